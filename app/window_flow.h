@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "conversion_settings.h"
+
+namespace globetile {
+
+enum class WindowId {
+  Main,
+  Options,
+  SourceFile,
+  Destination,
+  Report,
+  GlobeInfo,
+  MifInfo,
+  Agreement,
+  Contact,
+};
+
+class WindowFlow;
+
+// Base of the program's nine top-level windows. A window is created afresh each
+// time it is opened while closed; its opening logic runs once, after its
+// controls exist and before it is shown.
+class FlowWindow : public QWidget {
+ public:
+  FlowWindow(WindowFlow& flow, WindowId id);
+
+  WindowId Id() const { return id_; }
+
+  // The window's opening logic; most windows have none.
+  virtual void RunOpeningLogic() {}
+
+ protected:
+  WindowFlow& Flow() const { return flow_; }
+  ConversionSettings& Settings() const;
+
+ private:
+  WindowFlow& flow_;
+  WindowId id_;
+};
+
+// Opens, raises and discards the windows; each exists at most once.
+class WindowFlow {
+ public:
+  explicit WindowFlow(ConversionSettings& settings);
+  ~WindowFlow();
+
+  // Creates the window and runs its opening logic when it is closed; only
+  // brings it to the front when it is open. Returns at once.
+  void OpenWindow(WindowId id);
+
+  // Closes the window and destroys it with its controls and derived state.
+  void DiscardWindow(WindowId id);
+
+  // Closes every open file and ends the program at once.
+  void ExitProgram();
+
+  // The open window, or nullptr when it is closed.
+  FlowWindow* FindOpenWindow(WindowId id) const;
+
+  ConversionSettings& Settings() const { return settings_; }
+
+ private:
+  ConversionSettings& settings_;
+  std::map<WindowId, FlowWindow*> openWindows_;
+};
+
+}  // namespace globetile

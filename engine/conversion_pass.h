@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "conversion_settings.h"
+
+namespace globetile {
+
+using StatusHook = std::function<void(const std::string& status)>;
+
+inline constexpr std::string_view kProcessingUnderWay = "Processing under way";
+
+// What a pass reports to its caller besides the two status calls.
+struct ConversionReport {
+  bool completed = false;
+  std::string failure;  // the path and the system's error text, when not completed
+  std::string warning;  // a tile file shorter or longer than its grid, else empty
+  std::string completionMessage;
+  int valueCount = 0;
+  int objectCount = 0;
+};
+
+// Converts the tile named by `settings` into the .mif/.mid pair in its
+// destination folder. Calls `statusHook` with "Processing under way" once the
+// files are open, and with the completion message once they are closed; after
+// a failure the second call is not made and no output file is left behind.
+// Appends the separator to the two directory fields where it is missing.
+ConversionReport ConversionPass(ConversionSettings& settings, const std::string& mifFileName,
+                                const std::string& midFileName, const StatusHook& statusHook);
+
+std::string CompletionMessage(int valueCount, int objectCount);
+
+}  // namespace globetile

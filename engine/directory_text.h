@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace globetile {
+
+// Directories are held as text and joined to file names by concatenation,
+// with the platform's own separator.
+inline constexpr char kDirectorySeparator =
+    static_cast<char>(std::filesystem::path::preferred_separator);
+
+inline bool EndsWithSeparator(std::string_view directory) {
+  return !directory.empty() && directory.back() == kDirectorySeparator;
+}
+
+// An empty text becomes a lone separator, as the joining rule wants.
+inline void AppendSeparatorIfMissing(std::string& directory) {
+  if (!EndsWithSeparator(directory)) directory += kDirectorySeparator;
+}
+
+// Removes one trailing separator; the file system root stays as it is, since
+// an empty text means that no directory is stored.
+inline std::string WithoutTrailingSeparator(std::string directory) {
+  if (directory.size() > 1 && EndsWithSeparator(directory)) directory.pop_back();
+  return directory;
+}
+
+}  // namespace globetile

@@ -1,0 +1,25 @@
+#include "output_names.h"
+
+#include "data_kind.h"
+#include "text_case.h"
+
+namespace globetile {
+
+namespace {
+
+char KindLetter(std::string_view kind) {
+  if (kind == kAverageKind) return 'a';
+  if (kind == kMinimumKind) return 'l';
+  if (kind == kMaximumKind) return 'h';
+  return 'd';
+}
+
+}  // namespace
+
+OutputNames DeriveOutputNames(const std::string& tileFileName) {
+  std::string base = tileFileName.substr(0, 7);
+  base += KindLetter(UpperCaseAscii(LastCharacters(tileFileName, 3)));
+  return {base + ".mif", base + ".mid"};
+}
+
+}  // namespace globetile

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace globetile {
+
+struct OutputNames {
+  std::string mifFileName;
+  std::string midFileName;
+};
+
+// The first seven characters of the tile name, a lower-case letter for its
+// kind, and ".mif" / ".mid": e120n45.max gives e120n45h.mif and e120n45h.mid.
+OutputNames DeriveOutputNames(const std::string& tileFileName);
+
+}  // namespace globetile

@@ -1,0 +1,71 @@
+#include "tile_reader.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+
+#include "file_error.h"
+#include "tile_grid.h"
+
+namespace globetile {
+
+namespace {
+
+// Small enough to keep memory flat, large enough to read a tile in a few calls.
+constexpr std::size_t kChunkBytes = 8192;
+
+}  // namespace
+
+TileReader::TileReader(const std::string& path, int byteSize)
+    : path_(path), bytesLeftInFile_(byteSize), buffer_(kChunkBytes) {
+  errno = 0;
+  file_.reset(std::fopen(path.c_str(), "rb"));
+  if (!file_) {
+    error_ = FileErrorText("Cannot open the tile", path, errno);
+    return;
+  }
+  // Our own buffer serves; a second one inside the FILE would only copy.
+  std::setvbuf(file_.get(), nullptr, _IONBF, 0);
+}
+
+void TileReader::FillBuffer() {
+  // Keep an odd byte left over from the last chunk.
+  const std::size_t carried = bufferFill_ - bufferPosition_;
+  std::copy(buffer_.begin() + static_cast<std::ptrdiff_t>(bufferPosition_),
+            buffer_.begin() + static_cast<std::ptrdiff_t>(bufferFill_), buffer_.begin());
+  bufferFill_ = carried;
+  bufferPosition_ = 0;
+  const std::size_t wanted =
+      std::min(buffer_.size() - carried, static_cast<std::size_t>(std::max(bytesLeftInFile_, 0)));
+  if (wanted == 0) {
+    endReached_ = true;
+    return;
+  }
+  errno = 0;
+  const std::size_t got = std::fread(buffer_.data() + carried, 1, wanted, file_.get());
+  bufferFill_ += got;
+  bytesLeftInFile_ -= static_cast<int>(got);
+  if (got < wanted) {
+    if (std::ferror(file_.get())) error_ = FileErrorText("Cannot read the tile", path_, errno);
+    endReached_ = true;
+  }
+}
+
+std::int16_t TileReader::NextValue() {
+  if (bufferFill_ - bufferPosition_ < 2 && !endReached_) FillBuffer();
+  if (bufferFill_ - bufferPosition_ < 2) return kMissingValue;
+  const unsigned low = buffer_[bufferPosition_];
+  const unsigned high = buffer_[bufferPosition_ + 1];
+  bufferPosition_ += 2;
+  ++valuesHeld_;
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8)));
+}
+
+bool TileReader::IsLongerThanExpected() const {
+  if (bytesLeftInFile_ > 0 || endReached_) return false;
+  std::error_code ignored;
+  const auto size = std::filesystem::file_size(path_, ignored);
+  return !ignored && size > static_cast<std::uintmax_t>(valuesHeld_) * 2;
+}
+
+}  // namespace globetile

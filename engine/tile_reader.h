@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace globetile {
+
+// Reads a tile's 16-bit little-endian values in file order. It never reads
+// more than `byteSize` bytes, whatever the file's size; a value whose bytes lie
+// beyond the end of a short file reads as the missing value.
+class TileReader {
+ public:
+  TileReader(const std::string& path, int byteSize);
+
+  // False when the file could not be opened; error() then says why.
+  bool IsOpen() const { return file_ != nullptr; }
+
+  std::int16_t NextValue();
+
+  // A read error (not the end of a short file) has occurred.
+  bool Failed() const { return !error_.empty(); }
+  const std::string& Error() const { return error_; }
+
+  // Values whose two bytes the file held, counted so far.
+  int ValuesHeld() const { return valuesHeld_; }
+
+  // True when the file is longer than `byteSize`; known only once every value
+  // was read, and found from the file's size, not by reading past byteSize.
+  bool IsLongerThanExpected() const;
+
+ private:
+  void FillBuffer();
+
+  struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+  };
+
+  std::string path_;
+  std::unique_ptr<std::FILE, FileCloser> file_;
+  int bytesLeftInFile_;  // of the byteSize bytes we may still read
+  std::vector<unsigned char> buffer_;
+  std::size_t bufferFill_ = 0;
+  std::size_t bufferPosition_ = 0;
+  bool endReached_ = false;
+  int valuesHeld_ = 0;
+  std::string error_;
+};
+
+}  // namespace globetile

@@ -1,0 +1,77 @@
+#include "tile_name_rules.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "data_kind.h"
+#include "text_case.h"
+
+namespace globetile {
+
+namespace {
+
+// Characters `first` to `last` (counted from 1), as far as the name reaches.
+std::string_view Field(std::string_view name, std::size_t first, std::size_t last) {
+  if (name.size() < first) return {};
+  return name.substr(first - 1, last - first + 1);
+}
+
+char UpperCaseCharacter(std::string_view name, std::size_t position) {
+  const std::string letter = UpperCaseAscii(Field(name, position, position));
+  return letter.empty() ? '\0' : letter[0];
+}
+
+// Rounded half away from zero; +0 for a zero, whatever its sign.
+double WholeDegrees(std::string_view field) { return std::round(LeadingNumber(field)) + 0.0; }
+
+double Signed(double degrees, bool negative) { return (negative ? -degrees : degrees) + 0.0; }
+
+}  // namespace
+
+double LeadingNumber(std::string_view text) {
+  std::size_t position = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) ++position;
+  const std::size_t numberStart = position;
+  bool pointSeen = false;
+  bool digitSeen = false;
+  for (; position < text.size(); ++position) {
+    const char c = text[position];
+    if (c == '.' && !pointSeen) {
+      pointSeen = true;
+    } else if (c >= '0' && c <= '9') {
+      digitSeen = true;
+    } else {
+      break;
+    }
+  }
+  if (!digitSeen) return 0;
+  double magnitude = 0;
+  std::from_chars(text.data() + numberStart, text.data() + position, magnitude,
+                  std::chars_format::fixed);
+  return negative ? -magnitude : magnitude;
+}
+
+bool ParseTileFileName(const std::string& fileName, ConversionSettings& settings) {
+  settings.tileFileName = fileName;
+  const std::string_view name = settings.tileFileName;
+
+  const char longitudeLetter = UpperCaseCharacter(name, 1);
+  if (longitudeLetter != 'E' && longitudeLetter != 'W') return false;
+  const double longitude = WholeDegrees(Field(name, 2, 4));
+  if (longitude < 0 || longitude > 180) return false;
+  settings.tileLongitude = Signed(longitude, longitudeLetter == 'W');
+
+  const char latitudeLetter = UpperCaseCharacter(name, 5);
+  if (latitudeLetter != 'N' && latitudeLetter != 'S') return false;
+  const double latitude = WholeDegrees(Field(name, 6, 7));
+  if (latitude < 0 || latitude > 90) return false;
+  settings.tileLatitude = Signed(latitude, latitudeLetter == 'S');
+
+  const std::string kind = UpperCaseAscii(LastCharacters(name, 3));
+  if (!IsKnownDataKind(kind)) return false;
+  settings.dataKind = kind;
+  return true;
+}
+
+}  // namespace globetile

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace globetile::testing {
+
+// A fresh folder under the system's temporary directory, removed with its
+// contents when the object goes away.
+class TemporaryFolder {
+ public:
+  TemporaryFolder();
+  ~TemporaryFolder();
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
+  std::string Text() const { return path_.string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Writes `values` as 16-bit little-endian integers, the layout of a tile file.
+void WriteTile(const std::filesystem::path& path, const std::vector<std::int16_t>& values);
+
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
+std::string ReadBytes(const std::filesystem::path& path);
+
+// The file names directly in `folder`, sorted.
+std::vector<std::string> FileNamesIn(const std::filesystem::path& folder);
+
+}  // namespace globetile::testing
