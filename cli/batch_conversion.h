@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tile_inputs.h"
+
+namespace globetile::cli {
+
+// How one job ended.
+struct TileOutcome {
+  bool converted = false;
+  std::string completionMessage;
+  std::string warning;
+  std::string failure;
+};
+
+struct BatchListener {
+  // Called on the calling thread in job order, as soon as every earlier job
+  // has been reported.
+  std::function<void(const TileJob& job, const TileOutcome& outcome)> reportInOrder;
+  // Called on the calling thread whenever more jobs have finished.
+  std::function<void(std::size_t finished)> progress;
+};
+
+// Converts the jobs on `workerCount` threads. Workers share only the index of
+// the next job and the outcome slots; each converts with its own settings, so
+// the files written do not depend on the number of workers.
+void RunBatch(const std::vector<TileJob>& jobs, unsigned workerCount,
+              const BatchListener& listener);
+
+}  // namespace globetile::cli
