@@ -1,0 +1,67 @@
+#include <QLabel>
+
+#include "fixed_text_controls.h"
+#include "info_windows.h"
+#include "maker_details.h"
+#include "twips_layout.h"
+
+namespace globetile {
+
+namespace {
+
+// The MIT licence under which the program is released, as in LICENSE.
+QString PermissionText() {
+  return QStringLiteral("Copyright (c) 2026 ") + QString::fromUtf8(maker::kName) +
+         QStringLiteral(
+             "\n\nPermission is hereby granted, free of charge, to any person obtaining a copy of "
+             "this software and associated documentation files (the \"Software\"), to deal in the "
+             "Software without restriction, including without limitation the rights to use, copy, "
+             "modify, merge, publish, distribute, sublicense, and/or sell copies of the Software, "
+             "and to permit persons to whom the Software is furnished to do so, subject to the "
+             "following conditions:");
+}
+
+QString NoticeText() {
+  return QStringLiteral(
+      "The above copyright notice and this permission notice shall be included in all copies or "
+      "substantial portions of the Software.");
+}
+
+QString DisclaimerText() {
+  return QStringLiteral(
+      "THE SOFTWARE IS PROVIDED \"AS IS\", WITHOUT WARRANTY OF ANY KIND, EXPRESS OR IMPLIED, "
+      "INCLUDING BUT NOT LIMITED TO THE WARRANTIES OF MERCHANTABILITY, FITNESS FOR A PARTICULAR "
+      "PURPOSE AND NONINFRINGEMENT. IN NO EVENT SHALL THE AUTHORS OR COPYRIGHT HOLDERS BE LIABLE "
+      "FOR ANY CLAIM, DAMAGES OR OTHER LIABILITY, WHETHER IN AN ACTION OF CONTRACT, TORT OR "
+      "OTHERWISE, ARISING FROM, OUT OF OR IN CONNECTION WITH THE SOFTWARE OR THE USE OR OTHER "
+      "DEALINGS IN THE SOFTWARE.");
+}
+
+constexpr int kParagraphLeft = 480;
+constexpr int kParagraphWidth = 5532;
+constexpr int kFirstParagraphTop = 120;
+constexpr int kParagraphGap = 120;
+
+}  // namespace
+
+AgreementWindow::AgreementWindow(WindowFlow& flow) : FlowWindow(flow, WindowId::Agreement) {
+  setWindowTitle(QStringLiteral("standard agreement"));
+  PlaceWindowInTwips(*this, 3180, 2148, 6420, 6216);
+
+  // The paragraphs stand one below the other, each as tall as its wrapped text.
+  const struct {
+    const char* name;
+    QString text;
+  } paragraphs[] = {
+      {"Label1", PermissionText()}, {"Label2", NoticeText()}, {"Label3", DisclaimerText()}};
+  int top = TwipsToPixels(kFirstParagraphTop);
+  for (const auto& [name, text] : paragraphs) {
+    QLabel& label =
+        AddLabel(*this, name, text, {kParagraphLeft, 0, kParagraphWidth, 0}, SansSerifFont(9.6));
+    label.setGeometry(label.x(), top, label.width(), label.heightForWidth(label.width()));
+    top = label.geometry().bottom() + 1 + TwipsToPixels(kParagraphGap);
+  }
+  AddContinueButton(*this, Flow(), {2520, 5640, 1812, 492});
+}
+
+}  // namespace globetile

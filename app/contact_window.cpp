@@ -1,0 +1,71 @@
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "fixed_text_controls.h"
+#include "info_windows.h"
+#include "maker_details.h"
+#include "twips_layout.h"
+
+namespace globetile {
+
+namespace {
+
+enum class Lines { One, Several };
+
+struct TextBox {
+  const char* name;
+  TwipsRect rect;
+  double points;  // 0 leaves the toolkit's standard font
+  QString text;
+  Lines lines = Lines::One;
+};
+
+QFont TextBoxFont(double points) { return points > 0 ? SansSerifFont(points) : QFont(); }
+
+// Read-only rather than disabled, so that the details can still be selected
+// and copied.
+void AddTextBox(QWidget& window, const TextBox& box) {
+  QWidget* control = nullptr;
+  if (box.lines == Lines::Several) {
+    auto* edit = new QPlainTextEdit(box.text, &window);
+    edit->setReadOnly(true);
+    control = edit;
+  } else {
+    auto* edit = new QLineEdit(box.text, &window);
+    edit->setReadOnly(true);
+    edit->setCursorPosition(0);
+    control = edit;
+  }
+  control->setObjectName(QString::fromLatin1(box.name));
+  control->setFont(TextBoxFont(box.points));
+  PlaceInTwips(*control, box.rect.left, box.rect.top, box.rect.width, box.rect.height);
+}
+
+}  // namespace
+
+ContactWindow::ContactWindow(WindowFlow& flow) : FlowWindow(flow, WindowId::Contact) {
+  setWindowTitle(QString::fromUtf8(maker::kName));
+  PlaceWindowInTwips(*this, 3168, 1812, 6420, 6216);
+
+  const TextBox boxes[] = {
+      {"Text1", {1200, 480, 4092, 420}, 12, QStringLiteral("HOW TO GET IN TOUCH WE US")},
+      {"Text2", {1200, 1440, 972, 288}, 0, QStringLiteral("snail mail")},
+      {"Text3",
+       {2640, 1440, 2772, 1092},
+       9.6,
+       QString::fromUtf8(maker::kPostalAddress),
+       Lines::Several},
+      {"Text4", {1200, 2760, 972, 288}, 0, QStringLiteral("e-mail")},
+      {"Text5", {2640, 2760, 2652, 372}, 9.6, QString::fromUtf8(maker::kEmail)},
+      {"Text6", {1200, 3360, 972, 288}, 0, QStringLiteral("telephone")},
+      {"Text9", {2640, 3360, 2652, 372}, 9.6, QString::fromUtf8(maker::kTelephone)},
+      {"Text7", {1200, 3960, 972, 288}, 0, QStringLiteral("Fax")},
+      {"Text10", {2640, 3960, 2652, 372}, 9.6, QString::fromUtf8(maker::kFax)},
+      {"Text8", {240, 4560, 2532, 420}, 12, QStringLiteral("and our WEB site at")},
+      {"Text11", {1800, 5040, 3132, 420}, 12, QString::fromUtf8(maker::kWeb)},
+  };
+  for (const TextBox& box : boxes) AddTextBox(*this, box);
+  AddContinueButton(*this, Flow(), {2280, 5760, 2052, 372});
+}
+
+}  // namespace globetile
