@@ -29,18 +29,17 @@ MifMidWriter::MifMidWriter(std::ostream& mif, std::ostream& mid) : mif_(mif), mi
 
 void MifMidWriter::WriteMifHeader(std::string_view dataKind) {
   lines_.clear();
-  for (std::string_view line : {std::string_view("version 3"), std::string_view("delimiter \",\" "),
-                                std::string_view("Coordsys earth projection 1,104"),
-                                std::string_view("columns 1"), ColumnLine(dataKind),
-                                std::string_view("Data"), std::string_view(" ")}) {
+  for (std::string_view line :
+       {std::string_view("version 3"), std::string_view("delimiter \",\" "),
+        std::string_view("Coordsys earth projection 1,104"), std::string_view("columns 1"),
+        ColumnLine(dataKind), std::string_view("Data"), std::string_view(" ")}) {
     lines_ += line;
     lines_ += kLineEnd;
   }
   Emit(mif_, lines_);
 }
 
-void MifMidWriter::WriteCellObject(double x1, double y1, double x2, double y2,
-                                   std::int16_t value) {
+void MifMidWriter::WriteCellObject(double x1, double y1, double x2, double y2, std::int16_t value) {
   const std::int32_t colour = CellColour(value);
   lines_.assign("RECT ");
   AppendNumberText(lines_, x1);

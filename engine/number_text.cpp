@@ -27,9 +27,9 @@ void AppendWholeDouble(std::string& out, double magnitude) {
 void AppendFractionalDouble(std::string& out, double magnitude) {
   // Scientific form "d.dddddddddddddde[+-]x": the rounding is to_chars' own.
   std::array<char, 32> scientific{};
-  const auto result = std::to_chars(scientific.data(), scientific.data() + scientific.size(),
-                                    magnitude, std::chars_format::scientific,
-                                    kSignificantDigits - 1);
+  const auto result =
+      std::to_chars(scientific.data(), scientific.data() + scientific.size(), magnitude,
+                    std::chars_format::scientific, kSignificantDigits - 1);
   const char* exponentMark = std::find(scientific.data(), result.ptr, 'e');
   int exponent = 0;
   const char* exponentStart = exponentMark + 1;
@@ -65,8 +65,8 @@ void AppendFractionalDouble(std::string& out, double magnitude) {
 
 void AppendNumberText(std::string& out, std::int64_t whole) {
   AppendSignPosition(out, whole < 0);
-  const std::uint64_t magnitude =
-      whole < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(whole) : static_cast<std::uint64_t>(whole);
+  const std::uint64_t magnitude = whole < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(whole)
+                                            : static_cast<std::uint64_t>(whole);
   std::array<char, 24> buffer{};
   const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude);
   out.append(buffer.data(), result.ptr);

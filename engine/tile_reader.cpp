@@ -17,7 +17,7 @@ constexpr std::size_t kChunkBytes = 8192;
 }  // namespace
 
 TileReader::TileReader(const std::string& path, int byteSize)
-    : path_(path), bytesLeftInFile_(byteSize), buffer_(kChunkBytes) {
+    : path_(path), byteSize_(byteSize), bytesLeftInFile_(byteSize), buffer_(kChunkBytes) {
   errno = 0;
   file_.reset(std::fopen(path.c_str(), "rb"));
   if (!file_) {
@@ -62,10 +62,10 @@ std::int16_t TileReader::NextValue() {
 }
 
 bool TileReader::IsLongerThanExpected() const {
-  if (bytesLeftInFile_ > 0 || endReached_) return false;
+  if (bytesLeftInFile_ > 0) return false;
   std::error_code ignored;
   const auto size = std::filesystem::file_size(path_, ignored);
-  return !ignored && size > static_cast<std::uintmax_t>(valuesHeld_) * 2;
+  return !ignored && size > static_cast<std::uintmax_t>(byteSize_);
 }
 
 }  // namespace globetile

@@ -40,6 +40,7 @@ class TileReader {
 
   std::string path_;
   std::unique_ptr<std::FILE, FileCloser> file_;
+  int byteSize_;
   int bytesLeftInFile_;  // of the byteSize bytes we may still read
   std::vector<unsigned char> buffer_;
   std::size_t bufferFill_ = 0;

@@ -1,0 +1,171 @@
+// File errors end the conversion, not the program: the caller learns the path
+// and the system's reason, no partial file is left, and an existing pair stays
+// as it was.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "pass_fixture.h"
+
+namespace globetile {
+namespace {
+
+using testing::FileNamesIn;
+using testing::FilledTile;
+using testing::PassFixture;
+using testing::ReadBytes;
+using testing::TemporaryFolder;
+using testing::WriteBytes;
+
+const char* const kTile = "E120N45.AVG";  // band 1: large enough to fill a small disk
+
+class ConversionFailure : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fixture.PlaceTile(kTile, FilledTile(kTile, 321));
+    settings = fixture.SettingsFor(kTile, false, false);
+  }
+
+  void PlaceOldPair(const std::filesystem::path& folder) {
+    WriteBytes(folder / "E120N45a.mif", "old geometry");
+    WriteBytes(folder / "E120N45a.mid", "old attributes");
+  }
+
+  void ExpectOldPairIntact(const std::filesystem::path& folder) {
+    EXPECT_EQ(FileNamesIn(folder), (std::vector<std::string>{"E120N45a.mid", "E120N45a.mif"}));
+    EXPECT_EQ(ReadBytes(folder / "E120N45a.mif"), "old geometry");
+    EXPECT_EQ(ReadBytes(folder / "E120N45a.mid"), "old attributes");
+  }
+
+  static void ExpectFailedWithoutCompletion(const PassFixture::Outcome& outcome,
+                                            const std::string& failure) {
+    EXPECT_FALSE(outcome.report.completed);
+    EXPECT_EQ(outcome.report.failure, failure);
+    EXPECT_EQ(outcome.report.completionMessage, "");
+    for (const auto& status : outcome.statusCalls) EXPECT_EQ(status, "Processing under way");
+  }
+
+  PassFixture fixture;
+  ConversionSettings settings;
+};
+
+TEST_F(ConversionFailure, MissingTile) {
+  PlaceOldPair(fixture.Destination().Path());
+  settings.tileFileName = "E121N45.AVG";
+  const auto outcome = fixture.Convert(settings);
+  ExpectFailedWithoutCompletion(outcome, "Cannot open the tile " + fixture.Source().Text() +
+                                             "/E121N45.AVG: No such file or directory");
+  EXPECT_TRUE(outcome.statusCalls.empty());
+  ExpectOldPairIntact(fixture.Destination().Path());
+}
+
+TEST_F(ConversionFailure, MissingDestinationFolder) {
+  settings.destinationDirectory = fixture.Destination().Text() + "/absent";
+  const auto outcome = fixture.Convert(settings);
+  ExpectFailedWithoutCompletion(outcome, "Cannot create a file in " + fixture.Destination().Text() +
+                                             "/absent: No such file or directory");
+  EXPECT_TRUE(FileNamesIn(fixture.Destination().Path()).empty());
+}
+
+TEST_F(ConversionFailure, DestinationThatIsAFile) {
+  WriteBytes(fixture.Destination().Path() / "plain", "x");
+  settings.destinationDirectory = fixture.Destination().Text() + "/plain";
+  const auto outcome = fixture.Convert(settings);
+  ExpectFailedWithoutCompletion(outcome, "Cannot create a file in " + fixture.Destination().Text() +
+                                             "/plain: Not a directory");
+}
+
+// A read-only folder: by its permissions for an ordinary user; root ignores
+// those, so there it is a file system mounted read-only.
+class ReadOnlyFolder {
+ public:
+  explicit ReadOnlyFolder(const std::filesystem::path& path) : path_(path) {
+    if (geteuid() == 0) {
+      mounted_ = mount("tmpfs", path.c_str(), "tmpfs", MS_RDONLY, "size=64k") == 0;
+      usable_ = mounted_;
+    } else {
+      std::filesystem::permissions(
+          path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+      usable_ = true;
+    }
+  }
+  ~ReadOnlyFolder() {
+    if (mounted_) umount(path_.c_str());
+  }
+  bool Usable() const { return usable_; }
+
+ private:
+  std::filesystem::path path_;
+  bool mounted_ = false;
+  bool usable_ = false;
+};
+
+TEST_F(ConversionFailure, ReadOnlyDestinationFolder) {
+  const auto folder = fixture.Destination().Path() / "locked";
+  std::filesystem::create_directory(folder);
+  ReadOnlyFolder readOnly(folder);
+  if (!readOnly.Usable()) GTEST_SKIP() << "cannot mount a read-only file system here";
+  settings.destinationDirectory = folder.string();
+  const auto outcome = fixture.Convert(settings);
+  const std::string reason = geteuid() == 0 ? "Read-only file system" : "Permission denied";
+  ExpectFailedWithoutCompletion(outcome,
+                                "Cannot create a file in " + folder.string() + ": " + reason);
+  EXPECT_TRUE(FileNamesIn(folder).empty());
+}
+
+// The pass writes about 1.3 MB for this tile; a limit on the size of any file
+// makes a write fail part-way, as a full disk would, for any user.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*previousHandler_)(int) = nullptr;
+};
+
+TEST_F(ConversionFailure, WriteFailingPartWayKeepsTheExistingPair) {
+  PlaceOldPair(fixture.Destination().Path());
+  PassFixture::Outcome outcome;
+  {
+    FileSizeLimit limit(200 * 1024);
+    outcome = fixture.Convert(settings);
+  }
+  ExpectFailedWithoutCompletion(
+      outcome, "Cannot write " + fixture.Destination().Text() + "/E120N45a.mif: File too large");
+  ASSERT_EQ(outcome.statusCalls.size(), 1u);
+  ExpectOldPairIntact(fixture.Destination().Path());
+}
+
+TEST_F(ConversionFailure, FullDisk) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+  const auto folder = fixture.Destination().Path() / "small";
+  std::filesystem::create_directory(folder);
+  if (mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k") != 0) {
+    GTEST_SKIP() << "cannot mount a small file system here";
+  }
+  PlaceOldPair(folder);
+  settings.destinationDirectory = folder.string();
+  const auto outcome = fixture.Convert(settings);
+  ExpectFailedWithoutCompletion(
+      outcome, "Cannot write " + folder.string() + "/E120N45a.mif: No space left on device");
+  ExpectOldPairIntact(folder);
+  umount(folder.c_str());
+}
+
+}  // namespace
+}  // namespace globetile

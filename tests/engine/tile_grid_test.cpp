@@ -1,0 +1,77 @@
+#include "tile_grid.h"
+
+#include <gtest/gtest.h>
+
+#include "grid_geometry.h"
+
+namespace globetile {
+namespace {
+
+struct BandCase {
+  double latitude;
+  LatitudeBand band;
+};
+
+TEST(SelectLatitudeBand, SouthEdgeDecidesTheBandAtEveryBoundary) {
+  const BandCase cases[] = {
+      {-50, 1}, {50, 2},  {-70, 2}, {70, 3},  {-75, 3}, {75, 4},  {-80, 4},
+      {80, 5},  {-51, 2}, {49, 1},  {0, 1},   {-90, 5}, {90, 5},  {-49, 1},
+      {69, 2},  {-71, 3}, {74, 3},  {-76, 4}, {79, 4},  {-81, 5}, {-0.0, 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SelectLatitudeBand(c.latitude), c.band) << "latitude " << c.latitude;
+  }
+}
+
+struct GridCase {
+  LatitudeBand band;
+  const char* kind;
+  TileGrid grid;
+};
+
+TEST(DeriveTileGrid, CellAndNodeGridsOfEveryBand) {
+  const GridCase cases[] = {
+      {1, "AVG", {120, 120, 28800, 14400}}, {1, ".SW", {121, 121, 29282, 14641}},
+      {2, "MIN", {60, 120, 14400, 7200}},   {2, ".SW", {61, 121, 14762, 7381}},
+      {3, "MAX", {40, 120, 9600, 4800}},    {3, ".SW", {41, 121, 9922, 4961}},
+      {4, "AVG", {30, 120, 7200, 3600}},    {4, ".SW", {31, 121, 7502, 3751}},
+      {5, "AVG", {20, 120, 4800, 2400}},    {5, ".SW", {21, 121, 5082, 2541}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DeriveTileGrid(c.band, c.kind), c.grid) << "band " << c.band << " " << c.kind;
+  }
+}
+
+TEST(GridGeometry, OuterEdgesOfTheTileAreExact) {
+  for (const double longitude : {-180.0, -75.0, 0.0, 10.0, 120.0, 179.0}) {
+    for (const int columns : {120, 60, 40, 30, 20}) {
+      EXPECT_EQ(CellEastEdge(longitude, columns, columns), longitude + 1);
+      EXPECT_EQ(CellEastEdge(longitude, 0, columns), longitude);
+    }
+  }
+  for (const double latitude : {-90.0, -14.0, 0.0, 45.0, 89.0}) {
+    EXPECT_EQ(RowSouthEdge(latitude, 120), latitude);
+    EXPECT_EQ(RowSouthEdge(latitude, 0), latitude + 1);
+  }
+}
+
+TEST(GridGeometry, FirstCellOfTheWorkedExample) {
+  EXPECT_EQ(CellEastEdge(120, 1, 120), 120.00833333333334);
+  EXPECT_EQ(RowSouthEdge(45, 1), 45.99166666666667);
+}
+
+TEST(GridGeometry, SouthWestCornerTileSpansItsSquare) {
+  const TileGrid grid = DeriveTileGrid(SelectLatitudeBand(-90), "AVG");
+  ASSERT_EQ(grid.columnsPerRow, 20);
+  EXPECT_EQ(CellEastEdge(-180, grid.columnsPerRow, grid.columnsPerRow), -179);
+  EXPECT_EQ(TileNorthEdge(-90), -89);
+  EXPECT_EQ(RowSouthEdge(-90, 120), -90);
+}
+
+TEST(GridGeometry, NodeStepIsTheCellWidth) {
+  EXPECT_EQ(NodeStep(121), 1.0 / 120);
+  EXPECT_EQ(NodeStep(21), 1.0 / 20);
+}
+
+}  // namespace
+}  // namespace globetile
