@@ -1,0 +1,192 @@
+// Reads the tool's output back with GDAL, a reader written independently of
+// ours, so that a fault shared by our writer and our tests still shows.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "generated_tile.h"
+#include "program_run.h"
+#include "tile_fixture.h"
+#include "tile_grid.h"
+
+namespace globetile::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Extent {
+  double west = 0;
+  double south = 0;
+  double east = 0;
+  double north = 0;
+};
+
+struct Layer {
+  int featureCount = -1;
+  Extent extent;
+  std::vector<int> values;
+};
+
+// GDAL warns for every .mid value, because of the trailing space the format
+// requires, until it stops counting at its limit; any other message on its
+// standard error is a fault.
+void ExpectOnlyTrailingSpaceWarnings(const std::string& errors) {
+  std::istringstream lines(errors);
+  for (std::string line; std::getline(lines, line);) {
+    const bool expected = line.find("parsed incompletely") != std::string::npos ||
+                          line.starts_with("More than 1000 errors or warnings have been reported");
+    EXPECT_TRUE(expected) << line;
+  }
+}
+
+ProgramRun RunOgrinfo(const std::vector<std::string>& arguments, const fs::path& folder) {
+  const ProgramRun run = RunProgram("ogrinfo", arguments, folder);
+  EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+  ExpectOnlyTrailingSpaceWarnings(run.standardError);
+  return run;
+}
+
+Layer ReadLayer(const fs::path& mif, const std::string& column) {
+  Layer layer;
+  const std::string summary =
+      RunOgrinfo({"-ro", "-al", "-so", mif.filename().string()}, mif.parent_path()).standardOutput;
+  std::smatch match;
+  if (std::regex_search(summary, match, std::regex("Feature Count: (\\d+)"))) {
+    layer.featureCount = std::stoi(match[1]);
+  }
+  const std::regex extent("Extent: \\(([-0-9.]+), ([-0-9.]+)\\) - \\(([-0-9.]+), ([-0-9.]+)\\)");
+  if (std::regex_search(summary, match, extent)) {
+    layer.extent = {std::stod(match[1]), std::stod(match[2]), std::stod(match[3]),
+                    std::stod(match[4])};
+  }
+  const std::string features =
+      RunOgrinfo({"-ro", "-al", mif.filename().string()}, mif.parent_path()).standardOutput;
+  const std::regex value("\n  " + column + " \\(Integer\\) = (-?\\d+)");
+  for (std::sregex_iterator it(features.begin(), features.end(), value), end; it != end; ++it) {
+    layer.values.push_back(std::stoi((*it)[1]));
+  }
+  return layer;
+}
+
+// GDAL prints the extent with six decimals.
+void ExpectExtent(const Extent& actual, const Extent& expected) {
+  constexpr double kPrinted = 1e-6;
+  EXPECT_NEAR(actual.west, expected.west, kPrinted);
+  EXPECT_NEAR(actual.south, expected.south, kPrinted);
+  EXPECT_NEAR(actual.east, expected.east, kPrinted);
+  EXPECT_NEAR(actual.north, expected.north, kPrinted);
+}
+
+int ReportedObjectCount(const std::string& standardOutput) {
+  std::smatch match;
+  const bool found =
+      std::regex_search(standardOutput, match, std::regex("transformed into +(\\d+) objects\n$"));
+  EXPECT_TRUE(found) << standardOutput;
+  return found ? std::stoi(match[1]) : -1;
+}
+
+// Positive values, zeros and missing values in every row; the corners are
+// positive, so what is kept spans the whole square.
+std::int16_t CellValue(int row, int column) {
+  if (column % 7 == 2) return 0;
+  if (column % 7 == 4) return kMissingValue;
+  return static_cast<std::int16_t>((row + column / 4) % 5 + 1);
+}
+
+// The northern row holds no data, so the points kept start one row lower.
+std::int16_t NodeValue(int row, int column) {
+  if (row == 0) return kMissingValue;
+  if ((row * column) % 4 == 1) return -5;
+  return static_cast<std::int16_t>((row + column) % 6 + 1);
+}
+
+std::vector<int> PositiveValues(const std::vector<std::int16_t>& values) {
+  std::vector<int> kept;
+  for (const std::int16_t value : values) {
+    if (value > 0) kept.push_back(value);
+  }
+  return kept;
+}
+
+// One value per run of equal neighbours within a row.
+std::vector<int> RunValues(const TileGrid& grid, const TileValues& values) {
+  std::vector<int> runs;
+  for (int row = 0; row < grid.rowCount; ++row) {
+    for (int column = 0; column < grid.columnsPerRow; ++column) {
+      if (column == 0 || values(row, column) != values(row, column - 1)) {
+        runs.push_back(values(row, column));
+      }
+    }
+  }
+  return runs;
+}
+
+class GdalReaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!IsOnPath("ogrinfo")) {
+      GTEST_SKIP() << "GDAL's ogrinfo is not on PATH; install gdal-bin to read the output back";
+    }
+  }
+
+  // Converts `tile` with `options` and returns the number of objects reported.
+  int Convert(const fs::path& tile, std::vector<std::string> options) {
+    options.insert(options.end(), {"-o", output_.Text(), tile.string()});
+    const ProgramRun run = RunProgram(GLOBETILE_CONVERT_PATH, options, tiles_.Path());
+    EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+    return ReportedObjectCount(run.standardOutput);
+  }
+
+  TemporaryFolder tiles_;
+  TemporaryFolder output_;
+};
+
+TEST_F(GdalReaderTest, UnfusedCellsAreTheValuesAboveSeaLevel) {
+  const fs::path tile = WriteGeneratedTile(tiles_.Path(), "E010N85.AVG", CellValue);
+  const std::vector<int> expected =
+      PositiveValues(ValuesInFileOrder(GridOfTile("E010N85.AVG"), CellValue));
+
+  const int objectCount = Convert(tile, {});
+  const Layer layer = ReadLayer(output_.Path() / "E010N85a.mif", "Aver_alt");
+
+  EXPECT_EQ(objectCount, static_cast<int>(expected.size()));
+  EXPECT_EQ(layer.featureCount, objectCount);
+  ExpectExtent(layer.extent, {10, 85, 11, 86});
+  EXPECT_EQ(layer.values, expected);
+}
+
+TEST_F(GdalReaderTest, FusedCellsAreOneRectanglePerRunOfEqualValues) {
+  const fs::path tile = WriteGeneratedTile(tiles_.Path(), "E010N85.AVG", CellValue);
+  const std::vector<int> expected = RunValues(GridOfTile("E010N85.AVG"), CellValue);
+
+  const int objectCount = Convert(tile, {"--fuse"});
+  const Layer layer = ReadLayer(output_.Path() / "E010N85a.mif", "Aver_alt");
+
+  EXPECT_EQ(objectCount, static_cast<int>(expected.size()));
+  EXPECT_EQ(layer.featureCount, objectCount);
+  ExpectExtent(layer.extent, {10, 85, 11, 86});
+  EXPECT_EQ(layer.values, expected);
+}
+
+TEST_F(GdalReaderTest, DiscreteNodesArePointsAtTheKeptNodes) {
+  const fs::path tile = WriteGeneratedTile(tiles_.Path(), "E010N85.SW", NodeValue);
+  const std::vector<int> expected =
+      PositiveValues(ValuesInFileOrder(GridOfTile("E010N85.SW"), NodeValue));
+
+  const int objectCount = Convert(tile, {});
+  const Layer layer = ReadLayer(output_.Path() / "E010N85d.mif", "Discrete");
+
+  EXPECT_EQ(objectCount, static_cast<int>(expected.size()));
+  EXPECT_EQ(layer.featureCount, objectCount);
+  ExpectExtent(layer.extent, {10, 85, 11, 86.0 - 1.0 / 120});
+  EXPECT_EQ(layer.values, expected);
+}
+
+}  // namespace
+}  // namespace globetile::testing

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tile_grid.h"
+
+namespace globetile::testing {
+
+// The value of the cell or node in `row` and `column`, both counted from 0.
+using TileValues = std::function<std::int16_t(int row, int column)>;
+
+// The grid that the name of a tile gives it.
+TileGrid GridOfTile(const std::string& tileFileName);
+
+// Writes a full tile called `tileFileName` into `folder` and returns its path.
+std::filesystem::path WriteGeneratedTile(const std::filesystem::path& folder,
+                                         const std::string& tileFileName, const TileValues& values);
+
+// Every value of a tile in file order: rows north to south, west to east.
+std::vector<std::int16_t> ValuesInFileOrder(const TileGrid& grid, const TileValues& values);
+
+}  // namespace globetile::testing
