@@ -1,0 +1,58 @@
+// globetile-sample-tile PATH
+// Writes a made-up tile whose grid follows from the file name of PATH: a hill
+// rising from the sea in terraces, a flat plateau (so fusion has runs to merge) and a
+// patch of missing values.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "conversion_settings.h"
+#include "tile_grid.h"
+#include "tile_name_rules.h"
+
+namespace {
+
+std::int16_t Elevation(int row, int column, int rows, int columns) {
+  const double y = static_cast<double>(row) / rows - 0.5;
+  const double x = static_cast<double>(column) / columns - 0.5;
+  if (x > 0.3 && y > 0.3) return globetile::kMissingValue;
+  const double hill = 2400 * std::exp(-(x * x + y * y) * 12) - 300;
+  if (hill > 1200 && x < 0) return 1200;
+  // Whole 50-metre steps, as contour-like terraces.
+  return static_cast<std::int16_t>(std::lround(hill / 50) * 50);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: globetile-sample-tile PATH\n";
+    return 2;
+  }
+  const std::filesystem::path path = argv[1];
+  globetile::ConversionSettings settings;
+  if (!globetile::ParseTileFileName(path.filename().string(), settings)) {
+    std::cerr << path.string() << ": Wrong file name pattern\n";
+    return 1;
+  }
+  const globetile::TileGrid grid = globetile::DeriveTileGrid(
+      globetile::SelectLatitudeBand(settings.tileLatitude), settings.dataKind);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  for (int row = 0; row < grid.rowCount; ++row) {
+    for (int column = 0; column < grid.columnsPerRow; ++column) {
+      const auto bits =
+          static_cast<std::uint16_t>(Elevation(row, column, grid.rowCount, grid.columnsPerRow));
+      out.put(static_cast<char>(bits & 0xFF));
+      out.put(static_cast<char>(bits >> 8));
+    }
+  }
+  out.close();
+  if (!out) {
+    std::perror(path.string().c_str());
+    return 1;
+  }
+  return 0;
+}
