@@ -164,6 +164,7 @@ ConversionReport ConversionPass(ConversionSettings& settings, const std::string&
   const int objectCount = IsNodeKind(settings.dataKind)
                               ? ConvertNodes(tile, grid, settings, writer)
                               : ConvertCells(tile, grid, settings, writer);
+  tile.Close();
   if (tile.Failed()) return Failure(tile.Error());
   if (std::string failure = FinishAndCommit(mif, mid); !failure.empty()) {
     return Failure(std::move(failure));

@@ -29,6 +29,10 @@ TileReader::TileReader(const std::string& path, int byteSize)
 }
 
 void TileReader::FillBuffer() {
+  if (!file_) {
+    endReached_ = true;
+    return;
+  }
   // Keep an odd byte left over from the last chunk.
   const std::size_t carried = bufferFill_ - bufferPosition_;
   std::copy(buffer_.begin() + static_cast<std::ptrdiff_t>(bufferPosition_),

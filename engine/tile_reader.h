@@ -20,6 +20,9 @@ class TileReader {
 
   std::int16_t NextValue();
 
+  // Closes the file; what was learnt about it stays readable.
+  void Close() { file_.reset(); }
+
   // A read error (not the end of a short file) has occurred.
   bool Failed() const { return !error_.empty(); }
   const std::string& Error() const { return error_; }
