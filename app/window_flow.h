@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "conversion_settings.h"
+#include "flow_environment.h"
 
 namespace globetile {
 
@@ -27,6 +28,8 @@ class WindowFlow;
 // time it is opened while closed; its opening logic runs once, after its
 // controls exist and before it is shown.
 class FlowWindow : public QWidget {
+  Q_OBJECT
+
  public:
   FlowWindow(WindowFlow& flow, WindowId id);
 
@@ -39,6 +42,10 @@ class FlowWindow : public QWidget {
   WindowFlow& Flow() const { return flow_; }
   ConversionSettings& Settings() const;
 
+  // A close from the window frame: the main window's ends the program, any
+  // other window's only closes it.
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   WindowFlow& flow_;
   WindowId id_;
@@ -47,14 +54,18 @@ class FlowWindow : public QWidget {
 // Opens, raises and discards the windows; each exists at most once.
 class WindowFlow {
  public:
-  explicit WindowFlow(ConversionSettings& settings);
+  explicit WindowFlow(ConversionSettings& settings, FlowEnvironment environment = {});
   ~WindowFlow();
+  WindowFlow(const WindowFlow&) = delete;
+  WindowFlow& operator=(const WindowFlow&) = delete;
 
   // Creates the window and runs its opening logic when it is closed; only
   // brings it to the front when it is open. Returns at once.
   void OpenWindow(WindowId id);
 
   // Closes the window and destroys it with its controls and derived state.
+  // The object goes only once control is back in the event loop, so the
+  // handler that discards its own window may go on to open the next one.
   void DiscardWindow(WindowId id);
 
   // Closes every open file and ends the program at once.
@@ -64,9 +75,14 @@ class WindowFlow {
   FlowWindow* FindOpenWindow(WindowId id) const;
 
   ConversionSettings& Settings() const { return settings_; }
+  const VolumeSource& Volumes() const { return *environment_.volumes; }
+  MessageBox& Messages() const { return *environment_.messageBox; }
 
  private:
+  static void BringToFront(FlowWindow& window);
+
   ConversionSettings& settings_;
+  FlowEnvironment environment_;
   std::map<WindowId, FlowWindow*> openWindows_;
 };
 

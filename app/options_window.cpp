@@ -1,0 +1,65 @@
+#include "options_window.h"
+
+#include <QFrame>
+#include <QLineEdit>
+
+#include "named_control.h"
+
+namespace globetile {
+
+namespace {
+
+// The program never reads or changes a heading once it is set.
+void AddHeading(QWidget* window, const char* name, const QString& text, TwipsRect rect,
+                double points) {
+  NewTextControl<QLineEdit>(window, name, text, rect)->setFont(SansSerifFont(points));
+}
+
+// A bordered box; the option buttons inside it exclude each other.
+QFrame* AddOptionBox(QWidget* window, const char* name, TwipsRect rect) {
+  auto* box = NewControl<QFrame>(window, name, rect);
+  box->setFrameShape(QFrame::Box);
+  return box;
+}
+
+}  // namespace
+
+OptionsWindow::OptionsWindow(WindowFlow& flow) : FlowWindow(flow, WindowId::Options) {
+  setWindowTitle(QStringLiteral("Selection of options"));
+  PlaceWindowInTwips(*this, 3204, 2148, 6348, 6216);
+
+  AddHeading(this, "Text1", QStringLiteral("Selection of options"), {1440, 360, 3612, 552}, 18);
+  AddHeading(this, "Text3", QStringLiteral("AREA TO INCLUDE "), {600, 1560, 3492, 420}, 12);
+  QFrame* areaBox = AddOptionBox(this, "Picture2", {1320, 2040, 3852, 852});
+  teronly_ = NewTextControl<QRadioButton>(
+      areaBox, "teronly", QStringLiteral("ABOVE sea level only"), {120, 120, 3972, 252});
+  NewTextControl<QRadioButton>(areaBox, "allfile", QStringLiteral("ALL file"),
+                               {120, 480, 1092, 192});
+  AddHeading(this, "Text4", QStringLiteral("FUSION OF CELLS"), {600, 3360, 3492, 420}, 12);
+  QFrame* fusionBox = AddOptionBox(this, "Picture1", {1320, 3840, 3852, 852});
+  NewTextControl<QRadioButton>(fusionBox, "srtp",
+                               QStringLiteral("FUSE horizontal cells with equal values "),
+                               {120, 120, 3972, 252});
+  unicell_ = NewTextControl<QRadioButton>(
+      fusionBox, "unicell", QStringLiteral("EQUAL cells for all"), {120, 480, 3612, 252});
+
+  AddButton(*this, "Command1", QStringLiteral("CONTINUE"), {600, 5040, 2292, 492}, QFont(),
+            [this] { OnContinue(); });
+  AddButton(*this, "Command2", QStringLiteral("EXIT PROGRAM"), {3600, 5040, 2292, 492}, QFont(),
+            [this] { Flow().ExitProgram(); });
+}
+
+void OptionsWindow::RunOpeningLogic() {
+  teronly_->setChecked(true);
+  unicell_->setChecked(true);
+}
+
+void OptionsWindow::OnContinue() {
+  ConversionSettings& settings = Settings();
+  settings.fuseEqualCells = unicell_->isChecked() ? 0 : 1;
+  settings.aboveSeaLevelOnly = teronly_->isChecked() ? 1 : 0;
+  Flow().DiscardWindow(WindowId::Options);
+  Flow().OpenWindow(WindowId::SourceFile);
+}
+
+}  // namespace globetile

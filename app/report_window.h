@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QLabel>
+#include <QPushButton>
+#include <string>
+
+#include "window_flow.h"
+
+namespace globetile {
+
+// The last window of the chain: names the files it will write, runs the
+// conversion on PROCEED and reports its progress and result.
+class ReportWindow : public FlowWindow {
+  Q_OBJECT
+
+ public:
+  explicit ReportWindow(WindowFlow& flow);
+
+  // Forms the output names from the present tile and starts in Ready.
+  void RunOpeningLogic() override;
+
+ private:
+  enum class Stage { Ready, Running, Done };
+
+  void ShowStage(Stage stage);
+  void ShowStatus(const QString& status);
+  void OnStatus(const std::string& status);
+  void OnProceed();
+  void HandOver(WindowId next);
+
+  std::string mifFileName_;
+  std::string midFileName_;
+  Stage stage_ = Stage::Ready;
+
+  QLabel* Label1_;
+  QLabel* Label2_;
+  QPushButton* Command1_;
+  QPushButton* Command2_;
+  QPushButton* Command3_;
+  QPushButton* Command4_;
+  QPushButton* Command5_;
+};
+
+}  // namespace globetile

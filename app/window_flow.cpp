@@ -1,0 +1,64 @@
+#include "window_flow.h"
+
+#include <QCloseEvent>
+
+#include "window_factory.h"
+
+namespace globetile {
+
+FlowWindow::FlowWindow(WindowFlow& flow, WindowId id) : QWidget(nullptr), flow_(flow), id_(id) {}
+
+ConversionSettings& FlowWindow::Settings() const { return flow_.Settings(); }
+
+void FlowWindow::closeEvent(QCloseEvent* event) {
+  if (id_ == WindowId::Main) {
+    // The program cannot go on without its main window; the exit takes it.
+    event->ignore();
+    flow_.ExitProgram();
+    return;
+  }
+  event->accept();
+  flow_.DiscardWindow(id_);
+}
+
+WindowFlow::WindowFlow(ConversionSettings& settings, FlowEnvironment environment)
+    : settings_(settings), environment_(std::move(environment)) {}
+
+WindowFlow::~WindowFlow() {
+  for (const auto& [id, window] : openWindows_) delete window;
+}
+
+void WindowFlow::OpenWindow(WindowId id) {
+  if (FlowWindow* open = FindOpenWindow(id)) {
+    BringToFront(*open);
+    return;
+  }
+  FlowWindow* window = CreateFlowWindow(*this, id).release();
+  openWindows_[id] = window;
+  window->RunOpeningLogic();
+  BringToFront(*window);
+}
+
+void WindowFlow::DiscardWindow(WindowId id) {
+  const auto found = openWindows_.find(id);
+  if (found == openWindows_.end()) return;
+  FlowWindow* window = found->second;
+  openWindows_.erase(found);
+  window->hide();
+  window->deleteLater();
+}
+
+void WindowFlow::ExitProgram() { environment_.endProgram(); }
+
+FlowWindow* WindowFlow::FindOpenWindow(WindowId id) const {
+  const auto found = openWindows_.find(id);
+  return found == openWindows_.end() ? nullptr : found->second;
+}
+
+void WindowFlow::BringToFront(FlowWindow& window) {
+  window.show();
+  window.raise();
+  window.activateWindow();
+}
+
+}  // namespace globetile

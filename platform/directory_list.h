@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QListWidget>
+#include <optional>
+
+#include "volume_source.h"
+
+namespace globetile {
+
+// The path from the root down to the present directory, then its
+// subdirectories; double-click or Enter opens an entry. It starts at the
+// process's current directory.
+class DirectoryList : public QListWidget {
+  Q_OBJECT
+
+ public:
+  DirectoryList(const VolumeSource& volumes, QWidget* parent);
+
+  QString Path() const { return path_; }
+
+  // Moves the list to `path` (a trailing separator is accepted). When the
+  // directory cannot be read the list stays where it is and the system's text
+  // is returned.
+  std::optional<QString> SetPath(const QString& path);
+
+  // Moves the list onto `drive`: where it already is when its path lies on
+  // that drive, else to the drive's root.
+  std::optional<QString> SetDrive(const QString& drive);
+
+ signals:
+  // After every change of path, by the user or by the program, nested inside
+  // the change; none when the path is set to the one it has.
+  void PathChanged();
+
+ private:
+  void ShowEntries();
+  void AddEntry(const QString& path, const QString& caption, int depth);
+  void OpenEntry(const QListWidgetItem* item);
+
+  const VolumeSource& volumes_;
+  QString path_;
+};
+
+}  // namespace globetile

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "directory_list.h"
+#include "drive_list.h"
+#include "message_box.h"
+
+namespace globetile {
+
+// What a drive list's change does to its directory list: the directory list
+// follows the drive. When the drive cannot be read the user is told, and the
+// drive list returns to the directory list's drive, which runs this again for
+// that drive (a drive the directory list is already on, so nothing moves).
+void FollowDriveChange(DriveList& drives, DirectoryList& directories, MessageBox& messages);
+
+}  // namespace globetile

@@ -1,0 +1,25 @@
+#include "drive_list.h"
+
+#include <QDir>
+
+#include "directory_path.h"
+
+namespace globetile {
+
+DriveList::DriveList(const VolumeSource& volumes, QWidget* parent)
+    : QComboBox(parent), volumes_(volumes) {
+  addItems(volumes_.RootPaths());
+  SetDriveFromPath(CleanDirectoryPath(QDir::currentPath()));
+  connect(this, &QComboBox::currentIndexChanged, this, &DriveList::DriveChanged);
+}
+
+void DriveList::SetDrive(const QString& drive) {
+  const int index = findText(drive);
+  if (index >= 0) setCurrentIndex(index);
+}
+
+void DriveList::SetDriveFromPath(const QString& path) {
+  SetDrive(volumes_.DriveOf(CleanDirectoryPath(path)));
+}
+
+}  // namespace globetile

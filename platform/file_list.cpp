@@ -1,0 +1,54 @@
+#include "file_list.h"
+
+#include <QDir>
+
+#include "directory_path.h"
+
+namespace globetile {
+
+FileList::FileList(QWidget* parent) : QListWidget(parent) {
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  SetPath(QDir::currentPath());
+  connect(this, &QListWidget::itemSelectionChanged, this, &FileList::ReportSelection);
+}
+
+void FileList::SetPath(const QString& path) {
+  const QString cleanPath = CleanDirectoryPath(path);
+  if (cleanPath == path_) return;
+  path_ = cleanPath;
+  ShowEntries();
+  emit PathChanged();
+}
+
+QString FileList::Pattern() const { return QStringLiteral("*"); }
+
+QString FileList::SelectedFileName() const {
+  const int index = SelectedIndex();
+  return index < 0 ? QString() : Entry(index);
+}
+
+int FileList::SelectedIndex() const {
+  const QList<QListWidgetItem*> selected = selectedItems();
+  return selected.isEmpty() ? -1 : row(selected.first());
+}
+
+void FileList::SelectIndex(int index) { setCurrentRow(index, QItemSelectionModel::ClearAndSelect); }
+
+QString FileList::Entry(int index) const {
+  const QListWidgetItem* entry = item(index);
+  return entry ? entry->text() : QString();
+}
+
+void FileList::ShowEntries() {
+  // Clearing would report a selection change with nothing selected; only
+  // selections of an entry are reported.
+  const QSignalBlocker quiet(this);
+  clear();
+  addItems(QDir(path_).entryList({Pattern()}, QDir::Files, QDir::Name | QDir::IgnoreCase));
+}
+
+void FileList::ReportSelection() {
+  if (SelectedIndex() >= 0) emit FileSelected();
+}
+
+}  // namespace globetile

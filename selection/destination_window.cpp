@@ -1,0 +1,82 @@
+#include "destination_window.h"
+
+#include "directory_path.h"
+#include "directory_text.h"
+#include "drive_change.h"
+#include "multi_line_text_box.h"
+#include "named_control.h"
+
+namespace globetile {
+
+namespace {
+
+constexpr double kTextPoints = 9.6;
+
+QString NamingHelp() {
+  return QStringLiteral(
+             "The new files .MIF & .MID are named as the original one plus an A for average , L "
+             "for minimum, H for maximum or D for discrete;") +
+         QString(67, QLatin1Char(' ')) +
+         QStringLiteral("e.g. e120n45.max  >>>  e120n45h.mif and e120n45h.mid");
+}
+
+}  // namespace
+
+DestinationWindow::DestinationWindow(WindowFlow& flow) : FlowWindow(flow, WindowId::Destination) {
+  setWindowTitle(QStringLiteral("Definition of the DESTINATION repertory"));
+  PlaceWindowInTwips(*this, 3180, 2220, 6384, 5784);
+
+  // Editable, as it always was, but never read.
+  QTextEdit* help = AddMultiLineTextBox(this, "Text1", NamingHelp(), {240, 120, 5892, 1092},
+                                        SansSerifFont(kTextPoints, true));
+  Drive1_ = NewControl<DriveList>(this, "Drive1", {600, 1440, 1932, 288}, flow.Volumes());
+  Dir1_ = NewControl<DirectoryList>(this, "Dir1", {2880, 1440, 2892, 2400}, flow.Volumes());
+  AddLabel(*this, "Label1", QStringLiteral("Present selection is >>>"), {120, 3840, 2532, 252},
+           SansSerifFont(kTextPoints, true));
+  route_ = NewControl<QLineEdit>(this, "route", {480, 4200, 5412, 372});
+  route_->setFont(SansSerifFont(kTextPoints, true));
+  dlgbutton_[0] = &AddButton(*this, "dlgbutton(0)", QStringLiteral("CONFIRM THIS CHOICE"),
+                             {480, 4800, 2412, 612}, QFont(), [this] { OnDlgButtonClick(0); });
+  dlgbutton_[1] = &AddButton(*this, "dlgbutton(1)", QStringLiteral("CANCEL SELECTION"),
+                             {3480, 4800, 2412, 612}, QFont(), [this] { OnDlgButtonClick(1); });
+
+  setTabOrder(Drive1_, dlgbutton_[0]);
+  setTabOrder(dlgbutton_[0], dlgbutton_[1]);
+  setTabOrder(dlgbutton_[1], route_);
+  setTabOrder(route_, Dir1_);
+  setTabOrder(Dir1_, help);
+  Drive1_->setFocus();
+
+  connect(Dir1_, &DirectoryList::PathChanged, this, &DestinationWindow::OnDirectoryChange);
+  connect(Drive1_, &DriveList::DriveChanged, this, &DestinationWindow::OnDriveChange);
+}
+
+void DestinationWindow::RunOpeningLogic() {
+  ConversionSettings& settings = Settings();
+  if (!settings.destinationDirectory.empty()) {
+    // A folder that has gone since it was stored opens at what is left.
+    Dir1_->SetPath(NearestExistingDirectory(QString::fromStdString(settings.destinationDirectory)));
+    Drive1_->SetDriveFromPath(Dir1_->Path());
+  }
+  route_->setText(Dir1_->Path());
+  settings.destinationDirectory = route_->text().toStdString();
+}
+
+void DestinationWindow::OnDirectoryChange() { route_->setText(Dir1_->Path()); }
+
+void DestinationWindow::OnDriveChange() { FollowDriveChange(*Drive1_, *Dir1_, Flow().Messages()); }
+
+void DestinationWindow::OnDlgButtonClick(int index) {
+  if (index == 0) {
+    std::string destination = route_->text().toStdString();
+    AppendSeparatorIfMissing(destination);
+    Settings().destinationDirectory = destination;
+    Flow().DiscardWindow(WindowId::Destination);
+    Flow().OpenWindow(WindowId::Report);
+    return;
+  }
+  Flow().DiscardWindow(WindowId::Destination);
+  Flow().OpenWindow(WindowId::Options);
+}
+
+}  // namespace globetile

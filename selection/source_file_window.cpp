@@ -1,0 +1,158 @@
+#include "source_file_window.h"
+
+#include "default_button.h"
+#include "directory_path.h"
+#include "directory_text.h"
+#include "drive_change.h"
+#include "multi_line_text_box.h"
+#include "named_control.h"
+#include "tile_name_rules.h"
+
+namespace globetile {
+
+namespace {
+
+constexpr double kHelpPoints = 9.6;
+
+// The directory, a separator unless it is empty or ends with one, then the
+// file name or pattern.
+QString ChoiceDisplay(const QString& directory, const QString& name) {
+  const bool needsSeparator = !directory.isEmpty() && !EndsWithSeparator(directory.toStdString());
+  return directory +
+         (needsSeparator ? QString(QChar::fromLatin1(kDirectorySeparator)) : QString()) + name;
+}
+
+// A help text: borderless, multi-line and disabled, so it takes no input.
+QTextEdit* AddHelpText(QWidget* window, const char* name, const QString& text,
+                       const TwipsRect& rect, const QFont& font) {
+  QTextEdit* help = AddMultiLineTextBox(window, name, text, rect, font);
+  help->setFrameShape(QFrame::NoFrame);
+  help->setEnabled(false);
+  return help;
+}
+
+void AddHelpTexts(QWidget* window) {
+  QTextEdit* structure =
+      AddHelpText(window, "Text1", QStringLiteral("FILE NAME should have the following structure "),
+                  {720, 120, 4812, 252}, SansSerifFont(kHelpPoints, true, true));
+  QPalette red = structure->palette();
+  red.setColor(QPalette::Text, Qt::red);
+  structure->setPalette(red);
+  AddHelpText(window, "Text2", QStringLiteral("XnnnYmm.AAA"), {2160, 360, 1812, 420},
+              SansSerifFont(12, true));
+  QTextEdit* fields = AddHelpText(
+      window, "Text3",
+      QStringLiteral("X = E or W    nnn = 000 to 180     Y = N or S  mm = 00 to 90 AAA = AVG, MIN "
+                     "or MAX  and starting with v.0.5  = SW"),
+      {0, 720, 6252, 492}, SansSerifFont(kHelpPoints, true));
+  QTextOption centred = fields->document()->defaultTextOption();
+  centred.setAlignment(Qt::AlignHCenter);
+  fields->document()->setDefaultTextOption(centred);
+}
+
+}  // namespace
+
+SourceFileWindow::SourceFileWindow(WindowFlow& flow) : FlowWindow(flow, WindowId::SourceFile) {
+  // A sizable frame without a control menu: no close, minimise or maximise.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setWindowTitle(QStringLiteral("File selection"));
+  PlaceWindowInTwips(*this, 3168, 2172, 6408, 5868);
+
+  AddHelpTexts(this);
+  Drivedropdown_ =
+      NewControl<DriveList>(this, "Drivedropdown", {240, 1320, 2412, 288}, flow.Volumes());
+  Filelistbox_ = NewControl<FileList>(this, "Filelistbox", {3480, 1320, 2412, 2904});
+  // Made before the directory list, which is drawn over it.
+  route_ = NewControl<QLabel>(this, "route", {240, 3600, 1932, 252});
+  route_->setFont(DesignFont(QStringLiteral("Times New Roman"), kHelpPoints, true));
+  Dirsbox_ = NewControl<DirectoryList>(this, "Dirsbox", {240, 1800, 2412, 2400}, flow.Volumes());
+  AddLabel(*this, "Label1", QStringLiteral("Present choice is >>>"), {120, 4440, 4092, 252},
+           SansSerifFont(kHelpPoints, true));
+  fichin_ = AddMultiLineTextBox(this, "fichin", QString(), {600, 4800, 5292, 372});
+  fichin_->setEnabled(false);
+  dlgbutton_[0] = &AddButton(*this, "dlgbutton(0)", QStringLiteral("CONFIRM THIS CHOICE"),
+                             {600, 5280, 2412, 432}, QFont(), [this] { OnDlgButtonClick(0); });
+  dlgbutton_[1] = &AddButton(*this, "dlgbutton(1)", QStringLiteral("EXIT PROGRAM"),
+                             {3480, 5280, 2412, 432}, QFont(), [this] { OnDlgButtonClick(1); });
+  MakeDefaultButton(*dlgbutton_[0]);
+
+  setTabOrder(Dirsbox_, Filelistbox_);
+  setTabOrder(Filelistbox_, Drivedropdown_);
+  setTabOrder(Drivedropdown_, dlgbutton_[1]);
+  setTabOrder(dlgbutton_[1], dlgbutton_[0]);
+  Dirsbox_->setFocus();
+
+  connect(Dirsbox_, &DirectoryList::PathChanged, this, &SourceFileWindow::OnDirectoryChange);
+  connect(Drivedropdown_, &DriveList::DriveChanged, this, &SourceFileWindow::OnDriveChange);
+  connect(Filelistbox_, &FileList::FileSelected, this, &SourceFileWindow::OnFileSelected);
+  connect(Filelistbox_, &FileList::PathChanged, this, &SourceFileWindow::OnFileListPathChange);
+}
+
+void SourceFileWindow::RunOpeningLogic() {
+  ConversionSettings& settings = Settings();
+  if (!settings.sourceDirectory.empty()) {
+    settings.sourceDirectory = WithoutTrailingSeparator(settings.sourceDirectory);
+    // A directory that has gone since it was stored opens at what is left.
+    const QString reachable =
+        NearestExistingDirectory(QString::fromStdString(settings.sourceDirectory));
+    if (reachable != Filelistbox_->Path()) Filelistbox_->SetPath(reachable);
+  }
+  SelectStoredTile();
+  if (Filelistbox_->SelectedIndex() < 0) {
+    ShowInChoice(
+        ChoiceDisplay(QString::fromStdString(settings.sourceDirectory), Filelistbox_->Pattern()));
+  }
+  SelectAllText(*fichin_);
+}
+
+// Lands on the previous tile, so that another conversion of the same file
+// with new options needs no new selection.
+void SourceFileWindow::SelectStoredTile() {
+  const QString tileFileName = QString::fromStdString(Settings().tileFileName);
+  if (tileFileName.isEmpty()) return;
+  for (int index = 0; index < Filelistbox_->Count(); ++index) {
+    if (Filelistbox_->Entry(index) == tileFileName) {
+      Filelistbox_->SelectIndex(index);
+      return;
+    }
+  }
+}
+
+void SourceFileWindow::ShowInChoice(const QString& text) { fichin_->setPlainText(text); }
+
+void SourceFileWindow::OnDirectoryChange() {
+  route_->setText(Dirsbox_->Path());
+  Filelistbox_->SetPath(Dirsbox_->Path());
+  ShowInChoice(Filelistbox_->Path());
+}
+
+void SourceFileWindow::OnDriveChange() {
+  FollowDriveChange(*Drivedropdown_, *Dirsbox_, Flow().Messages());
+  ShowInChoice(Dirsbox_->Path());
+}
+
+void SourceFileWindow::OnFileSelected() {
+  Settings().sourceDirectory = WithoutTrailingSeparator(Filelistbox_->Path().toStdString());
+  ShowInChoice(ChoiceDisplay(Filelistbox_->Path(), Filelistbox_->SelectedFileName()));
+}
+
+void SourceFileWindow::OnFileListPathChange() {
+  // A directory the list cannot read leaves the directory list where it is.
+  Dirsbox_->SetPath(Filelistbox_->Path());
+  Drivedropdown_->SetDriveFromPath(Filelistbox_->Path());
+}
+
+void SourceFileWindow::OnDlgButtonClick(int index) {
+  if (index != 0) {
+    Flow().ExitProgram();
+    return;
+  }
+  if (!ParseTileFileName(Filelistbox_->SelectedFileName().toStdString(), Settings())) {
+    ShowInChoice(QStringLiteral("Wrong file name pattern"));
+    return;
+  }
+  Flow().DiscardWindow(WindowId::SourceFile);
+  Flow().OpenWindow(WindowId::Destination);
+}
+
+}  // namespace globetile

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTextEdit>
+#include <array>
+
+#include "directory_list.h"
+#include "drive_list.h"
+#include "file_list.h"
+#include "window_flow.h"
+
+namespace globetile {
+
+// The step of the chain in which the user picks the tile: linked drive,
+// directory and file lists, the present choice, and CONFIRM THIS CHOICE,
+// which runs the tile name rules on the selected file.
+class SourceFileWindow : public FlowWindow {
+  Q_OBJECT
+
+ public:
+  explicit SourceFileWindow(WindowFlow& flow);
+
+  // Returns the lists to the stored source directory and the stored tile.
+  void RunOpeningLogic() override;
+
+ private:
+  void SelectStoredTile();
+  void ShowInChoice(const QString& text);
+
+  void OnDirectoryChange();
+  void OnDriveChange();
+  void OnFileSelected();
+  void OnFileListPathChange();
+  void OnDlgButtonClick(int index);
+
+  DriveList* Drivedropdown_;
+  FileList* Filelistbox_;
+  DirectoryList* Dirsbox_;
+  QLabel* route_;
+  QTextEdit* fichin_;
+  std::array<QPushButton*, 2> dlgbutton_;
+};
+
+}  // namespace globetile
