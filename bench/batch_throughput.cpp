@@ -20,7 +20,7 @@ constexpr int kTileCount = 2000;
 constexpr int kRepetitions = 3;
 constexpr unsigned kScalingLimit = 8;
 
-// Distinct squares, all four kinds and every latitude band; a tenth of each
+// Distinct squares, all four kinds and every latitude band; a twentieth of each
 // row is land, so the output stays modest.
 std::vector<std::string> WriteBatch(const fs::path& folder) {
   const char* kinds[] = {".AVG", ".MIN", ".MAX", ".SW"};
@@ -32,7 +32,7 @@ std::vector<std::string> WriteBatch(const fs::path& folder) {
     name << 'E' << std::setfill('0') << std::setw(3) << longitude << 'N' << std::setw(2) << latitude
          << kinds[i % 4];
     names.push_back(name.str());
-    WriteTerrainTile(folder / names.back(), 0.1);
+    WriteTerrainTile(folder / names.back(), 0.05);
   }
   return names;
 }
@@ -64,9 +64,8 @@ std::uintmax_t FolderBytes(const fs::path& folder) {
 
 int main(int argc, char** argv) {
   const ScratchFolder scratch(ScratchParent(argc, argv));
-  const fs::path tiles = scratch.Path() / "tiles";
-  const fs::path output = scratch.Path() / "output";
-  fs::create_directory(tiles);
+  const fs::path tiles = scratch.Subfolder("tiles");
+  const fs::path output = scratch.Subfolder("output");
   const std::vector<std::string> names = WriteBatch(tiles);
   const std::vector<std::string> batch{tiles.string()};
   const std::vector<std::string> single{(tiles / names.front()).string()};
@@ -81,21 +80,28 @@ int main(int argc, char** argv) {
   // Repetitions interleave the worker counts so that a noisy moment of the
   // shared machine touches them all alike.
   std::vector<std::vector<double>> seconds(workerCounts.size());
+  std::vector<std::vector<double>> cpuSeconds(workerCounts.size());
   long batchPeakKiB = 0;
   for (int repetition = 0; repetition < kRepetitions; ++repetition) {
     for (std::size_t i = 0; i < workerCounts.size(); ++i) {
       const ChildRun run = Convert(workerCounts[i], output, batch);
       seconds[i].push_back(run.seconds);
+      cpuSeconds[i].push_back(run.cpuSeconds);
       if (workerCounts[i] == cores) batchPeakKiB = std::max(batchPeakKiB, run.peakResidentKiB);
     }
   }
+  // CPU time that grows with the workers shows work slowed down by sharing
+  // (caches, memory, kernel locks), not a lack of parallelism.
   const double oneWorker = Median(seconds[0]);
+  const double oneWorkerCpu = Median(cpuSeconds[0]);
   for (std::size_t i = 0; i < workerCounts.size(); ++i) {
     const double median = Median(seconds[i]);
     const double speedUp = oneWorker / median;
-    std::printf("  -j %-3u %8.0f tiles/s  speed-up %5.2f  (%.2f x workers; aim 0.7 up to %u)\n",
-                workerCounts[i], kTileCount / median, speedUp, speedUp / workerCounts[i],
-                kScalingLimit);
+    std::printf(
+        "  -j %-3u %8.0f tiles/s  speed-up %5.2f  (%.2f x workers; aim 0.7 up to %u)"
+        "  CPU time %.2f x that of -j 1\n",
+        workerCounts[i], kTileCount / median, speedUp, speedUp / workerCounts[i], kScalingLimit,
+        Median(cpuSeconds[i]) / oneWorkerCpu);
   }
 
   long singlePeakKiB = 0;

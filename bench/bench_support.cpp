@@ -15,6 +15,14 @@
 
 namespace globetile::bench {
 
+namespace {
+
+double Seconds(const timeval& time) {
+  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6;
+}
+
+}  // namespace
+
 ChildRun RunChild(const std::vector<std::string>& arguments) {
   std::vector<std::string> texts = arguments;
   std::vector<char*> argv;
@@ -38,6 +46,7 @@ ChildRun RunChild(const std::vector<std::string>& arguments) {
     run.exitStatus = WEXITSTATUS(status);
   }
   run.seconds = SecondsSince(start);
+  run.cpuSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
   run.peakResidentKiB = usage.ru_maxrss;
   return run;
 }
@@ -61,6 +70,12 @@ ScratchFolder::ScratchFolder(const std::filesystem::path& parent) {
 ScratchFolder::~ScratchFolder() {
   std::error_code ignored;
   std::filesystem::remove_all(path_, ignored);
+}
+
+std::filesystem::path ScratchFolder::Subfolder(const std::string& name) const {
+  const std::filesystem::path folder = path_ / name;
+  std::filesystem::create_directories(folder);
+  return folder;
 }
 
 std::filesystem::path ScratchParent(int argc, char** argv) {

@@ -12,6 +12,7 @@ namespace globetile::bench {
 struct ChildRun {
   int exitStatus = -1;
   double seconds = 0;        // wall-clock time from fork to exit
+  double cpuSeconds = 0;     // user and system time of the child
   long peakResidentKiB = 0;  // ru_maxrss of the child
 };
 
@@ -30,6 +31,9 @@ class ScratchFolder {
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;
   const std::filesystem::path& Path() const { return path_; }
+
+  // Creates the folder `name` inside and returns its path.
+  std::filesystem::path Subfolder(const std::string& name) const;
 
  private:
   std::filesystem::path path_;

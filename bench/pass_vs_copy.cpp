@@ -34,10 +34,9 @@ double TimePass(const ConversionSettings& prepared, const OutputNames& names) {
 
 int main(int argc, char** argv) {
   const ScratchFolder scratch(ScratchParent(argc, argv));
-  const fs::path tiles = scratch.Path() / "tiles";
-  const fs::path output = scratch.Path() / "output";
-  const fs::path copies = scratch.Path() / "copies";
-  for (const fs::path& folder : {tiles, output, copies}) fs::create_directory(folder);
+  const fs::path tiles = scratch.Subfolder("tiles");
+  const fs::path output = scratch.Subfolder("output");
+  const fs::path copies = scratch.Subfolder("copies");
   WriteTerrainTile(tiles / kTileName, 1.0);
 
   // Band 1, unfused, above sea level only: every one of the 14400 cells is land.

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "data_kind.h"
 #include "generated_tile.h"
+#include "output_names.h"
 #include "program_run.h"
 #include "tile_fixture.h"
 #include "tile_grid.h"
@@ -135,12 +137,26 @@ class GdalReaderTest : public ::testing::Test {
     }
   }
 
-  // Converts `tile` with `options` and returns the number of objects reported.
-  int Convert(const fs::path& tile, std::vector<std::string> options) {
+  // Converts the tile with `options`, reads the pair back with GDAL and
+  // checks it against the objects the tool reported and the test expects.
+  void ExpectReadBack(const std::string& tileName, const TileValues& values,
+                      std::vector<std::string> options, const std::vector<int>& expectedValues,
+                      const Extent& expectedExtent) {
+    const fs::path tile = WriteGeneratedTile(tiles_.Path(), tileName, values);
     options.insert(options.end(), {"-o", output_.Text(), tile.string()});
     const ProgramRun run = RunProgram(GLOBETILE_CONVERT_PATH, options, tiles_.Path());
-    EXPECT_EQ(run.exitStatus, 0) << run.standardError;
-    return ReportedObjectCount(run.standardOutput);
+    ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+    const int objectCount = ReportedObjectCount(run.standardOutput);
+
+    const std::string mifName = DeriveOutputNames(tileName).mifFileName;
+    const std::string column =
+        IsNodeKind(tileName.substr(tileName.size() - 3)) ? "Discrete" : "Aver_alt";
+    const Layer layer = ReadLayer(output_.Path() / mifName, column);
+
+    EXPECT_EQ(objectCount, static_cast<int>(expectedValues.size()));
+    EXPECT_EQ(layer.featureCount, objectCount);
+    ExpectExtent(layer.extent, expectedExtent);
+    EXPECT_EQ(layer.values, expectedValues);
   }
 
   TemporaryFolder tiles_;
@@ -148,44 +164,20 @@ class GdalReaderTest : public ::testing::Test {
 };
 
 TEST_F(GdalReaderTest, UnfusedCellsAreTheValuesAboveSeaLevel) {
-  const fs::path tile = WriteGeneratedTile(tiles_.Path(), "E010N85.AVG", CellValue);
-  const std::vector<int> expected =
-      PositiveValues(ValuesInFileOrder(GridOfTile("E010N85.AVG"), CellValue));
-
-  const int objectCount = Convert(tile, {});
-  const Layer layer = ReadLayer(output_.Path() / "E010N85a.mif", "Aver_alt");
-
-  EXPECT_EQ(objectCount, static_cast<int>(expected.size()));
-  EXPECT_EQ(layer.featureCount, objectCount);
-  ExpectExtent(layer.extent, {10, 85, 11, 86});
-  EXPECT_EQ(layer.values, expected);
+  ExpectReadBack("E010N85.AVG", CellValue, {},
+                 PositiveValues(ValuesInFileOrder(GridOfTile("E010N85.AVG"), CellValue)),
+                 {10, 85, 11, 86});
 }
 
 TEST_F(GdalReaderTest, FusedCellsAreOneRectanglePerRunOfEqualValues) {
-  const fs::path tile = WriteGeneratedTile(tiles_.Path(), "E010N85.AVG", CellValue);
-  const std::vector<int> expected = RunValues(GridOfTile("E010N85.AVG"), CellValue);
-
-  const int objectCount = Convert(tile, {"--fuse"});
-  const Layer layer = ReadLayer(output_.Path() / "E010N85a.mif", "Aver_alt");
-
-  EXPECT_EQ(objectCount, static_cast<int>(expected.size()));
-  EXPECT_EQ(layer.featureCount, objectCount);
-  ExpectExtent(layer.extent, {10, 85, 11, 86});
-  EXPECT_EQ(layer.values, expected);
+  ExpectReadBack("E010N85.AVG", CellValue, {"--fuse"},
+                 RunValues(GridOfTile("E010N85.AVG"), CellValue), {10, 85, 11, 86});
 }
 
 TEST_F(GdalReaderTest, DiscreteNodesArePointsAtTheKeptNodes) {
-  const fs::path tile = WriteGeneratedTile(tiles_.Path(), "E010N85.SW", NodeValue);
-  const std::vector<int> expected =
-      PositiveValues(ValuesInFileOrder(GridOfTile("E010N85.SW"), NodeValue));
-
-  const int objectCount = Convert(tile, {});
-  const Layer layer = ReadLayer(output_.Path() / "E010N85d.mif", "Discrete");
-
-  EXPECT_EQ(objectCount, static_cast<int>(expected.size()));
-  EXPECT_EQ(layer.featureCount, objectCount);
-  ExpectExtent(layer.extent, {10, 85, 11, 86.0 - 1.0 / 120});
-  EXPECT_EQ(layer.values, expected);
+  ExpectReadBack("E010N85.SW", NodeValue, {},
+                 PositiveValues(ValuesInFileOrder(GridOfTile("E010N85.SW"), NodeValue)),
+                 {10, 85, 11, 86.0 - 1.0 / 120});
 }
 
 }  // namespace
