@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <vector>
 
 #include "fixed_text_controls.h"
 #include "info_windows.h"
@@ -41,6 +42,18 @@ constexpr int kParagraphLeft = 480;
 constexpr int kParagraphWidth = 5532;
 constexpr int kFirstParagraphTop = 120;
 constexpr int kParagraphGap = 120;
+constexpr TwipsRect kContinueRect{2520, 5640, 1812, 492};
+
+// Sets the paragraphs one below the other, each as tall as its wrapped text;
+// returns the pixel row below the last one.
+int StackParagraphs(const std::vector<QLabel*>& paragraphs) {
+  int top = TwipsToPixels(kFirstParagraphTop);
+  for (QLabel* label : paragraphs) {
+    label->setGeometry(label->x(), top, label->width(), label->heightForWidth(label->width()));
+    top = label->geometry().bottom() + 1 + TwipsToPixels(kParagraphGap);
+  }
+  return top;
+}
 
 }  // namespace
 
@@ -48,20 +61,20 @@ AgreementWindow::AgreementWindow(WindowFlow& flow) : FlowWindow(flow, WindowId::
   setWindowTitle(QStringLiteral("standard agreement"));
   PlaceWindowInTwips(*this, 3180, 2148, 6420, 6216);
 
-  // The paragraphs stand one below the other, each as tall as its wrapped text.
-  const struct {
-    const char* name;
-    QString text;
-  } paragraphs[] = {
-      {"Label1", PermissionText()}, {"Label2", NoticeText()}, {"Label3", DisclaimerText()}};
-  int top = TwipsToPixels(kFirstParagraphTop);
-  for (const auto& [name, text] : paragraphs) {
-    QLabel& label =
-        AddLabel(*this, name, text, {kParagraphLeft, 0, kParagraphWidth, 0}, SansSerifFont(9.6));
-    label.setGeometry(label.x(), top, label.width(), label.heightForWidth(label.width()));
-    top = label.geometry().bottom() + 1 + TwipsToPixels(kParagraphGap);
-  }
-  AddContinueButton(*this, Flow(), {2520, 5640, 1812, 492});
+  const TwipsRect area{kParagraphLeft, kFirstParagraphTop, kParagraphWidth,
+                       kContinueRect.top - kFirstParagraphTop};
+  const QFont font = SansSerifFont(9.6);
+  const std::vector<QLabel*> paragraphs = {
+      &AddLabel(*this, "Label1", PermissionText(), area, font),
+      &AddLabel(*this, "Label2", NoticeText(), area, font),
+      &AddLabel(*this, "Label3", DisclaimerText(), area, font),
+  };
+  // All three share one size, the largest at which they fit above CONTINUE.
+  ShrinkFontUntil(*paragraphs.front(), [&paragraphs] {
+    for (QLabel* label : paragraphs) label->setFont(paragraphs.front()->font());
+    return StackParagraphs(paragraphs) <= TwipsToPixels(kContinueRect.top);
+  });
+  AddContinueButton(*this, Flow(), kContinueRect);
 }
 
 }  // namespace globetile

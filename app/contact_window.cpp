@@ -4,6 +4,7 @@
 #include "fixed_text_controls.h"
 #include "info_windows.h"
 #include "maker_details.h"
+#include "named_control.h"
 #include "twips_layout.h"
 
 namespace globetile {
@@ -25,20 +26,18 @@ QFont TextBoxFont(double points) { return points > 0 ? SansSerifFont(points) : Q
 // Read-only rather than disabled, so that the details can still be selected
 // and copied.
 void AddTextBox(QWidget& window, const TextBox& box) {
-  QWidget* control = nullptr;
   if (box.lines == Lines::Several) {
-    auto* edit = new QPlainTextEdit(box.text, &window);
+    auto* edit = NewControl<QPlainTextEdit>(&window, box.name, box.rect, box.text);
     edit->setReadOnly(true);
-    control = edit;
-  } else {
-    auto* edit = new QLineEdit(box.text, &window);
-    edit->setReadOnly(true);
-    edit->setCursorPosition(0);
-    control = edit;
+    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    edit->setFont(TextBoxFont(box.points));
+    return;
   }
-  control->setObjectName(QString::fromLatin1(box.name));
-  control->setFont(TextBoxFont(box.points));
-  PlaceInTwips(*control, box.rect.left, box.rect.top, box.rect.width, box.rect.height);
+  auto* edit = NewTextControl<QLineEdit>(&window, box.name, box.text, box.rect);
+  edit->setReadOnly(true);
+  edit->setCursorPosition(0);
+  edit->setFont(TextBoxFont(box.points));
+  ShrinkFontUntil(*edit, [edit, &box] { return FitsOnOneLine(*edit, box.text); });
 }
 
 }  // namespace

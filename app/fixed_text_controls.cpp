@@ -3,7 +3,9 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
+#include <algorithm>
 
+#include "named_control.h"
 #include "twips_layout.h"
 #include "window_flow.h"
 
@@ -11,15 +13,37 @@ namespace globetile {
 
 namespace {
 
-void Place(QWidget& control, const char* name, const TwipsRect& rect) {
-  control.setObjectName(QString::fromLatin1(name));
-  PlaceInTwips(control, rect.left, rect.top, rect.width, rect.height);
-}
+// The room a control's frame takes from a line of its text, in pixels.
+constexpr int kCaptionPadding = 8;
+constexpr double kFontStep = 0.25;
 
 }  // namespace
 
 TwipsRect Grown(const TwipsRect& rect, int margin) {
   return {rect.left - margin, rect.top - margin, rect.width + 2 * margin, rect.height + 2 * margin};
+}
+
+void ShrinkFontUntil(QWidget& control, const std::function<bool()>& fits) {
+  QFont font = control.font();
+  while (!fits() && font.pointSizeF() - kFontStep >= kSmallestFittedPoints) {
+    font.setPointSizeF(font.pointSizeF() - kFontStep);
+    control.setFont(font);
+  }
+}
+
+void EqualiseLabelFonts(QWidget& window) {
+  const QList<QLabel*> labels = window.findChildren<QLabel*>();
+  if (labels.isEmpty()) return;
+  const auto smallest =
+      std::min_element(labels.begin(), labels.end(), [](const QLabel* a, const QLabel* b) {
+        return a->font().pointSizeF() < b->font().pointSizeF();
+      });
+  const QFont font = (*smallest)->font();
+  for (QLabel* label : labels) label->setFont(font);
+}
+
+bool FitsOnOneLine(const QWidget& control, const QString& text) {
+  return control.fontMetrics().horizontalAdvance(text) + kCaptionPadding <= control.width();
 }
 
 QString Spaces(int count) { return QString(count, u' '); }
@@ -28,19 +52,19 @@ QString Quoted(const QString& text) { return u'"' + text + u'"'; }
 
 QLabel& AddLabel(QWidget& window, const char* name, const QString& text, const TwipsRect& rect,
                  const QFont& font, Qt::Alignment alignment) {
-  auto* label = new QLabel(text, &window);
-  Place(*label, name, rect);
+  auto* label = NewTextControl<QLabel>(&window, name, text, rect);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   label->setAlignment(alignment | Qt::AlignTop);
   label->setFont(font);
+  ShrinkFontUntil(*label,
+                  [label] { return label->heightForWidth(label->width()) <= label->height(); });
   return *label;
 }
 
 QLabel& AddColouredRectangle(QWidget& window, const char* name, const TwipsRect& rect,
                              const QColor& colour) {
-  auto* label = new QLabel(&window);
-  Place(*label, name, rect);
+  auto* label = NewControl<QLabel>(&window, name, rect);
   QPalette palette = label->palette();
   palette.setColor(QPalette::Window, colour);
   label->setPalette(palette);
@@ -50,9 +74,9 @@ QLabel& AddColouredRectangle(QWidget& window, const char* name, const TwipsRect&
 
 QPushButton& AddButton(QWidget& window, const char* name, const QString& caption,
                        const TwipsRect& rect, const QFont& font, std::function<void()> onClick) {
-  auto* button = new QPushButton(caption, &window);
-  Place(*button, name, rect);
+  auto* button = NewTextControl<QPushButton>(&window, name, caption, rect);
   button->setFont(font);
+  ShrinkFontUntil(*button, [button] { return FitsOnOneLine(*button, button->text()); });
   QObject::connect(button, &QPushButton::clicked, &window, std::move(onClick));
   return *button;
 }

@@ -32,6 +32,22 @@ QString Spaces(int count);
 // The text enclosed in double quotation marks.
 QString Quoted(const QString& text);
 
+// The layouts were drawn for narrow fonts. Where the system's face of a font is
+// wider, a text that would overflow its control is set smaller instead, down to
+// this size, so that nothing is cut off or overlaps.
+inline constexpr double kSmallestFittedPoints = 6.0;
+
+// Makes `fits` hold by lowering the control's point size step by step; keeps
+// the size it was given when the text already fits.
+void ShrinkFontUntil(QWidget& control, const std::function<bool()>& fits);
+
+// Sets every label of the window to the smallest size that any of them needed
+// to fit, so that a window of like texts reads evenly.
+void EqualiseLabelFonts(QWidget& window);
+
+// Whether one line of `text` fits across the control in the control's font.
+bool FitsOnOneLine(const QWidget& control, const QString& text);
+
 // A word-wrapped label of fixed plain text, its lines starting at the top.
 // A default-constructed QFont leaves the toolkit's standard font.
 QLabel& AddLabel(QWidget& window, const char* name, const QString& text, const TwipsRect& rect,
@@ -41,6 +57,7 @@ QLabel& AddLabel(QWidget& window, const char* name, const QString& text, const T
 QLabel& AddColouredRectangle(QWidget& window, const char* name, const TwipsRect& rect,
                              const QColor& colour);
 
+// A button whose caption is set smaller where it is wider than the button.
 QPushButton& AddButton(QWidget& window, const char* name, const QString& caption,
                        const TwipsRect& rect, const QFont& font, std::function<void()> onClick);
 

@@ -1,3 +1,5 @@
+#include <QLabel>
+
 #include "fixed_text_controls.h"
 #include "info_windows.h"
 #include "twips_layout.h"
@@ -75,8 +77,14 @@ GlobeInfoWindow::GlobeInfoWindow(WindowFlow& flow) : FlowWindow(flow, WindowId::
   AddLabel(*this, "Label6", CategoriesText(), {120, 960, 6252, 972});
   AddLabel(*this, "Label7", CellsText(), {120, 1920, 6252, 852});
   AddLabel(*this, "Label2", WidthsText(), {600, 2760, 5292, 972});
-  AddLabel(*this, "Label3", FileNamesText(), {120, 3840, 6252, 852});
+  QLabel& fileNames = AddLabel(*this, "Label3", FileNamesText(), {120, 3840, 6252, 852});
   AddLabel(*this, "Label4", NamePartsText(), {120, 4440, 6252, 612});
+  // Label3 reaches under Label4, which begins 600 twips lower; its text must
+  // end above it.
+  ShrinkFontUntil(fileNames, [&fileNames] {
+    return fileNames.heightForWidth(fileNames.width()) <= TwipsToPixels(4440 - 3840);
+  });
+  EqualiseLabelFonts(*this);
   AddContinueButton(*this, Flow(), {2280, 5280, 1932, 372});
 }
 

@@ -1,0 +1,182 @@
+// Renders each of the program's windows to a PNG file in the folder given on
+// the command line, opened through the window flow as the program opens them;
+// the report window in each of its three states.
+//
+//   render_windows OUTPUT_FOLDER
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "conversion_settings.h"
+#include "message_box.h"
+#include "tile_name_rules.h"
+#include "window_flow.h"
+
+namespace {
+
+using globetile::FlowWindow;
+using globetile::WindowId;
+
+// A one-degree tile whose cells climb in 50-metre steps from west to east, so
+// that the conversion has objects of several colours to write.
+constexpr auto kTileName = "E010N45.AVG";
+constexpr int kTileValuesPerRow = 120;
+constexpr int kTileRows = 120;
+
+void WriteSampleTile(const std::filesystem::path& path) {
+  std::ofstream tile(path, std::ios::binary);
+  for (int row = 0; row < kTileRows; ++row) {
+    for (int column = 0; column < kTileValuesPerRow; ++column) {
+      const auto value = static_cast<std::uint16_t>(column * 50);
+      const char bytes[] = {static_cast<char>(value & 0xff), static_cast<char>(value >> 8)};
+      tile.write(bytes, sizeof bytes);
+    }
+  }
+}
+
+// A message box would wait for a user who is not there; its text goes to
+// standard error instead.
+class PrintedMessages : public globetile::MessageBox {
+ public:
+  void Show(QWidget*, const QString& text) override {
+    std::fprintf(stderr, "render_windows: message: %s\n", qPrintable(text));
+  }
+};
+
+bool SaveGrab(QWidget& window, const QString& path) {
+  if (window.grab().save(path)) return true;
+  std::fprintf(stderr, "render_windows: could not write %s\n", qPrintable(path));
+  return false;
+}
+
+// The conversion holds the event loop while it runs, so the Running state can
+// only be caught from inside it: the report window hides CANCEL SELECTION as
+// the last step of entering that state.
+class RunningStateGrabber : public QObject {
+ public:
+  RunningStateGrabber(FlowWindow& window, QString path) : window_(window), path_(std::move(path)) {}
+
+  bool Saved() const { return saved_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Hide && !saved_) saved_ = SaveGrab(window_, path_);
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  FlowWindow& window_;
+  QString path_;
+  bool saved_ = false;
+};
+
+class WindowRenderer {
+ public:
+  WindowRenderer(globetile::WindowFlow& flow, const QDir& folder) : flow_(flow), folder_(folder) {}
+
+  bool Render(WindowId id, const char* fileName) {
+    flow_.OpenWindow(id);
+    FlowWindow* window = flow_.FindOpenWindow(id);
+    if (window == nullptr) return Missing(fileName);
+    return SaveGrab(*window, Path(fileName));
+  }
+
+  // PROCEED, caught while the conversion runs and again once it is done.
+  bool RenderConversion(const char* runningFileName, const char* doneFileName) {
+    FlowWindow* report = flow_.FindOpenWindow(WindowId::Report);
+    QPushButton* proceed = report ? Button(*report, "Command4") : nullptr;
+    QPushButton* cancel = report ? Button(*report, "Command5") : nullptr;
+    if (proceed == nullptr || cancel == nullptr) return Missing(runningFileName);
+    RunningStateGrabber grabber(*report, Path(runningFileName));
+    cancel->installEventFilter(&grabber);
+    proceed->click();
+    cancel->removeEventFilter(&grabber);
+    const bool doneSaved = SaveGrab(*report, Path(doneFileName));
+    if (!grabber.Saved()) return Missing(runningFileName);
+    return doneSaved;
+  }
+
+ private:
+  static QPushButton* Button(FlowWindow& window, const char* name) {
+    return window.findChild<QPushButton*>(QString::fromLatin1(name));
+  }
+
+  QString Path(const char* fileName) const {
+    return folder_.filePath(QString::fromLatin1(fileName));
+  }
+
+  static bool Missing(const char* fileName) {
+    std::fprintf(stderr, "render_windows: nothing to render for %s\n", fileName);
+    return false;
+  }
+
+  globetile::WindowFlow& flow_;
+  QDir folder_;
+};
+
+int RenderAll(const QDir& folder, const std::filesystem::path& workFolder) {
+  WriteSampleTile(workFolder / kTileName);
+  globetile::ConversionSettings settings;
+  settings.sourceDirectory = workFolder.string();
+  globetile::ParseTileFileName(kTileName, settings);
+  settings.destinationDirectory = workFolder.string();
+  settings.aboveSeaLevelOnly = 1;
+
+  globetile::FlowEnvironment environment;
+  environment.messageBox = std::make_unique<PrintedMessages>();
+  globetile::WindowFlow flow(settings, std::move(environment));
+  WindowRenderer renderer(flow, folder);
+
+  const struct {
+    WindowId id;
+    const char* fileName;
+  } windows[] = {
+      {WindowId::Main, "main_window.png"},
+      {WindowId::GlobeInfo, "globe_info_window.png"},
+      {WindowId::MifInfo, "mif_info_window.png"},
+      {WindowId::Agreement, "agreement_window.png"},
+      {WindowId::Contact, "contact_window.png"},
+      {WindowId::Options, "options_window.png"},
+      {WindowId::SourceFile, "source_file_window.png"},
+      {WindowId::Destination, "destination_window.png"},
+      {WindowId::Report, "report_window_ready.png"},
+  };
+  bool allRendered = true;
+  for (const auto& window : windows) {
+    allRendered = renderer.Render(window.id, window.fileName) && allRendered;
+  }
+  allRendered = renderer.RenderConversion("report_window_running.png", "report_window_done.png") &&
+                allRendered;
+  return allRendered ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: render_windows OUTPUT_FOLDER\n");
+    return 2;
+  }
+  const QDir folder(QString::fromLocal8Bit(argv[1]));
+  if (!QDir().mkpath(folder.path())) {
+    std::fprintf(stderr, "render_windows: cannot create %s\n", argv[1]);
+    return 1;
+  }
+  // The sample tile and the conversion's output go here, never into the output folder.
+  const QTemporaryDir workFolder;
+  if (!workFolder.isValid()) {
+    std::fprintf(stderr, "render_windows: cannot create a temporary folder\n");
+    return 1;
+  }
+  return RenderAll(folder, std::filesystem::path(workFolder.path().toStdString()));
+}
