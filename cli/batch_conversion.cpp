@@ -13,6 +13,12 @@ namespace globetile::cli {
 
 namespace {
 
+TileOutcome Skipped() {
+  TileOutcome outcome;
+  outcome.skipped = true;
+  return outcome;
+}
+
 TileOutcome Convert(const TileJob& job) {
   TileOutcome outcome;
   if (!job.problem.empty()) {
@@ -72,7 +78,8 @@ void RunBatch(const std::vector<TileJob>& jobs, unsigned workerCount,
   std::atomic<std::size_t> nextJob{0};
   const auto work = [&] {
     for (std::size_t index = nextJob++; index < jobs.size(); index = nextJob++) {
-      slots.Fill(index, Convert(jobs[index]));
+      const bool stop = listener.stopRequested && listener.stopRequested();
+      slots.Fill(index, stop ? Skipped() : Convert(jobs[index]));
     }
   };
   const std::size_t threadCount = std::clamp<std::size_t>(workerCount, 1, jobs.size());

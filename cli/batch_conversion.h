@@ -12,6 +12,7 @@ namespace globetile::cli {
 // How one job ended.
 struct TileOutcome {
   bool converted = false;
+  bool skipped = false;  // not started because the batch was asked to stop
   std::string completionMessage;
   std::string warning;
   std::string failure;
@@ -23,6 +24,9 @@ struct BatchListener {
   std::function<void(const TileJob& job, const TileOutcome& outcome)> reportInOrder;
   // Called on the calling thread whenever more jobs have finished.
   std::function<void(std::size_t finished)> progress;
+  // Asked on the workers before each job; once true, the jobs not yet started
+  // are skipped.
+  std::function<bool()> stopRequested;
 };
 
 // Converts the jobs on `workerCount` threads. Workers share only the index of

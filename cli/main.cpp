@@ -8,6 +8,7 @@
 
 #include "batch_conversion.h"
 #include "command_line.h"
+#include "interruption.h"
 #include "progress_bar.h"
 #include "tile_inputs.h"
 
@@ -18,12 +19,14 @@ using namespace globetile::cli;
 constexpr int kAllConverted = 0;
 constexpr int kSomeFailed = 1;
 constexpr int kUsageError = 2;
+constexpr int kInterruptedBase = 128;  // the shell's convention: 128 + the signal
 
 void PrintLine(std::FILE* stream, const std::string& path, const std::string& text) {
   std::fprintf(stream, "%s: %s\n", path.c_str(), text.c_str());
 }
 
 void PrintOutcome(const TileJob& job, const TileOutcome& outcome) {
+  if (outcome.skipped) return;
   if (outcome.converted) {
     PrintLine(stdout, job.path, outcome.completionMessage);
     // The terminal may show both streams; keep each tile's lines together.
@@ -47,18 +50,27 @@ int Convert(const CommandLine& commandLine) {
   std::optional<ProgressBar> bar;
   if (!commandLine.quiet && isatty(fileno(stderr))) bar.emplace(stderr, jobs.size());
   bool allConverted = true;
+  std::size_t skippedCount = 0;
   BatchListener listener;
   listener.reportInOrder = [&](const TileJob& job, const TileOutcome& outcome) {
     if (bar) bar->Clear();
     PrintOutcome(job, outcome);
     allConverted = allConverted && outcome.converted;
+    if (outcome.skipped) ++skippedCount;
   };
   listener.progress = [&](std::size_t finished) {
     if (bar) bar->Show(finished);
   };
+  listener.stopRequested = [] { return InterruptingSignal() != 0; };
+  CatchInterruptions();
   RunBatch(jobs, WorkerCount(commandLine), listener);
   if (bar) bar->Clear();
   std::fflush(stdout);
+  if (const int signalNumber = InterruptingSignal(); signalNumber != 0) {
+    std::fprintf(stderr, "globetile-convert: interrupted; %zu tiles were not converted\n",
+                 skippedCount);
+    return kInterruptedBase + signalNumber;
+  }
   return allConverted ? kAllConverted : kSomeFailed;
 }
 

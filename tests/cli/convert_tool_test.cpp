@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -269,6 +271,41 @@ TEST_F(ConvertToolTest, ProgressBarOnATerminalIsClearedAtTheEnd) {
   EXPECT_EQ(shown.standardError, "\r" + finalBar + "\r" + std::string(finalBar.size(), ' ') + "\r");
   EXPECT_EQ(quiet.exitStatus, 0);
   EXPECT_EQ(quiet.standardError, "");
+}
+
+TEST_F(ConvertToolTest, InterruptionFinishesTheTilesUnderWayAndLeavesNoTemporaryFile) {
+  std::vector<std::string> arguments{"-j", "2", "-o", destination_.Text()};
+  const fs::path tile = Tile("E001N01.AVG");
+  // The same tile again and again, each time under another name.
+  for (int i = 0; i < 400; ++i) {
+    std::string name = "E";
+    name += std::to_string(100 + i % 81);
+    name += 'N';
+    name += std::to_string(10 + i / 81);
+    name += ".AVG";
+    fs::copy_file(tile, source_.Path() / name, fs::copy_options::overwrite_existing);
+    arguments.push_back((source_.Path() / name).string());
+  }
+  RunningProgram program(kConvertTool, arguments, source_.Path());
+  program.WaitForOutput();
+  program.SendSignal(SIGINT);
+  const ProgramRun run = program.Wait();
+
+  EXPECT_EQ(run.exitStatus, 128 + SIGINT);
+  EXPECT_NE(run.standardError.find("interrupted"), std::string::npos) << run.standardError;
+  const std::vector<std::string> written = FileNamesIn(destination_.Path());
+  EXPECT_LT(written.size(), 800u) << "the run stopped early";
+  for (const std::string& name : written) {
+    EXPECT_TRUE(name.ends_with(".mif") || name.ends_with(".mid")) << name;
+    if (name.ends_with(".mid")) {
+      EXPECT_EQ(fs::file_size(destination_.Path() / name), 14400u * std::string(" 7 \r\n").size())
+          << name << " is complete";
+    }
+  }
+  std::istringstream lines(run.standardOutput);
+  std::size_t reported = 0;
+  for (std::string line; std::getline(lines, line);) ++reported;
+  EXPECT_EQ(written.size(), 2 * reported) << "every tile reported has its pair, and only those";
 }
 
 TEST_F(ConvertToolTest, UsageErrorsExitWithStatusTwo) {

@@ -2,14 +2,15 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <sstream>
-
-#include "tile_fixture.h"
+#include <thread>
 
 namespace globetile::testing {
 
@@ -53,42 +54,93 @@ int ExitStatusOf(pid_t child) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Keeps the texts alive for as long as the pointers are used.
+struct ArgumentVector {
+  ArgumentVector(const std::string& program, const std::vector<std::string>& arguments)
+      : texts{program} {
+    texts.insert(texts.end(), arguments.begin(), arguments.end());
+    for (std::string& text : texts) pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+  }
+  std::vector<std::string> texts;
+  std::vector<char*> pointers;
+};
+
+std::filesystem::path OutputPath(const TemporaryFolder& capture) {
+  return capture.Path() / "stdout";
+}
+
+std::filesystem::path ErrorPath(const TemporaryFolder& capture) {
+  return capture.Path() / "stderr";
+}
+
+ProgramRun RunOnTerminal(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::filesystem::path& workingDirectory) {
+  TemporaryFolder capture;
+  ArgumentVector argv(program, arguments);
+  const int outputFile = OpenCapture(OutputPath(capture));
+  ProgramRun run;
+  int terminal = -1;
+  const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (child == 0) ExecInChild(program, argv.pointers, workingDirectory, outputFile, -1);
+  close(outputFile);
+  if (child < 0) return run;
+  run.standardError = DrainTerminal(terminal);
+  close(terminal);
+  run.exitStatus = ExitStatusOf(child);
+  run.standardOutput = ReadBytes(OutputPath(capture));
+  return run;
+}
+
 }  // namespace
+
+RunningProgram::RunningProgram(const std::string& program,
+                               const std::vector<std::string>& arguments,
+                               const std::filesystem::path& workingDirectory) {
+  ArgumentVector argv(program, arguments);
+  const int outputFile = OpenCapture(OutputPath(capture_));
+  const int errorFile = OpenCapture(ErrorPath(capture_));
+  child_ = fork();
+  if (child_ == 0) ExecInChild(program, argv.pointers, workingDirectory, outputFile, errorFile);
+  close(outputFile);
+  close(errorFile);
+}
+
+RunningProgram::~RunningProgram() {
+  if (child_ > 0) {
+    kill(child_, SIGKILL);
+    ExitStatusOf(child_);
+  }
+}
+
+void RunningProgram::WaitForOutput() const {
+  // Bounded, so that a program that dies silently fails the test, not hangs it.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  std::error_code ignored;
+  while (std::filesystem::file_size(OutputPath(capture_), ignored) == 0 &&
+         std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+void RunningProgram::SendSignal(int signalNumber) const { kill(child_, signalNumber); }
+
+ProgramRun RunningProgram::Wait() {
+  ProgramRun run;
+  if (child_ < 0) return run;
+  run.exitStatus = ExitStatusOf(child_);
+  child_ = -1;
+  run.standardOutput = ReadBytes(OutputPath(capture_));
+  run.standardError = ReadBytes(ErrorPath(capture_));
+  return run;
+}
 
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const std::filesystem::path& workingDirectory, ErrorStream errorStream) {
-  TemporaryFolder capture;
-  const auto outputPath = capture.Path() / "stdout";
-  const auto errorPath = capture.Path() / "stderr";
-  std::vector<std::string> texts{program};
-  texts.insert(texts.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& text : texts) argv.push_back(text.data());
-  argv.push_back(nullptr);
-
-  const int outputFile = OpenCapture(outputPath);
-  ProgramRun run;
   if (errorStream == ErrorStream::kTerminal) {
-    int terminal = -1;
-    const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
-    if (child == 0) ExecInChild(program, argv, workingDirectory, outputFile, -1);
-    close(outputFile);
-    if (child < 0) return run;
-    run.standardError = DrainTerminal(terminal);
-    close(terminal);
-    run.exitStatus = ExitStatusOf(child);
-  } else {
-    const int errorFile = OpenCapture(errorPath);
-    const pid_t child = fork();
-    if (child == 0) ExecInChild(program, argv, workingDirectory, outputFile, errorFile);
-    close(outputFile);
-    close(errorFile);
-    if (child < 0) return run;
-    run.exitStatus = ExitStatusOf(child);
-    run.standardError = ReadBytes(errorPath);
+    return RunOnTerminal(program, arguments, workingDirectory);
   }
-  run.standardOutput = ReadBytes(outputPath);
-  return run;
+  return RunningProgram(program, arguments, workingDirectory).Wait();
 }
 
 bool IsOnPath(const std::string& program) {

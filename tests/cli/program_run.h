@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "tile_fixture.h"
+
 namespace globetile::testing {
 
 // What a finished program left behind.
@@ -21,6 +23,27 @@ enum class ErrorStream { kFile, kTerminal };
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const std::filesystem::path& workingDirectory,
                       ErrorStream errorStream = ErrorStream::kFile);
+
+// A program started with its output captured in files, for tests that act on
+// it while it runs.
+class RunningProgram {
+ public:
+  RunningProgram(const std::string& program, const std::vector<std::string>& arguments,
+                 const std::filesystem::path& workingDirectory);
+  ~RunningProgram();
+  RunningProgram(const RunningProgram&) = delete;
+  RunningProgram& operator=(const RunningProgram&) = delete;
+
+  // Waits until the program has written something to its standard output,
+  // for at most 30 seconds.
+  void WaitForOutput() const;
+  void SendSignal(int signalNumber) const;
+  ProgramRun Wait();
+
+ private:
+  TemporaryFolder capture_;
+  int child_ = -1;
+};
 
 // True when `program` is an executable file in a folder on PATH.
 bool IsOnPath(const std::string& program);

@@ -1,0 +1,28 @@
+#include "interruption.h"
+
+#include <atomic>
+#include <csignal>
+
+namespace globetile::cli {
+
+namespace {
+
+std::atomic<int> interruptingSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "set from a signal handler");
+
+void RememberSignal(int signalNumber) { interruptingSignal.store(signalNumber); }
+
+}  // namespace
+
+void CatchInterruptions() {
+  struct sigaction action {};
+  action.sa_handler = RememberSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+int InterruptingSignal() { return interruptingSignal.load(); }
+
+}  // namespace globetile::cli

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace globetile::cli {
+
+// Turns Ctrl-C (SIGINT) and SIGTERM into a request to stop, so that the tiles
+// under way finish and no temporary file is left in the destination folder.
+void CatchInterruptions();
+
+// The signal that asked to stop, or 0.
+int InterruptingSignal();
+
+}  // namespace globetile::cli
