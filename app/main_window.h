@@ -9,6 +9,8 @@ namespace globetile {
 // two buttons that start the chain of windows and end the program. It stays
 // open, unchanged, until the program ends.
 class MainWindow : public FlowWindow {
+  Q_OBJECT
+
  public:
   explicit MainWindow(WindowFlow& flow);
 };
