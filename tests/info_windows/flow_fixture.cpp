@@ -3,7 +3,13 @@
 #include <QCoreApplication>
 #include <QEvent>
 
+#include "twips_layout.h"
+
 namespace globetile::testing {
+
+QRect PixelRect(int left, int top, int width, int height) {
+  return {TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height)};
+}
 
 FlowTest::FlowTest() {
   FlowEnvironment environment;

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <QRect>
 #include <memory>
 
 #include "conversion_settings.h"
 #include "window_flow.h"
 
 namespace globetile::testing {
+
+// A rectangle given in twips, as the window lays it out in pixels.
+QRect PixelRect(int left, int top, int width, int height);
 
 // A window flow over its own settings whose exit only counts, so that a test
 // can press EXIT PROGRAM and go on.

@@ -27,11 +27,6 @@ const InfoWindow kInfoWindows[] = {
     {WindowId::Contact, "Command6", maker::kName, {3168, 1812, 6420, 6216}},
 };
 
-QRect PixelRect(const QRect& twips) {
-  return {TwipsToPixels(twips.x()), TwipsToPixels(twips.y()), TwipsToPixels(twips.width()),
-          TwipsToPixels(twips.height())};
-}
-
 int VisibleWindowsTitled(const QString& caption) {
   int count = 0;
   for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -71,12 +66,20 @@ TEST_F(InfoWindowsTest, EachButtonOpensItsWindowOnceAndRaisesItAfterwards) {
     FlowWindow* first = flow_->FindOpenWindow(info.id);
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->isVisible());
-    EXPECT_EQ(first->windowTitle(), info.caption);
-    EXPECT_EQ(first->frameGeometry(), PixelRect(info.outer));
 
     Press(WindowId::Main, info.openedBy);
     EXPECT_EQ(flow_->FindOpenWindow(info.id), first);
     EXPECT_EQ(VisibleWindowsTitled(info.caption), 1);
+  }
+}
+
+TEST_F(InfoWindowsTest, CaptionsSizesAndPositionsFollowTheLayout) {
+  for (const InfoWindow& info : kInfoWindows) {
+    SCOPED_TRACE(info.caption.toStdString());
+    FlowWindow& window = OpenedWindow(info.id);
+    EXPECT_EQ(window.windowTitle(), info.caption);
+    EXPECT_EQ(window.frameGeometry(),
+              PixelRect(info.outer.x(), info.outer.y(), info.outer.width(), info.outer.height()));
   }
 }
 

@@ -39,10 +39,6 @@ const Control kMainWindowControls[] = {
     {"Command2", Kind::Button, "EXIT PROGRAM", 3960, 5520, 1692, 372, {}},
 };
 
-QRect PixelRect(int left, int top, int width, int height) {
-  return {TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height)};
-}
-
 using MainWindowTest = FlowTest;
 
 TEST_F(MainWindowTest, CaptionSizeAndPositionFollowTheLayout) {
