@@ -42,13 +42,13 @@ void MifMidWriter::WriteMifHeader(std::string_view dataKind) {
 void MifMidWriter::WriteCellObject(double x1, double y1, double x2, double y2, std::int16_t value) {
   const std::int32_t colour = CellColour(value);
   lines_.assign("RECT ");
-  AppendNumberText(lines_, x1);
+  coordinates_.Append(lines_, x1);
   lines_ += ' ';
-  AppendNumberText(lines_, y1);
+  coordinates_.Append(lines_, y1);
   lines_ += ' ';
-  AppendNumberText(lines_, x2);
+  coordinates_.Append(lines_, x2);
   lines_ += ' ';
-  AppendNumberText(lines_, y2);
+  coordinates_.Append(lines_, y2);
   lines_ += kLineEnd;
   lines_ += "   PEN(0,1,0)";
   lines_ += kLineEnd;
@@ -64,9 +64,9 @@ void MifMidWriter::WriteCellObject(double x1, double y1, double x2, double y2, s
 
 void MifMidWriter::WriteNodeObject(double x, double y, std::int16_t value) {
   lines_.assign("POINT ");
-  AppendNumberText(lines_, x);
+  coordinates_.Append(lines_, x);
   lines_ += ' ';
-  AppendNumberText(lines_, y);
+  coordinates_.Append(lines_, y);
   lines_ += kLineEnd;
   lines_ += "   SYMBOL(49,";
   AppendNumberText(lines_, std::int64_t{CellColour(value)});

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "recent_number_texts.h"
+
 namespace globetile {
 
 // Turns each object decided by the conversion into its .mif lines and its .mid
@@ -27,6 +29,7 @@ class MifMidWriter {
   std::ostream& mif_;
   std::ostream& mid_;
   std::string lines_;  // reused so that an object costs no allocation
+  RecentNumberTexts coordinates_;
 };
 
 }  // namespace globetile
