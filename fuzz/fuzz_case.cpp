@@ -1,0 +1,109 @@
+#include "fuzz_case.h"
+
+#include <array>
+#include <cstdio>
+#include <string_view>
+
+#include "data_kind.h"
+#include "fuzz_check.h"
+#include "tile_name_rules.h"
+
+namespace globetile::fuzz {
+
+namespace {
+
+constexpr std::array<DataKind, 4> kKinds = {kAverageKind, kMinimumKind, kMaximumKind,
+                                            kDiscreteKind};
+
+enum class FileLength { kAsGiven, kExact, kLonger, kOneByteShort };
+
+struct Choices {
+  DataKind kind;
+  bool fuse;
+  bool aboveSeaLevelOnly;
+  bool lowerCase;
+  bool westAndSouthForZero;
+  FileLength length;
+  int latitude;
+  int longitude;
+};
+
+Choices DecodeChoices(const std::uint8_t* data) {
+  const unsigned flags = data[0];
+  return {kKinds[flags & 3u], (flags & 4u) != 0,
+          (flags & 8u) != 0,  (flags & 16u) != 0,
+          (flags & 32u) != 0, static_cast<FileLength>(flags >> 6),
+          data[1] % 181 - 90, static_cast<int>(static_cast<unsigned>(data[2]) * 361 / 256) - 180};
+}
+
+char HemisphereLetter(int degrees, bool negativeForZero, char positive, char negative) {
+  return degrees < 0 || (degrees == 0 && negativeForZero) ? negative : positive;
+}
+
+std::string TileFileName(const Choices& choices) {
+  char prefix[16];
+  std::snprintf(prefix, sizeof prefix, "%c%03d%c%02d",
+                HemisphereLetter(choices.longitude, choices.westAndSouthForZero, 'E', 'W'),
+                std::abs(choices.longitude),
+                HemisphereLetter(choices.latitude, choices.westAndSouthForZero, 'N', 'S'),
+                std::abs(choices.latitude));
+  std::string name(prefix);
+  if (choices.kind.front() != '.') name += '.';
+  name += choices.kind;
+  if (choices.lowerCase) {
+    for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+  return name;
+}
+
+// `pattern` repeated to `length` bytes (zeros when it is empty).
+std::string Repeated(std::string_view pattern, std::size_t length) {
+  std::string bytes(length, '\0');
+  if (pattern.empty()) return bytes;
+  for (std::size_t i = 0; i < length; ++i) bytes[i] = pattern[i % pattern.size()];
+  return bytes;
+}
+
+// The bytes past the grid differ from those within it, so that reading any of
+// them would change the output.
+std::string WithTrailer(std::string grid, std::size_t extra) {
+  const std::size_t gridSize = grid.size();
+  for (std::size_t i = 0; i < extra; ++i) {
+    grid += static_cast<char>(~grid[gridSize == 0 ? 0 : i % gridSize]);
+  }
+  return grid;
+}
+
+std::string TileBytes(std::string_view rest, FileLength length, int byteSize) {
+  const auto size = static_cast<std::size_t>(byteSize);
+  switch (length) {
+    case FileLength::kAsGiven:
+      return std::string(rest);
+    case FileLength::kExact:
+      return Repeated(rest, size);
+    case FileLength::kLonger:
+      return WithTrailer(Repeated(rest, size), 2 + rest.size() % 64);
+    case FileLength::kOneByteShort:
+      return Repeated(rest, size - 1);
+  }
+  return {};
+}
+
+}  // namespace
+
+FuzzCase DecodeFuzzCase(const std::uint8_t* data, std::size_t size) {
+  const Choices choices = DecodeChoices(data);
+  FuzzCase fuzzCase;
+  Require(ParseTileFileName(TileFileName(choices), fuzzCase.settings),
+          "a well-formed tile name is accepted");
+  fuzzCase.settings.fuseEqualCells = choices.fuse ? 1 : 0;
+  fuzzCase.settings.aboveSeaLevelOnly = choices.aboveSeaLevelOnly ? 1 : 0;
+  fuzzCase.grid = DeriveTileGrid(SelectLatitudeBand(fuzzCase.settings.tileLatitude),
+                                 fuzzCase.settings.dataKind);
+  const std::string_view rest(reinterpret_cast<const char*>(data) + kChoiceBytes,
+                              size - kChoiceBytes);
+  fuzzCase.tileBytes = TileBytes(rest, choices.length, fuzzCase.grid.byteSize);
+  return fuzzCase;
+}
+
+}  // namespace globetile::fuzz

@@ -1,0 +1,157 @@
+#include "output_pair_check.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+#include "cell_colour.h"
+#include "data_kind.h"
+#include "fuzz_check.h"
+#include "number_text.h"
+
+namespace globetile::fuzz {
+
+namespace {
+
+// Lines without their CR LF; every line must end with one, the last included.
+std::vector<std::string_view> CrLfLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find("\r\n");
+    Require(end != std::string_view::npos, "every line ends with CR LF");
+    const std::string_view line = text.substr(0, end);
+    Require(line.find_first_of("\r\n") == std::string_view::npos, "no stray CR or LF");
+    lines.push_back(line);
+    text.remove_prefix(end + 2);
+  }
+  return lines;
+}
+
+std::string_view ColumnLine(std::string_view kind) {
+  if (kind == kAverageKind) return "   Aver_alt  integer";
+  if (kind == kMinimumKind) return "   Alt_mini  integer";
+  if (kind == kMaximumKind) return "   Alt_maxi  integer";
+  return "   Discrete  integer";
+}
+
+void CheckHeader(const std::vector<std::string_view>& lines, std::string_view kind) {
+  const std::array<std::string_view, 7> header = {
+      "version 3", "delimiter \",\" ", "Coordsys earth projection 1,104",
+      "columns 1", ColumnLine(kind),   "Data",
+      " "};
+  Require(lines.size() >= header.size(), "the .mif file holds the seven header lines");
+  for (std::size_t i = 0; i < header.size(); ++i) Require(lines[i] == header[i], "header line");
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads one number text (a space or "-", digits, maybe a point and more
+// digits without a trailing zero) from the front of `text`.
+double TakeNumberText(std::string_view& text) {
+  Require(!text.empty() && (text[0] == ' ' || text[0] == '-'), "a number starts with its sign");
+  std::size_t end = 1;
+  while (end < text.size() && IsDigit(text[end])) ++end;
+  Require(end > 1, "a number has digits before any point");
+  if (end < text.size() && text[end] == '.') {
+    const std::size_t fractionStart = ++end;
+    while (end < text.size() && IsDigit(text[end])) ++end;
+    Require(end > fractionStart && text[end - 1] != '0', "a fraction has digits, no trailing 0");
+  }
+  double number = 0;
+  std::from_chars(text.data() + 1, text.data() + end, number);
+  if (text[0] == '-') number = -number;
+  text.remove_prefix(end);
+  return number;
+}
+
+std::vector<double> NumbersAfter(std::string_view line, std::string_view keyword, int count) {
+  Require(line.starts_with(keyword), "an object line starts with its keyword");
+  line.remove_prefix(keyword.size());
+  std::vector<double> numbers;
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) {
+      Require(line.starts_with(' '), "numbers are separated by a space");
+      line.remove_prefix(1);
+    }
+    numbers.push_back(TakeNumberText(line));
+  }
+  Require(line.empty(), "nothing follows the coordinates");
+  return numbers;
+}
+
+bool Within(double value, double low, double high) {
+  constexpr double kSlack = 1e-9;  // node positions are accumulated
+  return value >= low - kSlack && value <= high + kSlack;
+}
+
+void CheckRectangle(std::string_view line, const ConversionSettings& settings) {
+  const std::vector<double> edges = NumbersAfter(line, "RECT ", 4);
+  const double west = edges[0], north = edges[1], east = edges[2], south = edges[3];
+  Require(west < east && south < north, "a rectangle runs west to east and north to south");
+  Require(Within(west, settings.tileLongitude, settings.tileLongitude + 1) &&
+              Within(east, settings.tileLongitude, settings.tileLongitude + 1),
+          "a rectangle lies within the tile's longitudes");
+  Require(Within(south, settings.tileLatitude, settings.tileLatitude + 1) &&
+              Within(north, settings.tileLatitude, settings.tileLatitude + 1),
+          "a rectangle lies within the tile's latitudes");
+  Require(std::abs((north - south) * 120 - 1) < 1e-9, "a rectangle is one row high");
+}
+
+void CheckPoint(std::string_view line, const ConversionSettings& settings) {
+  const std::vector<double> position = NumbersAfter(line, "POINT ", 2);
+  Require(Within(position[0], settings.tileLongitude, settings.tileLongitude + 1) &&
+              Within(position[1], settings.tileLatitude, settings.tileLatitude + 1),
+          "a point lies within the tile");
+}
+
+std::string BrushLine(std::int16_t value) {
+  const std::string colour = NumberText(CellColour(value));
+  return "   BRUSH(2," + colour + "," + colour + ")";
+}
+
+std::string SymbolLine(std::int16_t value) {
+  return "   SYMBOL(49," + NumberText(CellColour(value)) + ",8)";
+}
+
+void CheckObjects(const std::vector<std::string_view>& lines, const ConversionSettings& settings,
+                  const std::vector<std::int16_t>& expectedValues) {
+  const bool nodes = IsNodeKind(settings.dataKind);
+  const std::size_t blockLines = nodes ? 2 : 3;
+  const std::size_t objectLines = lines.size() - 7;
+  Require(objectLines % blockLines == 0, "the .mif file holds whole object blocks");
+  Require(objectLines / blockLines == expectedValues.size(), "one block per expected object");
+  for (std::size_t object = 0; object < expectedValues.size(); ++object) {
+    const std::size_t first = 7 + object * blockLines;
+    const std::int16_t value = expectedValues[object];
+    if (nodes) {
+      CheckPoint(lines[first], settings);
+      Require(lines[first + 1] == SymbolLine(value), "a point carries its value's colour");
+    } else {
+      CheckRectangle(lines[first], settings);
+      Require(lines[first + 1] == "   PEN(0,1,0)", "a rectangle has the fixed pen");
+      Require(lines[first + 2] == BrushLine(value), "a rectangle carries its value's colour");
+    }
+  }
+}
+
+void CheckAttributes(const std::vector<std::string_view>& lines,
+                     const std::vector<std::int16_t>& expectedValues) {
+  Require(lines.size() == expectedValues.size(), "one .mid line per object");
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    Require(lines[i] == NumberText(expectedValues[i]) + " ", "a .mid line holds the tile's value");
+  }
+}
+
+}  // namespace
+
+void CheckOutputPair(const std::string& mif, const std::string& mid,
+                     const ConversionSettings& settings,
+                     const std::vector<std::int16_t>& expectedValues) {
+  const std::vector<std::string_view> mifLines = CrLfLines(mif);
+  CheckHeader(mifLines, settings.dataKind);
+  CheckObjects(mifLines, settings, expectedValues);
+  CheckAttributes(CrLfLines(mid), expectedValues);
+}
+
+}  // namespace globetile::fuzz
