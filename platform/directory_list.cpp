@@ -9,8 +9,6 @@ namespace globetile {
 
 namespace {
 
-constexpr int kPathRole = Qt::UserRole;
-
 // The present directory and each of its parents, the root first.
 QStringList DirectoryChain(const QString& path) {
   QStringList chain;

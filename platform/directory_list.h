@@ -14,6 +14,9 @@ class DirectoryList : public QListWidget {
   Q_OBJECT
 
  public:
+  // Each entry holds the full path of its directory under this role.
+  static constexpr int kPathRole = Qt::UserRole;
+
   DirectoryList(const VolumeSource& volumes, QWidget* parent);
 
   QString Path() const { return path_; }

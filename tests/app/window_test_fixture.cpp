@@ -1,0 +1,142 @@
+#include "window_test_fixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+#include <filesystem>
+#include <vector>
+
+#include "tile_grid.h"
+#include "tile_name_rules.h"
+
+namespace globetile::testing {
+
+TestVolumes::TestVolumes(QString readableRoot, QString unreadableRoot)
+    : readableRoot_(std::move(readableRoot)), unreadableRoot_(std::move(unreadableRoot)) {}
+
+QStringList TestVolumes::RootPaths() const {
+  QStringList roots = system_.RootPaths();
+  roots << readableRoot_ << unreadableRoot_;
+  roots.sort();
+  return roots;
+}
+
+QString TestVolumes::ReadFailure(const QString& directory) const {
+  if (DriveOf(directory) == unreadableRoot_) return FailureText();
+  return system_.ReadFailure(directory);
+}
+
+void RecordingMessageBox::Show(QWidget*, const QString& text) {
+  texts.append(text);
+  if (whileShown) whileShown();
+}
+
+WindowTest::WindowTest() : previousCurrentDirectory_(QDir::currentPath()) {
+  QDir::setCurrent(FolderText());
+  volumeRoot_ = MakeFolder("volume");
+  unreadableRoot_ = QDir::cleanPath(FolderText() + QStringLiteral("/no-disk"));
+  FlowEnvironment environment;
+  environment.volumes = std::make_unique<TestVolumes>(volumeRoot_, unreadableRoot_);
+  auto messages = std::make_unique<RecordingMessageBox>();
+  messages_ = messages.get();
+  environment.messageBox = std::move(messages);
+  environment.endProgram = [this] { ++exitCalls_; };
+  flow_ = std::make_unique<WindowFlow>(settings_, std::move(environment));
+}
+
+WindowTest::~WindowTest() {
+  flow_.reset();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QDir::setCurrent(previousCurrentDirectory_);
+}
+
+QString WindowTest::MakeFolder(const std::string& relativePath) const {
+  const std::filesystem::path path = folder_.Path() / relativePath;
+  std::filesystem::create_directories(path);
+  return QString::fromStdString(path.string());
+}
+
+void WindowTest::WriteFlatTile(const QString& directory, const std::string& name,
+                               std::int16_t value) const {
+  ConversionSettings parsed;
+  if (!ParseTileFileName(name, parsed)) throw std::runtime_error("not a tile name: " + name);
+  const TileGrid grid = DeriveTileGrid(SelectLatitudeBand(parsed.tileLatitude), parsed.dataKind);
+  WriteTile(std::filesystem::path(directory.toStdString()) / name,
+            std::vector<std::int16_t>(static_cast<std::size_t>(grid.valueCount), value));
+}
+
+FlowWindow& WindowTest::OpenWindow(WindowId id) const {
+  FlowWindow* window = flow_->FindOpenWindow(id);
+  if (!window) throw std::runtime_error("window not open");
+  return *window;
+}
+
+void WindowTest::Click(WindowId id, const char* buttonName) const {
+  auto& button = ControlOf<QPushButton>(id, buttonName);
+  if (!button.isVisible()) {
+    ADD_FAILURE() << buttonName << " is hidden";
+    return;
+  }
+  QTest::mouseClick(&button, Qt::LeftButton);
+}
+
+void WindowTest::OpenDirectoryEntry(WindowId id, const char* listName, const QString& path) const {
+  auto& list = ControlOf<DirectoryList>(id, listName);
+  for (int row = 0; row < list.count(); ++row) {
+    QListWidgetItem* entry = list.item(row);
+    if (entry->data(DirectoryList::kPathRole).toString() != path) continue;
+    // Items are laid out later in the event loop; the click needs them now.
+    list.doItemsLayout();
+    list.scrollToItem(entry);
+    // A double click begins with a whole click; mouseDClick sends only the
+    // second one.
+    const QPoint centre = list.visualItemRect(entry).center();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, centre);
+    return;
+  }
+  ADD_FAILURE() << "no entry " << path.toStdString() << " in " << listName;
+}
+
+void WindowTest::SelectFileEntry(const QString& name) const {
+  auto& list = ControlOf<FileList>(WindowId::SourceFile, "Filelistbox");
+  const QList<QListWidgetItem*> found = list.findItems(name, Qt::MatchExactly);
+  if (found.isEmpty()) {
+    ADD_FAILURE() << "no file " << name.toStdString();
+    return;
+  }
+  list.doItemsLayout();
+  list.scrollToItem(found.first());
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                    list.visualItemRect(found.first()).center());
+}
+
+void WindowTest::TypeDestination(const QString& text) const {
+  auto& route = ControlOf<QLineEdit>(WindowId::Destination, "route");
+  route.selectAll();
+  QTest::keyClick(&route, Qt::Key_Delete);
+  QTest::keyClicks(&route, text);
+}
+
+QString WindowTest::Choice() const {
+  return ControlOf<QTextEdit>(WindowId::SourceFile, "fichin").toPlainText();
+}
+
+void WindowTest::ConfirmTile(const QString& tileDirectory, const QString& tileName) const {
+  if (ControlOf<FileList>(WindowId::SourceFile, "Filelistbox").Path() != tileDirectory) {
+    OpenDirectoryEntry(WindowId::SourceFile, "Dirsbox", tileDirectory);
+  }
+  SelectFileEntry(tileName);
+  Click(WindowId::SourceFile, "dlgbutton(0)");
+}
+
+void WindowTest::WalkToReport(const QString& tileDirectory, const QString& tileName,
+                              const QString& destination) const {
+  Click(WindowId::Main, "Command1");
+  Click(WindowId::Options, "Command1");
+  ConfirmTile(tileDirectory, tileName);
+  TypeDestination(destination);
+  Click(WindowId::Destination, "dlgbutton(0)");
+}
+
+}  // namespace globetile::testing
