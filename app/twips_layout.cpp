@@ -1,6 +1,36 @@
 #include "twips_layout.h"
 
+#include <QEvent>
+
 namespace globetile {
+
+namespace {
+
+const char* const kOuterSizeProperty = "globetileOuterSize";
+
+// The client size that gives the window its outer size with the frame it has
+// now; before the window is shown the frame is unknown and counts as nothing.
+void FitOuterSize(QWidget& window, QSize outerSize) {
+  const QSize frameExtra = window.frameGeometry().size() - window.geometry().size();
+  window.resize(outerSize - frameExtra);
+}
+
+// The frame exists only once the window is shown, so the outer size is met
+// again then.
+class OuterSizeOnShow : public QObject {
+ public:
+  explicit OuterSizeOnShow(QWidget& window) : QObject(&window) { window.installEventFilter(this); }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      auto& window = static_cast<QWidget&>(*watched);
+      FitOuterSize(window, window.property(kOuterSizeProperty).toSize());
+    }
+    return false;
+  }
+};
+
+}  // namespace
 
 void PlaceInTwips(QWidget& control, int left, int top, int width, int height) {
   control.setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
@@ -8,11 +38,11 @@ void PlaceInTwips(QWidget& control, int left, int top, int width, int height) {
 }
 
 void PlaceWindowInTwips(QWidget& window, int left, int top, int outerWidth, int outerHeight) {
-  // Before the window is shown the frame is unknown and counts as nothing; once
-  // shown, its thickness comes off the client size so the outer size holds.
-  const QSize frameExtra = window.frameGeometry().size() - window.geometry().size();
-  window.resize(TwipsToPixels(outerWidth) - frameExtra.width(),
-                TwipsToPixels(outerHeight) - frameExtra.height());
+  const bool placedBefore = window.property(kOuterSizeProperty).isValid();
+  const QSize outerSize(TwipsToPixels(outerWidth), TwipsToPixels(outerHeight));
+  window.setProperty(kOuterSizeProperty, outerSize);
+  if (!placedBefore) new OuterSizeOnShow(window);
+  FitOuterSize(window, outerSize);
   window.move(TwipsToPixels(left), TwipsToPixels(top));
 }
 
