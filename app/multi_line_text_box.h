@@ -7,10 +7,15 @@
 
 namespace globetile {
 
-// A multi-line text box of plain text, bordered and editable until the caller
-// says otherwise.
+enum class TextBoxBorder { Bordered, None };
+
+// A multi-line text box of plain text, editable until the caller says
+// otherwise. Like the text boxes the layouts were drawn with, it wraps its
+// text and has no scroll bars; where the system's face is wider than the one
+// the layout was drawn for, the font is set smaller until the text fits.
 QTextEdit* AddMultiLineTextBox(QWidget* parent, const char* name, const QString& text,
-                               const TwipsRect& rect, const QFont& font = QFont());
+                               const TwipsRect& rect, const QFont& font = QFont(),
+                               TextBoxBorder border = TextBoxBorder::Bordered);
 
 // Selects the whole text, as a selection start of 0 and a length of all.
 void SelectAllText(QTextEdit& textBox);

@@ -22,6 +22,16 @@ QFrame* AddOptionBox(QWidget* window, const char* name, TwipsRect rect) {
   return box;
 }
 
+// An option button of `box`, its caption set smaller where the system's face
+// would run it past the box's edge.
+QRadioButton* AddOption(QFrame* box, const char* name, const QString& caption,
+                        const TwipsRect& rect) {
+  auto* option = NewTextControl<QRadioButton>(box, name, caption, rect);
+  ShrinkFontUntil(
+      *option, [option, box] { return option->x() + option->sizeHint().width() <= box->width(); });
+  return option;
+}
+
 }  // namespace
 
 OptionsWindow::OptionsWindow(WindowFlow& flow) : FlowWindow(flow, WindowId::Options) {
@@ -31,17 +41,15 @@ OptionsWindow::OptionsWindow(WindowFlow& flow) : FlowWindow(flow, WindowId::Opti
   AddHeading(this, "Text1", QStringLiteral("Selection of options"), {1440, 360, 3612, 552}, 18);
   AddHeading(this, "Text3", QStringLiteral("AREA TO INCLUDE "), {600, 1560, 3492, 420}, 12);
   QFrame* areaBox = AddOptionBox(this, "Picture2", {1320, 2040, 3852, 852});
-  teronly_ = NewTextControl<QRadioButton>(
-      areaBox, "teronly", QStringLiteral("ABOVE sea level only"), {120, 120, 3972, 252});
-  NewTextControl<QRadioButton>(areaBox, "allfile", QStringLiteral("ALL file"),
-                               {120, 480, 1092, 192});
+  teronly_ =
+      AddOption(areaBox, "teronly", QStringLiteral("ABOVE sea level only"), {120, 120, 3972, 252});
+  AddOption(areaBox, "allfile", QStringLiteral("ALL file"), {120, 480, 1092, 192});
   AddHeading(this, "Text4", QStringLiteral("FUSION OF CELLS"), {600, 3360, 3492, 420}, 12);
   QFrame* fusionBox = AddOptionBox(this, "Picture1", {1320, 3840, 3852, 852});
-  NewTextControl<QRadioButton>(fusionBox, "srtp",
-                               QStringLiteral("FUSE horizontal cells with equal values "),
-                               {120, 120, 3972, 252});
-  unicell_ = NewTextControl<QRadioButton>(
-      fusionBox, "unicell", QStringLiteral("EQUAL cells for all"), {120, 480, 3612, 252});
+  AddOption(fusionBox, "srtp", QStringLiteral("FUSE horizontal cells with equal values "),
+            {120, 120, 3972, 252});
+  unicell_ =
+      AddOption(fusionBox, "unicell", QStringLiteral("EQUAL cells for all"), {120, 480, 3612, 252});
 
   AddButton(*this, "Command1", QStringLiteral("CONTINUE"), {600, 5040, 2292, 492}, QFont(),
             [this] { OnContinue(); });

@@ -25,8 +25,7 @@ QString ChoiceDisplay(const QString& directory, const QString& name) {
 // A help text: borderless, multi-line and disabled, so it takes no input.
 QTextEdit* AddHelpText(QWidget* window, const char* name, const QString& text,
                        const TwipsRect& rect, const QFont& font) {
-  QTextEdit* help = AddMultiLineTextBox(window, name, text, rect, font);
-  help->setFrameShape(QFrame::NoFrame);
+  QTextEdit* help = AddMultiLineTextBox(window, name, text, rect, font, TextBoxBorder::None);
   help->setEnabled(false);
   return help;
 }
