@@ -8,12 +8,23 @@ namespace globetile {
 
 namespace {
 
+constexpr double kLabelPoints = 12;
+
 QLabel* AddCentredLabel(QWidget* window, const char* name, const TwipsRect& rect) {
   auto* label = NewControl<QLabel>(window, name, rect);
-  label->setFont(SansSerifFont(12));
+  label->setFont(SansSerifFont(kLabelPoints));
+  label->setTextFormat(Qt::PlainText);
   label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   label->setWordWrap(true);
   return label;
+}
+
+// A long path or error text is set smaller rather than cut off.
+void ShowFitted(QLabel& label, const QString& text) {
+  label.setFont(SansSerifFont(kLabelPoints));
+  label.setText(text);
+  ShrinkFontUntil(label,
+                  [&label] { return label.heightForWidth(label.width()) <= label.height(); });
 }
 
 QString NamesText(const std::string& mifFileName, const std::string& midFileName,
@@ -54,7 +65,7 @@ void ReportWindow::RunOpeningLogic() {
   const OutputNames names = DeriveOutputNames(settings.tileFileName);
   mifFileName_ = names.mifFileName;
   midFileName_ = names.midFileName;
-  Label1_->setText(NamesText(mifFileName_, midFileName_, settings.destinationDirectory));
+  ShowFitted(*Label1_, NamesText(mifFileName_, midFileName_, settings.destinationDirectory));
   ShowStage(Stage::Ready);
 }
 
@@ -70,7 +81,7 @@ void ReportWindow::ShowStage(Stage stage) {
 }
 
 void ReportWindow::ShowStatus(const QString& status) {
-  Label2_->setText(status);
+  ShowFitted(*Label2_, status);
   // The conversion holds the event loop, so the text shows only if drawn now.
   repaint();
 }
