@@ -73,6 +73,8 @@ TEST_F(ConversionWalkTest, ConvertsTwoTilesWithTheOptionsChosenOnce) {
   ConfirmTile(tiles, QStringLiteral("W075S12.MIN"));
   EXPECT_EQ(ControlOf<QLineEdit>(WindowId::Destination, "route").text(), out);
   Click(WindowId::Destination, "dlgbutton(0)");
+  EXPECT_EQ(ControlOf<QLabel>(WindowId::Report, "Label1").text(),
+            "The following files W075S12l.mif & W075S12l.mid will be generated on  " + out + "/");
   EXPECT_TRUE(Status().isEmpty());
   EXPECT_TRUE(ButtonShown("Command4"));
   EXPECT_FALSE(ButtonShown("Command1"));

@@ -1,8 +1,12 @@
 // The drive, directory and file lists that stand in for the platform's.
+#include <QApplication>
+#include <QMessageBox>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QWidget>
 #include <filesystem>
 
+#include "system_message_box.h"
 #include "window_test_fixture.h"
 
 namespace globetile::testing {
@@ -102,6 +106,29 @@ TEST_F(PlatformListsTest, DriveListReportsRealChangesOnly) {
   drives.SetDriveFromPath(volumeRoot_ + "/deeper");
   EXPECT_EQ(drives.Drive(), volumeRoot_);
   EXPECT_EQ(changes.count(), 1);
+}
+
+TEST(SystemMessageBox, ShowsTheTextUnderTheProgramsNameAndWaitsForOk) {
+  QString title;
+  QString text;
+  QList<QAbstractButton*> buttons;
+  // Runs inside the box's own event loop, as the user would.
+  QTimer::singleShot(0, [&] {
+    QMessageBox* box = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (auto* shown = qobject_cast<QMessageBox*>(window); shown && shown->isVisible())
+        box = shown;
+    }
+    ASSERT_NE(box, nullptr);
+    title = box->windowTitle();
+    text = box->text();
+    buttons = box->buttons();
+    box->button(QMessageBox::Ok)->click();
+  });
+  SystemMessageBox().Show(nullptr, QStringLiteral("/media/cdrom: No medium found"));
+  EXPECT_EQ(title, "GlobeTile");
+  EXPECT_EQ(text, "/media/cdrom: No medium found");
+  EXPECT_EQ(buttons.size(), 1);
 }
 
 }  // namespace
