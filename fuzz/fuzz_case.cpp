@@ -3,9 +3,11 @@
 #include <array>
 #include <cstdio>
 #include <string_view>
+#include <vector>
 
 #include "data_kind.h"
 #include "fuzz_check.h"
+#include "tile_grid.h"
 #include "tile_name_rules.h"
 
 namespace globetile::fuzz {
@@ -28,12 +30,36 @@ struct Choices {
   int longitude;
 };
 
+// South edges grouped by band, so that each band is picked as often as the
+// others although band 1 holds most latitudes.
+const std::vector<std::vector<int>>& LatitudesByBand() {
+  static const std::vector<std::vector<int>> bands = [] {
+    std::vector<std::vector<int>> byBand(5);
+    for (int latitude = -90; latitude <= 90; ++latitude) {
+      byBand[static_cast<std::size_t>(SelectLatitudeBand(latitude) - 1)].push_back(latitude);
+    }
+    return byBand;
+  }();
+  return bands;
+}
+
+unsigned TwoByteChoice(const std::uint8_t* bytes) { return bytes[0] + 256u * bytes[1]; }
+
+int DecodeLatitude(unsigned choice) {
+  const std::vector<int>& band = LatitudesByBand()[choice % 5];
+  return band[choice / 5 % band.size()];
+}
+
 Choices DecodeChoices(const std::uint8_t* data) {
   const unsigned flags = data[0];
-  return {kKinds[flags & 3u], (flags & 4u) != 0,
-          (flags & 8u) != 0,  (flags & 16u) != 0,
-          (flags & 32u) != 0, static_cast<FileLength>(flags >> 6),
-          data[1] % 181 - 90, static_cast<int>(static_cast<unsigned>(data[2]) * 361 / 256) - 180};
+  return {.kind = kKinds[flags & 3u],
+          .fuse = (flags & 4u) != 0,
+          .aboveSeaLevelOnly = (flags & 8u) != 0,
+          .lowerCase = (flags & 16u) != 0,
+          .westAndSouthForZero = (flags & 32u) != 0,
+          .length = static_cast<FileLength>(flags >> 6),
+          .latitude = DecodeLatitude(TwoByteChoice(data + 1)),
+          .longitude = static_cast<int>(TwoByteChoice(data + 3) % 361) - 180};
 }
 
 char HemisphereLetter(int degrees, bool negativeForZero, char positive, char negative) {

@@ -14,17 +14,19 @@ namespace globetile::fuzz {
 
 namespace {
 
-// Lines without their CR LF; every line must end with one, the last included.
+// Lines without their CR LF; every line must end with one, the last included,
+// and no CR or LF may stand elsewhere.
 std::vector<std::string_view> CrLfLines(std::string_view text) {
   std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const std::size_t end = text.find("\r\n");
-    Require(end != std::string_view::npos, "every line ends with CR LF");
-    const std::string_view line = text.substr(0, end);
-    Require(line.find_first_of("\r\n") == std::string_view::npos, "no stray CR or LF");
-    lines.push_back(line);
-    text.remove_prefix(end + 2);
+  std::size_t lineStart = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    Require(text[i] != '\n', "no LF without a CR before it");
+    if (text[i] != '\r') continue;
+    Require(i + 1 < text.size() && text[i + 1] == '\n', "a CR is followed by an LF");
+    lines.push_back(text.substr(lineStart, i - lineStart));
+    lineStart = ++i + 1;
   }
+  Require(lineStart == text.size(), "every line ends with CR LF");
   return lines;
 }
 

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang in build-fuzz/ and runs each for a
+# bounded time on a copy of its seed corpus in fuzz/corpus/, so the repository
+# is not written to. Fails when a target finds a crash, undefined behaviour, a
+# memory error or a broken invariant; the input that did it is kept in
+# build-fuzz/findings/. Seconds per target: FUZZ_SECONDS (default 60).
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+build=build-fuzz
+seconds=${FUZZ_SECONDS:-60}
+targets=(tile_names conversion)
+
+cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DGLOBETILE_BUILD_GUI=OFF -DGLOBETILE_BUILD_TESTS=OFF -DGLOBETILE_BUILD_BENCH=OFF \
+  -DGLOBETILE_BUILD_FUZZERS=ON -DGLOBETILE_WERROR=ON > /dev/null
+cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]/%/_fuzzer}"
+
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+findings="$build/findings"
+mkdir -p "$findings"
+failed=()
+for target in "${targets[@]}"; do
+  corpus=$(mktemp -d "${TMPDIR:-/tmp}/globetile-fuzz-$target.XXXXXX")
+  cp fuzz/corpus/"$target"/* "$corpus"/
+  echo "fuzz: $target for ${seconds}s"
+  if ! "$build/fuzz/${target}_fuzzer" -max_total_time="$seconds" -timeout=10 \
+    -artifact_prefix="$findings/$target-" -print_final_stats=1 "$corpus" \
+    > "$findings/$target.log" 2>&1; then
+    failed+=("$target")
+    tail -n 40 "$findings/$target.log" >&2
+  fi
+  grep -E '^Done [0-9]+ runs' "$findings/$target.log" || true
+  rm -rf "$corpus"
+done
+
+if ((${#failed[@]} > 0)); then
+  echo "fuzz: failed: ${failed[*]} (inputs in $findings/)" >&2
+  exit 1
+fi
