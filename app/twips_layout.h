@@ -22,7 +22,7 @@ void PlaceWindowInTwips(QWidget& window, int left, int top, int outerWidth, int 
 // is missing.
 QFont DesignFont(const QString& family, double points, bool bold = false, bool italic = false);
 
-// "MS Sans Serif" at the given size, the design's usual face.
+// "MS Sans Serif" at the given size, the usual face of the layouts.
 QFont SansSerifFont(double points, bool bold = false, bool italic = false);
 
 }  // namespace globetile

@@ -68,7 +68,8 @@ class WindowFlow {
   // handler that discards its own window may go on to open the next one.
   void DiscardWindow(WindowId id);
 
-  // Closes every open file and ends the program at once.
+  // Closes every open file and ends the program at once, through the
+  // environment's endProgram: the process itself, unless a test put its own.
   void ExitProgram();
 
   // The open window, or nullptr when it is closed.
