@@ -180,6 +180,15 @@ TEST_F(DestinationWindowTest, ReopeningAcceptsTheStoredSeparatorAndDropsIt) {
   EXPECT_EQ(settings_.destinationDirectory, out.toStdString());
 }
 
+TEST_F(DestinationWindowTest, GoneStoredFolderOpensAtItsNearestAncestor) {
+  const QString out = MakeFolder("out");
+  settings_.destinationDirectory = out.toStdString() + "/removed/";
+  Open();
+  EXPECT_EQ(Route(), out);
+  EXPECT_EQ(settings_.destinationDirectory, out.toStdString());
+  EXPECT_TRUE(messages_->texts.isEmpty());
+}
+
 TEST_F(DestinationWindowTest, TypedTextIsStoredAsTypedUntilTheListMoves) {
   const QString out = MakeFolder("out");
   Open();
