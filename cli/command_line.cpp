@@ -21,9 +21,20 @@ std::optional<unsigned> WorkerCount(const std::string& text) {
   return count;
 }
 
-bool IsExistingDirectory(const std::string& path) {
-  std::error_code ignored;
-  return std::filesystem::is_directory(path, ignored);
+// Why `path` cannot take the output, in the system's words; empty when it is
+// a folder. A path that names a file is there, so "does not exist" would
+// mislead.
+std::string DestinationProblem(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (error) return error.message();
+  if (!std::filesystem::exists(status)) {
+    return std::make_error_code(std::errc::no_such_file_or_directory).message();
+  }
+  if (!std::filesystem::is_directory(status)) {
+    return std::make_error_code(std::errc::not_a_directory).message();
+  }
+  return {};
 }
 
 // Walks the arguments; options that take a value accept it attached ("-j4")
@@ -46,9 +57,9 @@ class Parser {
     }
     if (result_.showHelp || result_.showVersion) return {result_, {}};
     if (result_.inputs.empty()) return UsageError("no tile or folder given");
-    if (!IsExistingDirectory(result_.destinationDirectory)) {
-      return UsageError("the destination folder " + result_.destinationDirectory +
-                        " does not exist");
+    if (const std::string problem = DestinationProblem(result_.destinationDirectory);
+        !problem.empty()) {
+      return UsageError("the destination folder " + result_.destinationDirectory + ": " + problem);
     }
     return {result_, {}};
   }

@@ -1,0 +1,76 @@
+// An output folder on a full file system: the tile that does not fit fails
+// with the path and the system's reason, takes its partial files with it and
+// leaves its earlier pair as it was, while the tiles that fit convert.
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "small_file_system.h"
+#include "tool_fixture.h"
+
+namespace globetile::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kLarge = "E120N45.AVG";  // band 1: about 1.4 MB of output
+constexpr const char* kSmall = "E010N85.AVG";  // band 5: about 0.25 MB
+
+class FullFileSystem : public ToolFixture {
+ protected:
+  fs::path Folder() const { return destination_.Path() / "small"; }
+
+  std::string FailureLine(const fs::path& tile, const std::string& failure) const {
+    return tile.string() + ": " + failure + ": No space left on device\n";
+  }
+};
+
+TEST_F(FullFileSystem, TileThatDoesNotFitFailsAndTheNextOneConverts) {
+  fs::create_directory(Folder());
+  const SmallFileSystem disk(Folder(), "size=1m");
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Reason();
+  PlaceOldPair(Folder(), kLarge);
+  const fs::path large = Tile(kLarge);
+  const fs::path small = Tile(kSmall);
+
+  // One worker, so the small tile is written only after the large one failed.
+  const ProgramRun run = Run({"-j", "1", "-o", Folder().string(), large.string(), small.string()});
+
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.standardError,
+            FailureLine(large, "Cannot write " + (Folder() / "E120N45a.mif").string()));
+  ExpectOldPair(Folder(), kLarge);
+  ExpectConverted(Folder(), kSmall);
+  EXPECT_EQ(FileNamesIn(Folder()), (std::vector<std::string>{"E010N85a.mid", "E010N85a.mif",
+                                                             "E120N45a.mid", "E120N45a.mif"}));
+}
+
+// Fills every free inode of `folder`; returns how many files that took.
+int UseUpInodes(const fs::path& folder) {
+  int count = 0;
+  for (;; ++count) {
+    std::ofstream filler(folder / ("filler" + std::to_string(count)));
+    if (!filler) return count;
+  }
+}
+
+TEST_F(FullFileSystem, NoFileCanBeCreatedWhenNoInodeIsLeft) {
+  fs::create_directory(Folder());
+  const SmallFileSystem disk(Folder(), "size=1m,nr_inodes=16");
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Reason();
+  PlaceOldPair(Folder(), kSmall);
+  ASSERT_GT(UseUpInodes(Folder()), 0);
+  const std::vector<std::string> before = FileNamesIn(Folder());
+  const fs::path small = Tile(kSmall);
+
+  const ProgramRun run = Run({"-o", Folder().string(), small.string()});
+
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.standardError, FailureLine(small, "Cannot create a file in " + Folder().string()));
+  ExpectOldPair(Folder(), kSmall);
+  EXPECT_EQ(FileNamesIn(Folder()), before);
+}
+
+}  // namespace
+}  // namespace globetile::testing

@@ -1,0 +1,50 @@
+#include "tool_fixture.h"
+
+#include "output_names.h"
+
+namespace globetile::testing {
+
+namespace {
+
+std::int16_t Positive(int, int) { return 7; }
+
+}  // namespace
+
+std::string ConvertToolPath() { return GLOBETILE_CONVERT_PATH; }
+
+ProgramRun ToolFixture::Run(const std::vector<std::string>& arguments) const {
+  return RunProgram(ConvertToolPath(), arguments, source_.Path());
+}
+
+std::filesystem::path ToolFixture::Tile(const std::string& name) const {
+  return WriteGeneratedTile(source_.Path(), name, Positive);
+}
+
+void ToolFixture::PlaceOldPair(const std::filesystem::path& folder, const std::string& tileName) {
+  const OutputNames names = DeriveOutputNames(tileName);
+  WriteBytes(folder / names.mifFileName, "old geometry");
+  WriteBytes(folder / names.midFileName, "old attributes");
+}
+
+void ToolFixture::ExpectOldPair(const std::filesystem::path& folder, const std::string& tileName) {
+  const OutputNames names = DeriveOutputNames(tileName);
+  EXPECT_EQ(ReadBytes(folder / names.mifFileName), "old geometry") << tileName;
+  EXPECT_EQ(ReadBytes(folder / names.midFileName), "old attributes") << tileName;
+}
+
+void ToolFixture::ExpectConverted(const std::filesystem::path& folder,
+                                  const std::string& tileName) {
+  const OutputNames names = DeriveOutputNames(tileName);
+  const std::string mid = ReadBytes(folder / names.midFileName);
+  EXPECT_EQ(mid.size(), static_cast<std::size_t>(GridOfTile(tileName).valueCount) * 5)
+      << tileName << ": every value 7 gives the line \" 7 \\r\\n\"";
+  EXPECT_TRUE(ReadBytes(folder / names.mifFileName).starts_with("version 3\r\n")) << tileName;
+}
+
+void ToolFixture::ExpectNoTemporaryFile(const std::filesystem::path& folder) {
+  for (const std::string& name : FileNamesIn(folder)) {
+    EXPECT_TRUE(name.ends_with(".mif") || name.ends_with(".mid")) << name << " left in " << folder;
+  }
+}
+
+}  // namespace globetile::testing
