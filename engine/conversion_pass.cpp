@@ -124,12 +124,16 @@ ConversionReport Failure(std::string failure) {
 }
 
 // Both files are finished before either is renamed, so a write error keeps
-// any existing pair whole.
+// any existing pair whole; should the second rename fail, the first is
+// undone, so that a new geometry file never stands beside other attributes.
 std::string FinishAndCommit(PendingOutputFile& mif, PendingOutputFile& mid) {
   if (!mif.Finish()) return mif.Error();
   if (!mid.Finish()) return mid.Error();
   if (!mif.Commit()) return mif.Error();
-  if (!mid.Commit()) return mid.Error();
+  if (!mid.Commit()) {
+    mif.Revert();
+    return mid.Error();
+  }
   return {};
 }
 

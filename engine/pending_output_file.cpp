@@ -107,10 +107,9 @@ PendingOutputFile::PendingOutputFile(std::string finalPath)
 PendingOutputFile::~PendingOutputFile() {
   stream_.rdbuf(nullptr);
   file_.reset();
-  if (!committed_ && !temporaryPath_.empty()) {
-    std::error_code ignored;
-    std::filesystem::remove(temporaryPath_, ignored);
-  }
+  std::error_code ignored;
+  if (!committed_ && !temporaryPath_.empty()) std::filesystem::remove(temporaryPath_, ignored);
+  if (!keptPath_.empty()) std::filesystem::remove(keptPath_, ignored);
 }
 
 bool PendingOutputFile::IsHealthy() const {
@@ -131,6 +130,7 @@ bool PendingOutputFile::Finish() {
 }
 
 bool PendingOutputFile::Commit() {
+  KeepReplacedFile();
   std::error_code failure;
   std::filesystem::rename(temporaryPath_, finalPath_, failure);
   if (failure) {
@@ -139,6 +139,27 @@ bool PendingOutputFile::Commit() {
   }
   committed_ = true;
   return true;
+}
+
+void PendingOutputFile::KeepReplacedFile() {
+  std::error_code failure;
+  replacedAFile_ = std::filesystem::exists(finalPath_, failure);
+  if (!replacedAFile_) return;
+  const std::string keptPath = temporaryPath_ + ".old";
+  std::filesystem::create_hard_link(finalPath_, keptPath, failure);
+  if (!failure) keptPath_ = keptPath;
+}
+
+void PendingOutputFile::Revert() {
+  if (!committed_) return;
+  std::error_code failure;
+  if (!keptPath_.empty()) {
+    std::filesystem::rename(keptPath_, finalPath_, failure);
+    if (!failure) keptPath_.clear();
+  } else if (!replacedAFile_) {
+    std::filesystem::remove(finalPath_, failure);
+  }
+  committed_ = false;
 }
 
 }  // namespace globetile

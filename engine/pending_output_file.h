@@ -51,7 +51,14 @@ class PendingOutputFile {
   bool Finish();
 
   // Renames the finished file onto its final name, replacing an existing one.
+  // The file replaced stays reachable under a hard link, where the file
+  // system has them, until this object goes away, so that Revert can bring it
+  // back.
   bool Commit();
+
+  // Undoes a Commit: the file it replaced returns, or, where there was none,
+  // the committed file goes.
+  void Revert();
 
   const std::string& Error() const { return error_; }
   const std::string& FinalPath() const { return finalPath_; }
@@ -61,12 +68,16 @@ class PendingOutputFile {
     void operator()(std::FILE* file) const { std::fclose(file); }
   };
 
+  void KeepReplacedFile();
+
   std::string finalPath_;
   std::string temporaryPath_;
   std::unique_ptr<std::FILE, FileCloser> file_;
   std::unique_ptr<FileWriteBuffer> buffer_;
   std::ostream stream_;
   bool committed_ = false;
+  bool replacedAFile_ = false;
+  std::string keptPath_;  // a hard link to the file that Commit replaced
   std::string error_;
 };
 
