@@ -28,6 +28,10 @@ void CheckLeadingNumber(const std::string& text) {
   Require(text.starts_with('-') ? number <= 0 : number >= 0, "LeadingNumber keeps the sign");
   Require(globetile::LeadingNumber(text + "x") == number,
           "reading stops at the first character that cannot continue the number");
+  const std::size_t signLength = text.starts_with('-') || text.starts_with('+') ? 1 : 0;
+  if (text.size() > signLength && text[signLength] >= '1' && text[signLength] <= '9') {
+    Require(std::abs(number) >= 1, "a number that begins with a non-zero digit is at least 1");
+  }
 }
 
 void CheckAcceptedName(const std::string& name, const globetile::ConversionSettings& settings) {

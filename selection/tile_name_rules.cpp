@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "data_kind.h"
 #include "text_case.h"
@@ -26,6 +27,15 @@ double WholeDegrees(std::string_view field) { return std::round(LeadingNumber(fi
 
 double Signed(double degrees, bool negative) { return (negative ? -degrees : degrees) + 0.0; }
 
+// The value of digits too many for a double: a number of 1 or more is huge
+// (infinity, which fails every range test), one below 1 is as good as zero.
+double OutOfRangeMagnitude(std::string_view number) {
+  const std::string_view whole = number.substr(0, number.find('.'));
+  return whole.find_first_not_of('0') != std::string_view::npos
+             ? std::numeric_limits<double>::infinity()
+             : 0.0;
+}
+
 }  // namespace
 
 double LeadingNumber(std::string_view text) {
@@ -47,8 +57,10 @@ double LeadingNumber(std::string_view text) {
   }
   if (!digitSeen) return 0;
   double magnitude = 0;
-  std::from_chars(text.data() + numberStart, text.data() + position, magnitude,
-                  std::chars_format::fixed);
+  const std::string_view number = text.substr(numberStart, position - numberStart);
+  const auto result = std::from_chars(number.data(), number.data() + number.size(), magnitude,
+                                      std::chars_format::fixed);
+  if (result.ec == std::errc::result_out_of_range) magnitude = OutOfRangeMagnitude(number);
   return negative ? -magnitude : magnitude;
 }
 

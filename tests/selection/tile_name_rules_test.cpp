@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace globetile {
 namespace {
@@ -106,6 +107,15 @@ TEST(LeadingNumber, ReadsOnlyTheNumberTheTextBeginsWith) {
   for (const auto& c : cases) {
     EXPECT_EQ(LeadingNumber(c.text), c.value) << '"' << c.text << '"';
   }
+}
+
+// More digits than a double holds: the size is kept, so a huge number fails
+// a range test instead of passing as zero.
+TEST(LeadingNumber, NumberBeyondTheRangeOfADouble) {
+  const std::string nines(400, '9');
+  EXPECT_EQ(LeadingNumber(nines), std::numeric_limits<double>::infinity());
+  EXPECT_EQ(LeadingNumber("-" + nines + "X"), -std::numeric_limits<double>::infinity());
+  EXPECT_EQ(LeadingNumber("0." + std::string(400, '0') + "1"), 0);
 }
 
 }  // namespace
