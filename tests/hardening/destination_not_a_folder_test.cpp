@@ -2,6 +2,7 @@
 // converting anything, naming the path and the system's reason, and the file
 // that stands in the way is left as it was.
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "tool_fixture.h"
@@ -16,6 +17,9 @@ struct NotAFolder {
   const char* destination;  // under the destination folder, which holds the file "plain"
   const char* reason;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+std::ostream& operator<<(std::ostream& out, const NotAFolder& path) { return out << path.name; }
 
 class DestinationNotAFolder : public ToolFixture,
                               public ::testing::WithParamInterface<NotAFolder> {};

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,9 @@ std::string PointAtUnreadableBytes(const fs::path& tile) {
   fs::create_symlink("/proc/self/mem", tile);
   return {};
 }
+
+// Names the case in test listings instead of dumping its bytes.
+std::ostream& operator<<(std::ostream& out, const Unreadability& kind) { return out << kind.name; }
 
 class UnreadableTileKind : public UnreadableTile,
                            public ::testing::WithParamInterface<Unreadability> {};
