@@ -15,6 +15,7 @@
 #include "fuzz_check.h"
 #include "output_names.h"
 #include "output_pair_check.h"
+#include "read_counter.h"
 #include "scratch_folder.h"
 
 namespace {
@@ -72,9 +73,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const OutputNames names = DeriveOutputNames(settings.tileFileName);
   std::vector<std::string> statusCalls;
+  const fuzz::ReadCounter readCounter;
   const ConversionReport report =
       ConversionPass(settings, names.mifFileName, names.midFileName,
                      [&](const std::string& status) { statusCalls.push_back(status); });
+  if (const auto bytesRead = readCounter.BytesSinceStart()) {
+    Require(*bytesRead <= static_cast<std::uint64_t>(fuzzCase.grid.byteSize),
+            "the pass reads no more than byteSize bytes of the tile");
+  }
 
   const bool fused = settings.fuseEqualCells == 1 && !IsNodeKind(settings.dataKind);
   const std::vector<std::int16_t> expected = fuzz::ExpectedValues(
