@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-build=build-fuzz
+build="build-fuzz"
 seconds=${FUZZ_SECONDS:-60}
 targets=(tile_names conversion)
 

@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-build=build-asan
+build="build-asan"
 
 # Set for the build too: the test executables run while building, to list
 # their tests.

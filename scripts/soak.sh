@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-build=build-soak
+build="build-soak"
 tile_count=5000
 small_count=50
 memory_slack_kb=20480
@@ -78,7 +78,7 @@ cmp -s "$work/expected_short" "$work/reported_short" \
   $(wc -l < "$work/expected_short"))) ]] || fail "unexpected lines on standard error"
 
 awk -F'\t' '$1 != "rejected" { print $3; print $4 }' "$work/manifest" | sort > "$work/expected_files"
-ls "$work/out" | sort > "$work/written_files"
+find "$work/out" -mindepth 1 -printf '%f\n' | sort > "$work/written_files"
 cmp -s "$work/expected_files" "$work/written_files" \
   || fail "the files written are not exactly one pair per good tile"
 
