@@ -129,7 +129,7 @@ ConversionReport Failure(std::string failure) {
 std::string FinishAndCommit(PendingOutputFile& mif, PendingOutputFile& mid) {
   if (!mif.Finish()) return mif.Error();
   if (!mid.Finish()) return mid.Error();
-  if (!mif.Commit()) return mif.Error();
+  if (!mif.CommitRevertibly()) return mif.Error();
   if (!mid.Commit()) {
     mif.Revert();
     return mid.Error();

@@ -129,8 +129,12 @@ bool PendingOutputFile::Finish() {
   return true;
 }
 
-bool PendingOutputFile::Commit() {
+bool PendingOutputFile::CommitRevertibly() {
   KeepReplacedFile();
+  return Commit();
+}
+
+bool PendingOutputFile::Commit() {
   std::error_code failure;
   std::filesystem::rename(temporaryPath_, finalPath_, failure);
   if (failure) {

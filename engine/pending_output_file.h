@@ -51,13 +51,15 @@ class PendingOutputFile {
   bool Finish();
 
   // Renames the finished file onto its final name, replacing an existing one.
-  // The file replaced stays reachable under a hard link, where the file
-  // system has them, until this object goes away, so that Revert can bring it
-  // back.
   bool Commit();
 
-  // Undoes a Commit: the file it replaced returns, or, where there was none,
-  // the committed file goes.
+  // Commits, keeping the file replaced reachable under a hard link, where the
+  // file system has them, until this object goes away, so that Revert can
+  // bring it back. It costs two more folder operations than Commit.
+  bool CommitRevertibly();
+
+  // Undoes CommitRevertibly: the file it replaced returns, or, where there
+  // was none, the committed file goes.
   void Revert();
 
   const std::string& Error() const { return error_; }
