@@ -31,6 +31,11 @@ void ShrinkFontUntil(QWidget& control, const std::function<bool()>& fits) {
   }
 }
 
+void FitWrappedLabel(QLabel& label) {
+  ShrinkFontUntil(label,
+                  [&label] { return label.heightForWidth(label.width()) <= label.height(); });
+}
+
 void EqualiseLabelFonts(QWidget& window) {
   const QList<QLabel*> labels = window.findChildren<QLabel*>();
   if (labels.isEmpty()) return;
@@ -57,8 +62,7 @@ QLabel& AddLabel(QWidget& window, const char* name, const QString& text, const T
   label->setWordWrap(true);
   label->setAlignment(alignment | Qt::AlignTop);
   label->setFont(font);
-  ShrinkFontUntil(*label,
-                  [label] { return label->heightForWidth(label->width()) <= label->height(); });
+  FitWrappedLabel(*label);
   return *label;
 }
 

@@ -41,6 +41,9 @@ inline constexpr double kSmallestFittedPoints = 6.0;
 // the size it was given when the text already fits.
 void ShrinkFontUntil(QWidget& control, const std::function<bool()>& fits);
 
+// Sets a word-wrapped label smaller until all its lines fit its height.
+void FitWrappedLabel(QLabel& label);
+
 // Sets every label of the window to the smallest size that any of them needed
 // to fit, so that a window of like texts reads evenly.
 void EqualiseLabelFonts(QWidget& window);

@@ -66,8 +66,7 @@ void OptionsWindow::OnContinue() {
   ConversionSettings& settings = Settings();
   settings.fuseEqualCells = unicell_->isChecked() ? 0 : 1;
   settings.aboveSeaLevelOnly = teronly_->isChecked() ? 1 : 0;
-  Flow().DiscardWindow(WindowId::Options);
-  Flow().OpenWindow(WindowId::SourceFile);
+  HandOverTo(WindowId::SourceFile);
 }
 
 }  // namespace globetile

@@ -23,8 +23,7 @@ QLabel* AddCentredLabel(QWidget* window, const char* name, const TwipsRect& rect
 void ShowFitted(QLabel& label, const QString& text) {
   label.setFont(SansSerifFont(kLabelPoints));
   label.setText(text);
-  ShrinkFontUntil(label,
-                  [&label] { return label.heightForWidth(label.width()) <= label.height(); });
+  FitWrappedLabel(label);
 }
 
 QString NamesText(const std::string& mifFileName, const std::string& midFileName,
@@ -45,13 +44,13 @@ ReportWindow::ReportWindow(WindowFlow& flow) : FlowWindow(flow, WindowId::Report
   // CANCEL SELECTION: the main window is open all along, so this only
   // brings it to the front.
   Command5_ = &AddButton(*this, "Command5", QStringLiteral("CANCEL SELECTION"),
-                         {3360, 1560, 2412, 372}, QFont(), [this] { HandOver(WindowId::Main); });
+                         {3360, 1560, 2412, 372}, QFont(), [this] { HandOverTo(WindowId::Main); });
   Label2_ = AddCentredLabel(this, "Label2", {360, 2280, 5652, 852});
   Command1_ =
       &AddButton(*this, "Command1", QStringLiteral("NEW FILE   SAME OPTIONS"),
-                 {600, 4080, 2532, 492}, QFont(), [this] { HandOver(WindowId::SourceFile); });
+                 {600, 4080, 2532, 492}, QFont(), [this] { HandOverTo(WindowId::SourceFile); });
   Command2_ = &AddButton(*this, "Command2", QStringLiteral("NEW OPTIONS"), {600, 4680, 2532, 492},
-                         QFont(), [this] { HandOver(WindowId::Options); });
+                         QFont(), [this] { HandOverTo(WindowId::Options); });
   Command3_ = &AddButton(*this, "Command3", QStringLiteral("EXIT PROGRAM"), {3480, 5400, 2172, 492},
                          QFont(), [this] { Flow().ExitProgram(); });
   setTabOrder(Command1_, Command2_);
@@ -105,11 +104,6 @@ void ReportWindow::OnProceed() {
     return;
   }
   if (!report.warning.empty()) Flow().Messages().Show(this, QString::fromStdString(report.warning));
-}
-
-void ReportWindow::HandOver(WindowId next) {
-  Flow().DiscardWindow(WindowId::Report);
-  Flow().OpenWindow(next);
 }
 
 }  // namespace globetile

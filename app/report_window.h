@@ -26,7 +26,6 @@ class ReportWindow : public FlowWindow {
   void ShowStatus(const QString& status);
   void OnStatus(const std::string& status);
   void OnProceed();
-  void HandOver(WindowId next);
 
   std::string mifFileName_;
   std::string midFileName_;

@@ -10,6 +10,12 @@ FlowWindow::FlowWindow(WindowFlow& flow, WindowId id) : QWidget(nullptr), flow_(
 
 ConversionSettings& FlowWindow::Settings() const { return flow_.Settings(); }
 
+void FlowWindow::HandOverTo(WindowId next) {
+  // Discarding only schedules the deletion, so this object is still whole.
+  flow_.DiscardWindow(id_);
+  flow_.OpenWindow(next);
+}
+
 void FlowWindow::closeEvent(QCloseEvent* event) {
   if (id_ == WindowId::Main) {
     // The program cannot go on without its main window; the exit takes it.

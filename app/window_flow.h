@@ -42,6 +42,10 @@ class FlowWindow : public QWidget {
   WindowFlow& Flow() const { return flow_; }
   ConversionSettings& Settings() const;
 
+  // How a window of the chain hands over: it discards itself, then opens
+  // `next`. The caller does nothing after it.
+  void HandOverTo(WindowId next);
+
   // A close from the window frame: the main window's ends the program, any
   // other window's only closes it.
   void closeEvent(QCloseEvent* event) override;

@@ -71,12 +71,10 @@ void DestinationWindow::OnDlgButtonClick(int index) {
     std::string destination = route_->text().toStdString();
     AppendSeparatorIfMissing(destination);
     Settings().destinationDirectory = destination;
-    Flow().DiscardWindow(WindowId::Destination);
-    Flow().OpenWindow(WindowId::Report);
+    HandOverTo(WindowId::Report);
     return;
   }
-  Flow().DiscardWindow(WindowId::Destination);
-  Flow().OpenWindow(WindowId::Options);
+  HandOverTo(WindowId::Options);
 }
 
 }  // namespace globetile

@@ -150,8 +150,7 @@ void SourceFileWindow::OnDlgButtonClick(int index) {
     ShowInChoice(QStringLiteral("Wrong file name pattern"));
     return;
   }
-  Flow().DiscardWindow(WindowId::SourceFile);
-  Flow().OpenWindow(WindowId::Destination);
+  HandOverTo(WindowId::Destination);
 }
 
 }  // namespace globetile
