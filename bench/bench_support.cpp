@@ -85,8 +85,7 @@ std::filesystem::path ScratchParent(int argc, char** argv) {
 void WriteTerrainTile(const std::filesystem::path& path, double landShare) {
   ConversionSettings settings;
   ParseTileFileName(path.filename().string(), settings);
-  const TileGrid grid =
-      DeriveTileGrid(SelectLatitudeBand(settings.tileLatitude), settings.dataKind);
+  const TileGrid grid = TileGridOf(settings);
   const int landColumns = static_cast<int>(landShare * grid.columnsPerRow);
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(grid.byteSize));

@@ -152,8 +152,7 @@ ConversionReport ConversionPass(ConversionSettings& settings, const std::string&
   AppendSeparatorIfMissing(settings.sourceDirectory);
   const std::string tilePath = settings.sourceDirectory + settings.tileFileName;
 
-  const TileGrid grid =
-      DeriveTileGrid(SelectLatitudeBand(settings.tileLatitude), settings.dataKind);
+  const TileGrid grid = TileGridOf(settings);
   TileReader tile(tilePath, grid.byteSize);
   if (!tile.IsOpen()) return Failure(tile.Error());
   PendingOutputFile mif(mifPath);

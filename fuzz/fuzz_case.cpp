@@ -124,8 +124,7 @@ FuzzCase DecodeFuzzCase(const std::uint8_t* data, std::size_t size) {
           "a well-formed tile name is accepted");
   fuzzCase.settings.fuseEqualCells = choices.fuse ? 1 : 0;
   fuzzCase.settings.aboveSeaLevelOnly = choices.aboveSeaLevelOnly ? 1 : 0;
-  fuzzCase.grid = DeriveTileGrid(SelectLatitudeBand(fuzzCase.settings.tileLatitude),
-                                 fuzzCase.settings.dataKind);
+  fuzzCase.grid = TileGridOf(fuzzCase.settings);
   const std::string_view rest(reinterpret_cast<const char*>(data) + kChoiceBytes,
                               size - kChoiceBytes);
   fuzzCase.tileBytes = TileBytes(rest, choices.length, fuzzCase.grid.byteSize);

@@ -38,8 +38,7 @@ int main(int argc, char** argv) {
     std::cerr << path.string() << ": Wrong file name pattern\n";
     return 1;
   }
-  const globetile::TileGrid grid = globetile::DeriveTileGrid(
-      globetile::SelectLatitudeBand(settings.tileLatitude), settings.dataKind);
+  const globetile::TileGrid grid = globetile::TileGridOf(settings);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   for (int row = 0; row < grid.rowCount; ++row) {
     for (int column = 0; column < grid.columnsPerRow; ++column) {

@@ -123,8 +123,7 @@ int main(int argc, char** argv) {
     const std::string name = rejected ? BadName(index) : GoodName(goodIndex++, latitudes);
     globetile::ConversionSettings settings;
     const bool accepted = globetile::ParseTileFileName(name, settings);
-    const globetile::TileGrid grid = globetile::DeriveTileGrid(
-        globetile::SelectLatitudeBand(settings.tileLatitude), settings.dataKind);
+    const globetile::TileGrid grid = globetile::TileGridOf(settings);
     if (accepted == rejected || !WriteFile(folder / name, TileBytes(grid, index, cutShort))) {
       std::cerr << (folder / name).string() << ": cannot be written as intended\n";
       return 1;

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "tile_grid.h"
-#include "tile_name_rules.h"
 
 namespace globetile::testing {
 
@@ -58,9 +57,7 @@ QString WindowTest::MakeFolder(const std::string& relativePath) const {
 
 void WindowTest::WriteFlatTile(const QString& directory, const std::string& name,
                                std::int16_t value) const {
-  ConversionSettings parsed;
-  if (!ParseTileFileName(name, parsed)) throw std::runtime_error("not a tile name: " + name);
-  const TileGrid grid = DeriveTileGrid(SelectLatitudeBand(parsed.tileLatitude), parsed.dataKind);
+  const TileGrid grid = GridOfTile(name);
   WriteTile(std::filesystem::path(directory.toStdString()) / name,
             std::vector<std::int16_t>(static_cast<std::size_t>(grid.valueCount), value));
 }

@@ -1,16 +1,8 @@
 #include "generated_tile.h"
 
-#include "conversion_settings.h"
 #include "tile_fixture.h"
-#include "tile_name_rules.h"
 
 namespace globetile::testing {
-
-TileGrid GridOfTile(const std::string& tileFileName) {
-  ConversionSettings settings;
-  ParseTileFileName(tileFileName, settings);
-  return DeriveTileGrid(SelectLatitudeBand(settings.tileLatitude), settings.dataKind);
-}
 
 std::vector<std::int16_t> ValuesInFileOrder(const TileGrid& grid, const TileValues& values) {
   std::vector<std::int16_t> all;

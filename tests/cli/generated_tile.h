@@ -13,9 +13,6 @@ namespace globetile::testing {
 // The value of the cell or node in `row` and `column`, both counted from 0.
 using TileValues = std::function<std::int16_t(int row, int column)>;
 
-// The grid that the name of a tile gives it.
-TileGrid GridOfTile(const std::string& tileFileName);
-
 // Writes a full tile called `tileFileName` into `folder` and returns its path.
 std::filesystem::path WriteGeneratedTile(const std::filesystem::path& folder,
                                          const std::string& tileFileName, const TileValues& values);

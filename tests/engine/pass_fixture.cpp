@@ -51,11 +51,7 @@ PassFixture::Outcome PassFixture::Convert(const std::string& tileName,
 }
 
 std::vector<std::int16_t> FilledTile(const std::string& tileName, std::int16_t fill) {
-  ConversionSettings settings;
-  EXPECT_TRUE(ParseTileFileName(tileName, settings)) << tileName;
-  const TileGrid grid =
-      DeriveTileGrid(SelectLatitudeBand(settings.tileLatitude), settings.dataKind);
-  return std::vector<std::int16_t>(static_cast<std::size_t>(grid.valueCount), fill);
+  return std::vector<std::int16_t>(static_cast<std::size_t>(GridOfTile(tileName).valueCount), fill);
 }
 
 int CountOf(const std::string& text, const std::string& needle) {

@@ -8,6 +8,9 @@
 #include <iterator>
 #include <random>
 
+#include "conversion_settings.h"
+#include "tile_name_rules.h"
+
 namespace globetile::testing {
 
 TemporaryFolder::TemporaryFolder() {
@@ -23,6 +26,12 @@ TemporaryFolder::~TemporaryFolder() {
   std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::add, ignored);
   std::filesystem::remove_all(path_, ignored);
+}
+
+TileGrid GridOfTile(const std::string& tileFileName) {
+  ConversionSettings settings;
+  EXPECT_TRUE(ParseTileFileName(tileFileName, settings)) << tileFileName;
+  return TileGridOf(settings);
 }
 
 void WriteTile(const std::filesystem::path& path, const std::vector<std::int16_t>& values) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tile_grid.h"
+
 namespace globetile::testing {
 
 // A fresh folder under the system's temporary directory, removed with its
@@ -22,6 +24,9 @@ class TemporaryFolder {
  private:
   std::filesystem::path path_;
 };
+
+// The grid that the name of a tile gives it; the name must pass the rules.
+TileGrid GridOfTile(const std::string& tileFileName);
 
 // Writes `values` as 16-bit little-endian integers, the layout of a tile file.
 void WriteTile(const std::filesystem::path& path, const std::vector<std::int16_t>& values);
