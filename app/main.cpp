@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "conversion_settings.h"
+#include "pass/conversion_settings.h"
 #include "program_icon.h"
 #include "window_flow.h"
 

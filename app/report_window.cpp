@@ -1,8 +1,8 @@
 #include "report_window.h"
 
-#include "conversion_pass.h"
+#include "mif/output_names.h"
 #include "named_control.h"
-#include "output_names.h"
+#include "pass/conversion_pass.h"
 
 namespace globetile {
 

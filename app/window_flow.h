@@ -5,8 +5,8 @@
 #include <map>
 #include <memory>
 
-#include "conversion_settings.h"
 #include "flow_environment.h"
+#include "pass/conversion_settings.h"
 
 namespace globetile {
 

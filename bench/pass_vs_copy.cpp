@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "conversion_pass.h"
-#include "output_names.h"
+#include "mif/output_names.h"
+#include "pass/conversion_pass.h"
 #include "tile_name_rules.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <thread>
 
-#include "conversion_pass.h"
+#include "pass/conversion_pass.h"
 
 namespace globetile::cli {
 

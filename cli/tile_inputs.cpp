@@ -5,7 +5,7 @@
 #include <map>
 #include <system_error>
 
-#include "directory_text.h"
+#include "common/directory_text.h"
 #include "tile_name_rules.h"
 
 namespace globetile::cli {

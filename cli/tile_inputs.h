@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "conversion_settings.h"
-#include "output_names.h"
+#include "mif/output_names.h"
+#include "pass/conversion_settings.h"
 
 namespace globetile::cli {
 

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "conversion_pass.h"
-#include "data_kind.h"
 #include "expected_values.h"
 #include "fuzz_case.h"
 #include "fuzz_check.h"
-#include "output_names.h"
+#include "mif/output_names.h"
 #include "output_pair_check.h"
+#include "pass/conversion_pass.h"
 #include "read_counter.h"
 #include "scratch_folder.h"
+#include "tile/data_kind.h"
 
 namespace {
 

@@ -5,9 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "data_kind.h"
 #include "fuzz_check.h"
-#include "tile_grid.h"
+#include "pass/settings_grid.h"
+#include "tile/data_kind.h"
+#include "tile/tile_grid.h"
 #include "tile_name_rules.h"
 
 namespace globetile::fuzz {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "conversion_settings.h"
-#include "tile_grid.h"
+#include "pass/conversion_settings.h"
+#include "tile/tile_grid.h"
 
 namespace globetile::fuzz {
 

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <string_view>
 
-#include "cell_colour.h"
-#include "data_kind.h"
 #include "fuzz_check.h"
-#include "number_text.h"
+#include "mif/cell_colour.h"
+#include "mif/number_text.h"
+#include "tile/data_kind.h"
 
 namespace globetile::fuzz {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "conversion_settings.h"
+#include "pass/conversion_settings.h"
 
 namespace globetile::fuzz {
 

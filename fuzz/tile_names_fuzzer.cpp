@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "conversion_settings.h"
-#include "data_kind.h"
+#include "common/text_case.h"
 #include "fuzz_check.h"
-#include "text_case.h"
+#include "pass/conversion_settings.h"
+#include "tile/data_kind.h"
 #include "tile_name_rules.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "destination_window.h"
 
+#include "common/directory_text.h"
 #include "directory_path.h"
-#include "directory_text.h"
 #include "drive_change.h"
 #include "multi_line_text_box.h"
 #include "named_control.h"

@@ -1,8 +1,8 @@
 #include "source_file_window.h"
 
+#include "common/directory_text.h"
 #include "default_button.h"
 #include "directory_path.h"
-#include "directory_text.h"
 #include "drive_change.h"
 #include "multi_line_text_box.h"
 #include "named_control.h"

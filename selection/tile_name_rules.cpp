@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "data_kind.h"
-#include "text_case.h"
+#include "common/text_case.h"
+#include "tile/data_kind.h"
 
 namespace globetile {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "conversion_settings.h"
+#include "pass/conversion_settings.h"
 
 namespace globetile {
 

@@ -15,8 +15,8 @@
 #include <fstream>
 #include <string>
 
-#include "conversion_settings.h"
 #include "message_box.h"
+#include "pass/conversion_settings.h"
 #include "tile_name_rules.h"
 #include "window_flow.h"
 

@@ -9,8 +9,9 @@
 #include <fstream>
 #include <iostream>
 
-#include "conversion_settings.h"
-#include "tile_grid.h"
+#include "pass/conversion_settings.h"
+#include "pass/settings_grid.h"
+#include "tile/tile_grid.h"
 #include "tile_name_rules.h"
 
 namespace {

@@ -17,9 +17,10 @@
 #include <string_view>
 #include <vector>
 
-#include "conversion_settings.h"
-#include "output_names.h"
-#include "tile_grid.h"
+#include "mif/output_names.h"
+#include "pass/conversion_settings.h"
+#include "pass/settings_grid.h"
+#include "tile/tile_grid.h"
 #include "tile_name_rules.h"
 
 namespace {

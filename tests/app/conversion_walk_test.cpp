@@ -3,8 +3,8 @@
 #include <QTest>
 #include <filesystem>
 
-#include "conversion_pass.h"
-#include "tile_grid.h"
+#include "pass/conversion_pass.h"
+#include "tile/tile_grid.h"
 #include "window_test_fixture.h"
 
 namespace globetile::testing {

@@ -12,11 +12,11 @@
 #include <functional>
 #include <memory>
 
-#include "conversion_settings.h"
 #include "directory_list.h"
 #include "drive_list.h"
 #include "file_list.h"
 #include "message_box.h"
+#include "pass/conversion_settings.h"
 #include "system_volumes.h"
 #include "tile_fixture.h"
 #include "window_flow.h"

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "conversion_pass.h"
 #include "generated_tile.h"
-#include "output_names.h"
+#include "mif/output_names.h"
+#include "pass/conversion_pass.h"
 #include "program_run.h"
+#include "tile/tile_grid.h"
 #include "tile_fixture.h"
-#include "tile_grid.h"
 #include "tile_name_rules.h"
 
 namespace globetile::testing {

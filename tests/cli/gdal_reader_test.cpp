@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "data_kind.h"
 #include "generated_tile.h"
-#include "output_names.h"
+#include "mif/output_names.h"
 #include "program_run.h"
+#include "tile/data_kind.h"
+#include "tile/tile_grid.h"
 #include "tile_fixture.h"
-#include "tile_grid.h"
 
 namespace globetile::testing {
 namespace {

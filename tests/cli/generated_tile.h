@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tile_grid.h"
+#include "tile/tile_grid.h"
 
 namespace globetile::testing {
 

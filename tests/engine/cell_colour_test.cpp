@@ -1,4 +1,4 @@
-#include "cell_colour.h"
+#include "mif/cell_colour.h"
 
 #include <gtest/gtest.h>
 

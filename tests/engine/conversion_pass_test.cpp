@@ -1,12 +1,12 @@
-#include "conversion_pass.h"
+#include "pass/conversion_pass.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "grid_geometry.h"
-#include "number_text.h"
+#include "mif/number_text.h"
 #include "pass_fixture.h"
+#include "tile/grid_geometry.h"
 
 namespace globetile {
 namespace {

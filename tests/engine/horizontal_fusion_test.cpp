@@ -1,11 +1,12 @@
-#include "horizontal_fusion.h"
+#include "pass/horizontal_fusion.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <vector>
 
-#include "grid_geometry.h"
+#include "mif/mif_writer.h"
+#include "tile/grid_geometry.h"
 
 namespace globetile {
 namespace {

@@ -1,10 +1,10 @@
-#include "mif_writer.h"
+#include "mif/mif_writer.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "output_names.h"
+#include "mif/output_names.h"
 
 namespace globetile {
 namespace {

@@ -1,4 +1,4 @@
-#include "number_text.h"
+#include "mif/number_text.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "recent_number_texts.h"
+#include "mif/recent_number_texts.h"
 
 namespace globetile {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "output_names.h"
-#include "tile_grid.h"
+#include "mif/output_names.h"
+#include "tile/tile_grid.h"
 #include "tile_name_rules.h"
 
 namespace globetile::testing {

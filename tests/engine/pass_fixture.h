@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "conversion_pass.h"
-#include "conversion_settings.h"
+#include "pass/conversion_pass.h"
+#include "pass/conversion_settings.h"
 #include "tile_fixture.h"
 
 namespace globetile::testing {

@@ -1,8 +1,8 @@
-#include "tile_grid.h"
+#include "tile/tile_grid.h"
 
 #include <gtest/gtest.h>
 
-#include "grid_geometry.h"
+#include "tile/grid_geometry.h"
 
 namespace globetile {
 namespace {

@@ -1,9 +1,9 @@
-#include "tile_reader.h"
+#include "tile/tile_reader.h"
 
 #include <gtest/gtest.h>
 
+#include "tile/tile_grid.h"
 #include "tile_fixture.h"
-#include "tile_grid.h"
 
 namespace globetile {
 namespace {

@@ -1,6 +1,6 @@
 #include "tool_fixture.h"
 
-#include "output_names.h"
+#include "mif/output_names.h"
 
 namespace globetile::testing {
 

@@ -6,7 +6,7 @@
 #include <QRect>
 #include <memory>
 
-#include "conversion_settings.h"
+#include "pass/conversion_settings.h"
 #include "window_flow.h"
 
 namespace globetile::testing {

@@ -8,7 +8,8 @@
 #include <iterator>
 #include <random>
 
-#include "conversion_settings.h"
+#include "pass/conversion_settings.h"
+#include "pass/settings_grid.h"
 #include "tile_name_rules.h"
 
 namespace globetile::testing {

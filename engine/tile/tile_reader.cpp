@@ -1,11 +1,11 @@
-#include "tile_reader.h"
+#include "tile/tile_reader.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
 
-#include "file_error.h"
-#include "tile_grid.h"
+#include "common/file_error.h"
+#include "tile/tile_grid.h"
 
 namespace globetile {
 
@@ -63,6 +63,10 @@ std::int16_t TileReader::NextValue() {
   bufferPosition_ += 2;
   ++valuesHeld_;
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8)));
+}
+
+void TileReader::ReadValues(std::span<std::int16_t> values) {
+  for (std::int16_t& value : values) value = NextValue();
 }
 
 bool TileReader::IsLongerThanExpected() const {

@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "conversion_settings.h"
+#include "pass/conversion_settings.h"
+#include "seams/grid_value_source.h"
 
 namespace globetile {
 
@@ -29,6 +30,14 @@ struct ConversionReport {
 // Appends the separator to the two directory fields where it is missing.
 ConversionReport ConversionPass(ConversionSettings& settings, const std::string& mifFileName,
                                 const std::string& midFileName, const StatusHook& statusHook);
+
+// The pass behind ConversionPass, for a grid from any source: writes the pair
+// at the two paths for the square, kind and options of `settings`, calling
+// `statusHook` as ConversionPass does. Nothing is left at either path unless
+// the whole pair was written; the source's failure counts as the pass's own.
+ConversionReport ConvertToPair(GridValueSource& source, const ConversionSettings& settings,
+                               const std::string& mifPath, const std::string& midPath,
+                               const StatusHook& statusHook);
 
 std::string CompletionMessage(int valueCount, int objectCount);
 

@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "seams/grid_value_source.h"
+
 namespace globetile {
 
 // Reads a tile's 16-bit little-endian values in file order. It never reads
 // more than `byteSize` bytes, whatever the file's size; a value whose bytes lie
 // beyond the end of a short file reads as the missing value.
-class TileReader {
+class TileReader : public GridValueSource {
  public:
   TileReader(const std::string& path, int byteSize);
 
@@ -19,6 +21,8 @@ class TileReader {
   bool IsOpen() const { return file_ != nullptr; }
 
   std::int16_t NextValue();
+  void ReadValues(std::span<std::int16_t> values) override;
+  std::string Failure() const override { return error_; }
 
   // Closes the file; what was learnt about it stays readable.
   void Close() { file_.reset(); }

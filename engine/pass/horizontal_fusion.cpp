@@ -1,6 +1,6 @@
-#include "horizontal_fusion.h"
+#include "pass/horizontal_fusion.h"
 
-#include "grid_geometry.h"
+#include "tile/grid_geometry.h"
 
 namespace globetile {
 

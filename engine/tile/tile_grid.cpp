@@ -1,7 +1,6 @@
-#include "tile_grid.h"
+#include "tile/tile_grid.h"
 
-#include "conversion_settings.h"
-#include "data_kind.h"
+#include "tile/data_kind.h"
 
 namespace globetile {
 
@@ -41,10 +40,6 @@ TileGrid DeriveTileGrid(LatitudeBand band, std::string_view dataKind) {
   grid.valueCount = grid.columnsPerRow * grid.rowCount;
   grid.byteSize = static_cast<std::int16_t>(grid.valueCount * 2);
   return grid;
-}
-
-TileGrid TileGridOf(const ConversionSettings& settings) {
-  return DeriveTileGrid(SelectLatitudeBand(settings.tileLatitude), settings.dataKind);
 }
 
 }  // namespace globetile

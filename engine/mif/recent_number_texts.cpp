@@ -1,9 +1,9 @@
-#include "recent_number_texts.h"
+#include "mif/recent_number_texts.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "number_text.h"
+#include "mif/number_text.h"
 
 namespace globetile {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "mif_writer.h"
+#include "seams/object_sink.h"
 
 namespace globetile {
 
@@ -10,10 +10,10 @@ namespace globetile {
 // current cell (or, when fusing, of the pending run), the pending run's value
 // and the number of objects written.
 struct CellLoopState {
-  CellLoopState(MifMidWriter& objectWriter, double westEdgeOfTile, int columns)
+  CellLoopState(ObjectSink& objectWriter, double westEdgeOfTile, int columns)
       : writer(objectWriter), tileLongitude(westEdgeOfTile), columnsPerRow(columns) {}
 
-  MifMidWriter& writer;
+  ObjectSink& writer;
   double tileLongitude;
   int columnsPerRow;
   double x1 = 0;  // west

@@ -5,8 +5,6 @@
 
 namespace globetile {
 
-struct ConversionSettings;
-
 // Elevation that marks a cell or node without data (bytes 01 80).
 inline constexpr std::int16_t kMissingValue = -32767;
 
@@ -29,8 +27,5 @@ LatitudeBand SelectLatitudeBand(double tileLatitude);
 
 // `dataKind` ".SW" gives the node grid; any other kind the cell grid.
 TileGrid DeriveTileGrid(LatitudeBand band, std::string_view dataKind);
-
-// The grid of the tile that `settings` names: its band and kind decide it.
-TileGrid TileGridOf(const ConversionSettings& settings);
 
 }  // namespace globetile

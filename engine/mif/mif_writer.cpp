@@ -1,8 +1,8 @@
-#include "mif_writer.h"
+#include "mif/mif_writer.h"
 
-#include "cell_colour.h"
-#include "data_kind.h"
-#include "number_text.h"
+#include "mif/cell_colour.h"
+#include "mif/number_text.h"
+#include "tile/data_kind.h"
 
 namespace globetile {
 

@@ -1,4 +1,4 @@
-#include "number_text.h"
+#include "mif/number_text.h"
 
 #include <algorithm>
 #include <array>

@@ -5,23 +5,22 @@
 #include <string>
 #include <string_view>
 
-#include "recent_number_texts.h"
+#include "mif/recent_number_texts.h"
+#include "seams/object_sink.h"
 
 namespace globetile {
 
 // Turns each object decided by the conversion into its .mif lines and its .mid
 // attribute line. It writes lines only; the caller opens and closes the
 // streams and checks them for failure.
-class MifMidWriter {
+class MifMidWriter : public ObjectSink {
  public:
   MifMidWriter(std::ostream& mif, std::ostream& mid);
 
   void WriteMifHeader(std::string_view dataKind);
 
-  // x1 west, y1 north, x2 east, y2 south, in decimal degrees.
-  void WriteCellObject(double x1, double y1, double x2, double y2, std::int16_t value);
-
-  void WriteNodeObject(double x, double y, std::int16_t value);
+  void WriteCellObject(double x1, double y1, double x2, double y2, std::int16_t value) override;
+  void WriteNodeObject(double x, double y, std::int16_t value) override;
 
  private:
   void WriteAttribute(std::int16_t value);

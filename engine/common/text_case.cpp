@@ -1,4 +1,4 @@
-#include "text_case.h"
+#include "common/text_case.h"
 
 namespace globetile {
 

@@ -1,7 +1,7 @@
-#include "output_names.h"
+#include "mif/output_names.h"
 
-#include "data_kind.h"
-#include "text_case.h"
+#include "common/text_case.h"
+#include "tile/data_kind.h"
 
 namespace globetile {
 

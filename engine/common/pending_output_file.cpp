@@ -1,4 +1,4 @@
-#include "pending_output_file.h"
+#include "common/pending_output_file.h"
 
 #include <atomic>
 #include <cerrno>
@@ -7,7 +7,7 @@
 #include <random>
 #include <system_error>
 
-#include "file_error.h"
+#include "common/file_error.h"
 
 namespace globetile {
 

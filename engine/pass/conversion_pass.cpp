@@ -1,0 +1,99 @@
+#include "pass/conversion_pass.h"
+
+#include "common/directory_text.h"
+#include "common/pending_output_file.h"
+#include "mif/mif_writer.h"
+#include "mif/number_text.h"
+#include "pass/grid_conversion.h"
+#include "pass/settings_grid.h"
+#include "tile/tile_reader.h"
+
+namespace globetile {
+
+namespace {
+
+std::string LengthWarning(const TileReader& tile, const TileGrid& grid) {
+  if (tile.ValuesHeld() < grid.valueCount) {
+    return "Warning: the tile file holds only " + std::to_string(tile.ValuesHeld()) + " of the " +
+           std::to_string(grid.valueCount) +
+           " values expected; the rest were taken as missing (-32767).";
+  }
+  if (tile.IsLongerThanExpected()) {
+    return "Warning: the tile file is longer than expected; only its first " +
+           std::to_string(grid.valueCount) + " values were read.";
+  }
+  return {};
+}
+
+ConversionReport Failure(std::string failure) {
+  ConversionReport report;
+  report.failure = std::move(failure);
+  return report;
+}
+
+// Both files are finished before either is renamed, so a write error keeps
+// any existing pair whole; should the second rename fail, the first is
+// undone, so that a new geometry file never stands beside other attributes.
+std::string FinishAndCommit(PendingOutputFile& mif, PendingOutputFile& mid) {
+  if (!mif.Finish()) return mif.Error();
+  if (!mid.Finish()) return mid.Error();
+  if (!mif.CommitRevertibly()) return mif.Error();
+  if (!mid.Commit()) {
+    mif.Revert();
+    return mid.Error();
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string CompletionMessage(int valueCount, int objectCount) {
+  return "Processing completed. " + NumberText(valueCount) + " values were transformed into " +
+         NumberText(objectCount) + " objects";
+}
+
+ConversionReport ConversionPass(ConversionSettings& settings, const std::string& mifFileName,
+                                const std::string& midFileName, const StatusHook& statusHook) {
+  AppendSeparatorIfMissing(settings.destinationDirectory);
+  const std::string midPath = settings.destinationDirectory + midFileName;
+  const std::string mifPath = settings.destinationDirectory + mifFileName;
+  AppendSeparatorIfMissing(settings.sourceDirectory);
+  const std::string tilePath = settings.sourceDirectory + settings.tileFileName;
+
+  const TileGrid grid = TileGridOf(settings);
+  TileReader tile(tilePath, grid.byteSize);
+  if (!tile.IsOpen()) return Failure(tile.Error());
+  ConversionReport report = ConvertToPair(tile, settings, mifPath, midPath, statusHook);
+  if (report.completed) report.warning = LengthWarning(tile, grid);
+  return report;
+}
+
+ConversionReport ConvertToPair(GridValueSource& source, const ConversionSettings& settings,
+                               const std::string& mifPath, const std::string& midPath,
+                               const StatusHook& statusHook) {
+  PendingOutputFile mif(mifPath);
+  if (!mif.IsOpen()) return Failure(mif.Error());
+  PendingOutputFile mid(midPath);
+  if (!mid.IsOpen()) return Failure(mid.Error());
+
+  MifMidWriter writer(mif.Stream(), mid.Stream());
+  writer.WriteMifHeader(settings.dataKind);
+  const TileGrid grid = TileGridOf(settings);
+  if (statusHook) statusHook(std::string(kProcessingUnderWay));
+
+  const int objectCount = ConvertGrid(source, grid, settings, writer);
+  if (std::string failure = source.Failure(); !failure.empty()) return Failure(std::move(failure));
+  if (std::string failure = FinishAndCommit(mif, mid); !failure.empty()) {
+    return Failure(std::move(failure));
+  }
+
+  ConversionReport report;
+  report.completed = true;
+  report.valueCount = grid.valueCount;
+  report.objectCount = objectCount;
+  report.completionMessage = CompletionMessage(grid.valueCount, objectCount);
+  if (statusHook) statusHook(report.completionMessage);
+  return report;
+}
+
+}  // namespace globetile
