@@ -6,8 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
-
-#include "pass/conversion_pass.h"
+#include <vector>
 
 namespace globetile::cli {
 
@@ -16,22 +15,6 @@ namespace {
 TileOutcome Skipped() {
   TileOutcome outcome;
   outcome.skipped = true;
-  return outcome;
-}
-
-TileOutcome Convert(const TileJob& job) {
-  TileOutcome outcome;
-  if (!job.problem.empty()) {
-    outcome.failure = job.problem;
-    return outcome;
-  }
-  ConversionSettings settings = job.settings;
-  const ConversionReport report = ConversionPass(settings, job.outputNames.mifFileName,
-                                                 job.outputNames.midFileName, StatusHook());
-  outcome.converted = report.completed;
-  outcome.completionMessage = report.completionMessage;
-  outcome.warning = report.warning;
-  outcome.failure = report.failure;
   return outcome;
 }
 
@@ -71,18 +54,18 @@ class OutcomeSlots {
 
 }  // namespace
 
-void RunBatch(const std::vector<TileJob>& jobs, unsigned workerCount,
+void RunBatch(std::size_t jobCount, unsigned workerCount, const JobRunner& runJob,
               const BatchListener& listener) {
-  if (jobs.empty()) return;
-  OutcomeSlots slots(jobs.size());
+  if (jobCount == 0) return;
+  OutcomeSlots slots(jobCount);
   std::atomic<std::size_t> nextJob{0};
   const auto work = [&] {
-    for (std::size_t index = nextJob++; index < jobs.size(); index = nextJob++) {
+    for (std::size_t index = nextJob++; index < jobCount; index = nextJob++) {
       const bool stop = listener.stopRequested && listener.stopRequested();
-      slots.Fill(index, stop ? Skipped() : Convert(jobs[index]));
+      slots.Fill(index, stop ? Skipped() : runJob(index));
     }
   };
-  const std::size_t threadCount = std::clamp<std::size_t>(workerCount, 1, jobs.size());
+  const std::size_t threadCount = std::clamp<std::size_t>(workerCount, 1, jobCount);
   std::vector<std::jthread> workers;
   workers.reserve(threadCount);
   for (std::size_t i = 0; i < threadCount; ++i) workers.emplace_back(work);
@@ -90,10 +73,10 @@ void RunBatch(const std::vector<TileJob>& jobs, unsigned workerCount,
   std::size_t finished = 0;
   std::size_t reported = 0;
   std::vector<TileOutcome> ready;
-  while (reported < jobs.size()) {
+  while (reported < jobCount) {
     finished = slots.WaitAndTake(finished, reported, ready);
     for (const TileOutcome& outcome : ready) {
-      if (listener.reportInOrder) listener.reportInOrder(jobs[reported], outcome);
+      if (listener.reportInOrder) listener.reportInOrder(reported, outcome);
       ++reported;
     }
     ready.clear();

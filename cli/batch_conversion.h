@@ -3,9 +3,6 @@
 #include <cstddef>
 #include <functional>
 #include <string>
-#include <vector>
-
-#include "tile_inputs.h"
 
 namespace globetile::cli {
 
@@ -13,6 +10,7 @@ namespace globetile::cli {
 struct TileOutcome {
   bool converted = false;
   bool skipped = false;  // not started because the batch was asked to stop
+  bool empty = false;    // a square that holds no data, left out as asked
   std::string completionMessage;
   std::string warning;
   std::string failure;
@@ -21,7 +19,7 @@ struct TileOutcome {
 struct BatchListener {
   // Called on the calling thread in job order, as soon as every earlier job
   // has been reported.
-  std::function<void(const TileJob& job, const TileOutcome& outcome)> reportInOrder;
+  std::function<void(std::size_t jobIndex, const TileOutcome& outcome)> reportInOrder;
   // Called on the calling thread whenever more jobs have finished.
   std::function<void(std::size_t finished)> progress;
   // Asked on the workers before each job; once true, the jobs not yet started
@@ -29,10 +27,13 @@ struct BatchListener {
   std::function<bool()> stopRequested;
 };
 
-// Converts the jobs on `workerCount` threads. Workers share only the index of
-// the next job and the outcome slots; each converts with its own settings, so
-// the files written do not depend on the number of workers.
-void RunBatch(const std::vector<TileJob>& jobs, unsigned workerCount,
+using JobRunner = std::function<TileOutcome(std::size_t jobIndex)>;
+
+// Runs jobs 0 ... jobCount - 1 on `workerCount` threads, taken in order.
+// Workers share only the index of the next job and the outcome slots; each
+// job works with its own settings, so the files written do not depend on the
+// number of workers.
+void RunBatch(std::size_t jobCount, unsigned workerCount, const JobRunner& runJob,
               const BatchListener& listener);
 
 }  // namespace globetile::cli

@@ -41,7 +41,9 @@ std::string DestinationProblem(const std::string& path) {
 // or as the next argument ("-j 4").
 class Parser {
  public:
-  explicit Parser(const std::vector<std::string>& arguments) : arguments_(arguments) {}
+  Parser(Tool tool, const std::vector<std::string>& arguments) : arguments_(arguments) {
+    result_.tool = tool;
+  }
 
   ParsedCommandLine Run() {
     bool optionsEnded = false;
@@ -56,7 +58,10 @@ class Parser {
       }
     }
     if (result_.showHelp || result_.showVersion) return {result_, {}};
-    if (result_.inputs.empty()) return UsageError("no tile or folder given");
+    if (result_.inputs.empty()) {
+      return UsageError(result_.tool == Tool::kCut ? "no GLOBE 1.0 file given"
+                                                   : "no tile or folder given");
+    }
     if (const std::string problem = DestinationProblem(result_.destinationDirectory);
         !problem.empty()) {
       return UsageError("the destination folder " + result_.destinationDirectory + ": " + problem);
@@ -66,8 +71,14 @@ class Parser {
 
  private:
   bool TakeOption(const std::string& argument) {
-    if (argument == "--fuse") return Set(result_.fuseEqualCells);
-    if (argument == "--all-values") return Set(result_.allValues);
+    const bool converts = result_.tool == Tool::kConvert;
+    if (converts && argument == "--fuse") return Set(result_.fuseEqualCells);
+    if (converts && argument == "--all-values") return Set(result_.allValues);
+    if (argument == "--keep-empty") return Set(result_.keepEmpty);
+    if (argument == "--kind" || argument.starts_with("--kind=")) return TakeKinds(argument);
+    if (argument == "--squares" || argument.starts_with("--squares=")) {
+      return TakeSquareBox(argument);
+    }
     if (argument == "-q") return Set(result_.quiet);
     if (argument == "--help" || argument == "-h") return Set(result_.showHelp);
     if (argument == "--version") return Set(result_.showVersion);
@@ -92,11 +103,41 @@ class Parser {
     return true;
   }
 
+  bool TakeKinds(const std::string& argument) {
+    const std::optional<std::string> value = LongValueOf(argument);
+    if (!value) return false;
+    ParsedKindList kinds = ParseKindList(*value);
+    if (!kinds.problem.empty()) return Fail(kinds.problem);
+    result_.kinds = std::move(kinds.kinds);
+    return true;
+  }
+
+  bool TakeSquareBox(const std::string& argument) {
+    const std::optional<std::string> value = LongValueOf(argument);
+    if (!value) return false;
+    const ParsedSquareBox box = ParseSquareBox(*value);
+    if (!box.box) return Fail(box.problem);
+    result_.squareBoxes.push_back(*box.box);
+    return true;
+  }
+
   // The text after a two-character option, or the next argument.
   std::optional<std::string> ValueOf(const std::string& argument) {
     if (argument.size() > 2) return argument.substr(2);
+    return NextArgumentFor(argument);
+  }
+
+  // The text after "--option=", or the next argument.
+  std::optional<std::string> LongValueOf(const std::string& argument) {
+    if (const std::size_t equals = argument.find('='); equals != std::string::npos) {
+      return argument.substr(equals + 1);
+    }
+    return NextArgumentFor(argument);
+  }
+
+  std::optional<std::string> NextArgumentFor(const std::string& option) {
     if (index_ + 1 < arguments_.size()) return arguments_[++index_];
-    Fail(argument + " needs a value");
+    Fail(option + " needs a value");
     return std::nullopt;
   }
 
@@ -118,24 +159,64 @@ class Parser {
 
 }  // namespace
 
-ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
-  return Parser(arguments).Run();
+std::string ToolName(Tool tool) {
+  return tool == Tool::kCut ? "globetile-cut" : "globetile-convert";
 }
 
-std::string UsageText() {
-  return "Usage: globetile-convert [--fuse] [--all-values] [-o DIR] [-j N] [-q] TILE|DIR ...\n"
-         "Converts GLOBE elevation tiles into MapInfo .mif/.mid pairs.\n"
+ParsedCommandLine ParseCommandLine(Tool tool, const std::vector<std::string>& arguments) {
+  return Parser(tool, arguments).Run();
+}
+
+namespace {
+
+constexpr const char* kGlobe10Options =
+    "  --kind LIST   the kinds to derive from GLOBE 1.0 files: avg, min, max,\n"
+    "                separated by commas (default: avg)\n"
+    "  --squares SW[:NE]\n"
+    "                only the squares of GLOBE 1.0 files from SW to NE, both\n"
+    "                included, such as E006N45:E010N47 (repeatable; default:\n"
+    "                every square of the files)\n"
+    "  --keep-empty  also write squares that hold no data (open ocean)\n";
+
+constexpr const char* kCommonOptions =
+    "  -j N          work on N squares or tiles at a time (default: one per core)\n"
+    "  -q            show no progress bar\n"
+    "  --help        show this text and exit\n"
+    "  --version     show the version and exit\n";
+
+constexpr const char* kExitStatuses =
+    "Exit status: 0 when everything asked for was written, 1 when anything failed,\n"
+    "2 for a usage error, 128 + the signal's number when interrupted (SIGINT, SIGTERM).\n";
+
+}  // namespace
+
+std::string UsageText(Tool tool) {
+  if (tool == Tool::kCut) {
+    return std::string(
+               "Usage: globetile-cut [--kind avg,min,max] [--squares SW[:NE]]... [--keep-empty]\n"
+               "                     [-o DIR] [-j N] [-q] FILE ...\n"
+               "Cuts GLOBE 1.0 files (a10g ... p10g, g10b ..., optionally .gz) into one-degree\n"
+               "tiles such as E006N45.AVG, which globetile and globetile-convert read.\n"
+               "\n") +
+           kGlobe10Options +
+           "  -o DIR        write the tiles into DIR (default: the current directory)\n" +
+           kCommonOptions + "\n" + kExitStatuses;
+  }
+  return std::string(
+             "Usage: globetile-convert [--fuse] [--all-values] [--kind avg,min,max]\n"
+             "                         [--squares SW[:NE]]... [--keep-empty] [-o DIR] [-j N] [-q]\n"
+             "                         TILE|GLOBE10FILE|DIR ...\n"
+             "Converts GLOBE elevation tiles, and the squares of GLOBE 1.0 files, into MapInfo\n"
+             ".mif/.mid pairs.\n"
+             "\n"
+             "  --fuse        fuse horizontal cells with equal values into one rectangle\n"
+             "  --all-values  convert every value, not only those above sea level\n") +
+         kGlobe10Options +
+         "  -o DIR        write the pairs into DIR (default: the current directory)\n" +
+         kCommonOptions +
          "\n"
-         "  --fuse        fuse horizontal cells with equal values into one rectangle\n"
-         "  --all-values  convert every value, not only those above sea level\n"
-         "  -o DIR        write the pairs into DIR (default: the current directory)\n"
-         "  -j N          convert N tiles at a time (default: one per core)\n"
-         "  -q            show no progress bar\n"
-         "  --help        show this text and exit\n"
-         "  --version     show the version and exit\n"
-         "\n"
-         "A DIR argument stands for every tile directly in it. Exit status: 0 when every\n"
-         "tile converted, 1 when any failed, 2 for a usage error.\n";
+         "A DIR argument stands for every tile and GLOBE 1.0 file directly in it.\n" +
+         kExitStatuses;
 }
 
 }  // namespace globetile::cli

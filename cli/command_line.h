@@ -4,10 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "square_choice.h"
+
 namespace globetile::cli {
+
+// The two tools share one command line: globetile-convert converts tiles and
+// GLOBE 1.0 squares into pairs, globetile-cut writes the squares as tiles.
+enum class Tool { kConvert, kCut };
+
+std::string ToolName(Tool tool);
 
 // What the user asked for on the command line.
 struct CommandLine {
+  Tool tool = Tool::kConvert;
   bool fuseEqualCells = false;
   bool allValues = false;
   bool quiet = false;
@@ -15,6 +24,11 @@ struct CommandLine {
   bool showVersion = false;
   std::string destinationDirectory = ".";
   unsigned workerCount = 0;  // 0: one per core
+  // For GLOBE 1.0 files: the kinds to derive, and the squares wanted (none
+  // given: every square of the files).
+  std::vector<std::string> kinds{"AVG"};
+  std::vector<SquareBox> squareBoxes;
+  bool keepEmpty = false;  // write squares that hold no data too
   std::vector<std::string> inputs;
 };
 
@@ -25,8 +39,8 @@ struct ParsedCommandLine {
 };
 
 // `arguments` excludes the program name.
-ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+ParsedCommandLine ParseCommandLine(Tool tool, const std::vector<std::string>& arguments);
 
-std::string UsageText();
+std::string UsageText(Tool tool);
 
 }  // namespace globetile::cli

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "common/directory_text.h"
+#include "mif/output_names.h"
 #include "tile_name_rules.h"
 
 namespace globetile::cli {
@@ -15,10 +16,12 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kWrongPattern = "Wrong file name pattern";
+constexpr const char* kNotGlobe10 =
+    "Not a GLOBE 1.0 file name (a letter from A to P, \"10\", G or B, optionally \".gz\")";
 
-TileJob ProblemJob(std::string path, std::string problem) {
+TileJob ProblemJob(std::string label, std::string problem) {
   TileJob job;
-  job.path = std::move(path);
+  job.label = std::move(label);
   job.problem = std::move(problem);
   return job;
 }
@@ -30,17 +33,18 @@ std::string DirectoryPart(const fs::path& path) {
   return parent.empty() ? std::string(".") : parent;
 }
 
-TileJob TileJobFor(const fs::path& path, const BatchOptions& options) {
-  TileJob job;
-  job.path = path.string();
-  const std::string name = path.filename().string();
-  if (!ParseTileFileName(name, job.settings)) return ProblemJob(job.path, kWrongPattern);
-  job.settings.fuseEqualCells = options.fuseEqualCells ? 1 : 0;
-  job.settings.aboveSeaLevelOnly = options.allValues ? 0 : 1;
-  job.settings.sourceDirectory = DirectoryPart(path);
-  job.settings.destinationDirectory = options.destinationDirectory;
-  job.outputNames = DeriveOutputNames(name);
-  return job;
+// What every job of the run shares: the options and the destination.
+ConversionSettings SharedSettings(const CommandLine& commandLine) {
+  ConversionSettings settings;
+  settings.fuseEqualCells = commandLine.fuseEqualCells ? 1 : 0;
+  settings.aboveSeaLevelOnly = commandLine.allValues ? 0 : 1;
+  settings.destinationDirectory = commandLine.destinationDirectory;
+  return settings;
+}
+
+std::vector<std::string> PairNames(const std::string& tileFileName) {
+  const OutputNames names = DeriveOutputNames(tileFileName);
+  return {names.mifFileName, names.midFileName};
 }
 
 bool PassesNameRules(const fs::path& path) {
@@ -48,71 +52,190 @@ bool PassesNameRules(const fs::path& path) {
   return ParseTileFileName(path.filename().string(), scratch);
 }
 
-// The tiles directly in `folder`, sorted by name; other files are no input.
-void AppendFolder(const fs::path& folder, const BatchOptions& options, std::vector<TileJob>& jobs) {
-  std::error_code error;
-  std::vector<fs::path> tiles;
-  for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
-       entry.increment(error)) {
-    std::error_code ignored;
-    if (entry->is_regular_file(ignored) && PassesNameRules(entry->path())) {
-      tiles.push_back(entry->path());
+bool IsOfTheGlobe10Family(const fs::path& path) {
+  return ReadGlobe10FileName(path.filename().string()).match != Globe10NameMatch::kNotOfTheFamily;
+}
+
+class InputExpansion {
+ public:
+  explicit InputExpansion(const CommandLine& commandLine)
+      : commandLine_(commandLine), shared_(SharedSettings(commandLine)) {}
+
+  ExpandedInputs Run() {
+    for (const std::string& input : commandLine_.inputs) AppendInput(input);
+    RejectCollisions();
+    result_.unusableChoice = UnusableChoice();
+    return std::move(result_);
+  }
+
+ private:
+  bool Cuts() const { return commandLine_.tool == Tool::kCut; }
+
+  void AppendInput(const std::string& input) {
+    std::error_code error;
+    const fs::file_status status = fs::status(input, error);
+    if (error) {
+      Add(ProblemJob(input, error.message()));
+    } else if (fs::is_directory(status)) {
+      AppendFolder(input);
+    } else if (!fs::is_regular_file(status)) {
+      Add(ProblemJob(input, "Not a regular file"));
+    } else {
+      AppendFile(input);
     }
   }
-  if (error) {
-    jobs.push_back(ProblemJob(folder.string(), "Cannot read the folder: " + error.message()));
-    return;
+
+  // The files directly in `folder` that are meant as input, sorted by name;
+  // other files are no input.
+  void AppendFolder(const fs::path& folder) {
+    std::error_code error;
+    std::vector<fs::path> files;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+      std::error_code ignored;
+      if (entry->is_regular_file(ignored) && IsMeantAsInput(entry->path())) {
+        files.push_back(entry->path());
+      }
+    }
+    if (error) {
+      Add(ProblemJob(folder.string(), "Cannot read the folder: " + error.message()));
+      return;
+    }
+    std::sort(files.begin(), files.end(),
+              [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
+    for (const fs::path& file : files) AppendFile(file);
   }
-  std::sort(tiles.begin(), tiles.end(),
-            [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
-  for (const fs::path& tile : tiles) jobs.push_back(TileJobFor(tile, options));
-}
 
-void AppendInput(const std::string& input, const BatchOptions& options,
-                 std::vector<TileJob>& jobs) {
-  std::error_code error;
-  const fs::file_status status = fs::status(input, error);
-  if (error) {
-    jobs.push_back(ProblemJob(input, error.message()));
-  } else if (fs::is_directory(status)) {
-    AppendFolder(input, options, jobs);
-  } else if (!fs::is_regular_file(status)) {
-    jobs.push_back(ProblemJob(input, "Not a regular file"));
-  } else {
-    jobs.push_back(TileJobFor(input, options));
+  bool IsMeantAsInput(const fs::path& path) const {
+    return IsOfTheGlobe10Family(path) || (!Cuts() && PassesNameRules(path));
   }
-}
 
-std::string DestinationPath(const TileJob& job, const std::string& fileName) {
-  std::string directory = job.settings.destinationDirectory;
-  AppendSeparatorIfMissing(directory);
-  return directory + fileName;
-}
-
-// The pair's two names come from the same seven characters and kind, so the
-// geometry file's path identifies the pair.
-void RejectCollisions(std::vector<TileJob>& jobs) {
-  std::map<std::string, std::string> firstWriter;
-  for (TileJob& job : jobs) {
-    if (!job.problem.empty()) continue;
-    const std::string mifPath = DestinationPath(job, job.outputNames.mifFileName);
-    const auto [earlier, isNew] = firstWriter.emplace(mifPath, job.path);
-    if (!isNew) {
-      job.problem = "Skipped: " + mifPath + " and " +
-                    DestinationPath(job, job.outputNames.midFileName) + " are written for " +
-                    earlier->second;
+  void AppendFile(const fs::path& path) {
+    const Globe10NameReading reading = ReadGlobe10FileName(path.filename().string());
+    switch (reading.match) {
+      case Globe10NameMatch::kKnown:
+        AppendGlobe10File(path, reading.name);
+        return;
+      case Globe10NameMatch::kUnknownLetter:
+        Add(ProblemJob(path.string(), "Not a GLOBE 1.0 file: no tile has the letter " +
+                                          path.filename().string().substr(0, 1) +
+                                          " (the tiles are A to P)"));
+        return;
+      case Globe10NameMatch::kNotOfTheFamily:
+        if (Cuts()) {
+          Add(ProblemJob(path.string(), kNotGlobe10));
+        } else {
+          AppendTile(path);
+        }
+        return;
     }
   }
-}
+
+  void AppendTile(const fs::path& path) {
+    TileJob job;
+    job.label = path.string();
+    const std::string name = path.filename().string();
+    job.settings = shared_;
+    if (!ParseTileFileName(name, job.settings)) {
+      Add(ProblemJob(job.label, kWrongPattern));
+      return;
+    }
+    job.settings.sourceDirectory = DirectoryPart(path);
+    job.outputFileNames = PairNames(name);
+    Add(std::move(job));
+  }
+
+  // The file is opened and its size checked now, so that a wrong file is
+  // refused before anything is written for it.
+  void AppendGlobe10File(const fs::path& path, const Globe10FileName& name) {
+    Globe10Input input{path.string(), name, std::make_unique<Globe10Reader>(path.string(), name)};
+    coveredAreas_.push_back(name);
+    if (!input.reader->IsOpen()) {
+      Add(ProblemJob(input.path, input.reader->Error()));
+      return;
+    }
+    const std::size_t fileIndex = result_.globeFiles.size();
+    for (int latitude = name.NorthLatitude() - 1; latitude >= name.southLatitude; --latitude) {
+      for (int longitude = name.westLongitude; longitude < name.EastLongitude(); ++longitude) {
+        const Square square{longitude, latitude};
+        if (IsChosen(square)) AppendSquare(input.path, fileIndex, square);
+      }
+    }
+    result_.globeFiles.push_back(std::move(input));
+  }
+
+  bool IsChosen(Square square) const {
+    const std::vector<SquareBox>& boxes = commandLine_.squareBoxes;
+    return boxes.empty() || std::any_of(boxes.begin(), boxes.end(),
+                                        [&](const SquareBox& box) { return box.Contains(square); });
+  }
+
+  // One job per kind: the square as the tile that cutting it would give.
+  void AppendSquare(const std::string& path, std::size_t fileIndex, Square square) {
+    for (const std::string& kind : commandLine_.kinds) {
+      TileJob job;
+      job.settings = shared_;
+      job.settings.tileFileName = SquareName(square) + "." + kind;
+      job.settings.dataKind = kind;
+      job.settings.tileLongitude = square.longitude;
+      job.settings.tileLatitude = square.latitude;
+      job.label = path + " " + job.settings.tileFileName;
+      job.outputFileNames = Cuts() ? std::vector<std::string>{job.settings.tileFileName}
+                                   : PairNames(job.settings.tileFileName);
+      job.origin = SquareOrigin{fileIndex, square};
+      Add(std::move(job));
+    }
+  }
+
+  void Add(TileJob job) { result_.jobs.push_back(std::move(job)); }
+
+  std::string DestinationPath(const std::string& fileName) const {
+    std::string directory = commandLine_.destinationDirectory;
+    AppendSeparatorIfMissing(directory);
+    return directory + fileName;
+  }
+
+  // The files of a job come from the same name, so the first identifies them.
+  void RejectCollisions() {
+    std::map<std::string, std::string> firstWriter;
+    for (TileJob& job : result_.jobs) {
+      if (!job.problem.empty()) continue;
+      const auto [earlier, isNew] =
+          firstWriter.emplace(DestinationPath(job.outputFileNames.front()), job.label);
+      if (isNew) continue;
+      std::string written;
+      for (const std::string& name : job.outputFileNames) {
+        written += (written.empty() ? "" : " and ") + DestinationPath(name);
+      }
+      job.problem = "Skipped: " + written + (job.outputFileNames.size() > 1 ? " are" : " is") +
+                    " written for " + earlier->second;
+    }
+  }
+
+  std::string UnusableChoice() const {
+    for (const SquareBox& box : commandLine_.squareBoxes) {
+      const bool reached =
+          std::any_of(coveredAreas_.begin(), coveredAreas_.end(), [&](const Globe10FileName& n) {
+            return box.Meets(n.westLongitude, n.southLatitude, n.EastLongitude(),
+                             n.NorthLatitude());
+          });
+      if (!reached) {
+        return "--squares " + SquareBoxText(box) + " lies in none of the GLOBE 1.0 files given";
+      }
+    }
+    return {};
+  }
+
+  const CommandLine& commandLine_;
+  const ConversionSettings shared_;
+  std::vector<Globe10FileName> coveredAreas_;
+  ExpandedInputs result_;
+};
 
 }  // namespace
 
-std::vector<TileJob> ExpandInputs(const std::vector<std::string>& inputs,
-                                  const BatchOptions& options) {
-  std::vector<TileJob> jobs;
-  for (const std::string& input : inputs) AppendInput(input, options, jobs);
-  RejectCollisions(jobs);
-  return jobs;
+ExpandedInputs ExpandInputs(const CommandLine& commandLine) {
+  return InputExpansion(commandLine).Run();
 }
 
 }  // namespace globetile::cli

@@ -1,32 +1,59 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "mif/output_names.h"
+#include "command_line.h"
+#include "globe10/globe10_file_name.h"
+#include "globe10/globe10_reader.h"
+#include "globe10/square.h"
 #include "pass/conversion_settings.h"
 
 namespace globetile::cli {
 
-// One tile to convert, or an input that cannot be converted and why.
+// A GLOBE 1.0 file among the inputs, opened and its size checked.
+struct Globe10Input {
+  std::string path;
+  Globe10FileName name;
+  std::unique_ptr<Globe10Reader> reader;
+};
+
+// Where a job's values come from when it is a square of a GLOBE 1.0 file.
+struct SquareOrigin {
+  std::size_t fileIndex = 0;  // into ExpandedInputs::globeFiles
+  Square square;
+};
+
+// One tile or square to write, or an input that cannot be written and why.
 struct TileJob {
-  std::string path;     // as the user gave it, or the folder joined with the name
-  std::string problem;  // empty when the tile is to be converted
+  // As the user gave it, or the folder joined with the name; for a square,
+  // the GLOBE 1.0 file followed by the tile the square becomes.
+  std::string label;
+  std::string problem;  // empty when the job is to be done
+  // The tile as the conversion sees it; for a square, as if it had been cut.
   ConversionSettings settings;
-  OutputNames outputNames;
+  // Written into the destination folder: the pair, or the cut tile.
+  std::vector<std::string> outputFileNames;
+  std::optional<SquareOrigin> origin;
 };
 
-// The options every tile shares.
-struct BatchOptions {
-  bool fuseEqualCells = false;
-  bool allValues = false;
-  std::string destinationDirectory;
+struct ExpandedInputs {
+  std::vector<TileJob> jobs;
+  std::vector<Globe10Input> globeFiles;
+  // A --squares box that none of the GLOBE 1.0 files given reaches; the run
+  // must not start.
+  std::string unusableChoice;
 };
 
-// One job per named tile, in the order given; a folder contributes its tiles
-// sorted by name. A second input that would write the same pair as an earlier
-// one gets a problem instead, so nothing is overwritten within one run.
-std::vector<TileJob> ExpandInputs(const std::vector<std::string>& inputs,
-                                  const BatchOptions& options);
+// One job per named tile and one per square and kind of each GLOBE 1.0 file,
+// in the order given; a folder contributes its files sorted by name, a GLOBE
+// 1.0 file its squares from north to south and west to east. globetile-cut
+// takes only GLOBE 1.0 files. A second job that would write the same file as
+// an earlier one gets a problem instead, so nothing is overwritten within one
+// run.
+ExpandedInputs ExpandInputs(const CommandLine& commandLine);
 
 }  // namespace globetile::cli

@@ -8,7 +8,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev
+  qt6-base-dev zlib1g-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   gdal-bin
   clang libclang-rt-14-dev clang-format

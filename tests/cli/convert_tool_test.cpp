@@ -338,7 +338,7 @@ TEST_F(ConvertToolTest, HelpAndVersionGoToStandardOutput) {
   const ProgramRun help = Run({"--help"});
   EXPECT_EQ(help.exitStatus, 0);
   EXPECT_TRUE(help.standardOutput.starts_with(
-      "Usage: globetile-convert [--fuse] [--all-values] [-o DIR] [-j N] [-q] TILE|DIR ...\n"));
+      "Usage: globetile-convert [--fuse] [--all-values] [--kind avg,min,max]\n"));
   EXPECT_EQ(help.standardError, "");
 
   const ProgramRun version = Run({"--version"});

@@ -1,0 +1,5 @@
+#include "tool_run.h"
+
+int main(int argc, char** argv) {
+  return globetile::cli::RunTool(globetile::cli::Tool::kConvert, argc, argv);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+
+#include "batch_conversion.h"
+#include "command_line.h"
+#include "square_feed.h"
+#include "tile_inputs.h"
+
+namespace globetile::cli {
+
+// The work of one job: a tile converted, or a square of a GLOBE 1.0 file cut
+// from its band and then converted in memory or written as a tile. A square
+// becomes exactly the pair that cutting it and converting the tile would give.
+class JobWork {
+ public:
+  JobWork(const CommandLine& commandLine, const ExpandedInputs& inputs, SquareFeed& feed)
+      : commandLine_(commandLine), inputs_(inputs), feed_(feed) {}
+
+  TileOutcome operator()(std::size_t jobIndex) const;
+
+ private:
+  TileOutcome ConvertTile(const TileJob& job) const;
+  TileOutcome WriteSquare(std::size_t jobIndex, const TileJob& job) const;
+  std::string DestinationPath(const std::string& fileName) const;
+
+  const CommandLine& commandLine_;
+  const ExpandedInputs& inputs_;
+  SquareFeed& feed_;
+};
+
+}  // namespace globetile::cli

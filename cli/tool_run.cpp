@@ -1,0 +1,125 @@
+#include "tool_run.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "batch_conversion.h"
+#include "interruption.h"
+#include "job_work.h"
+#include "progress_bar.h"
+#include "square_feed.h"
+#include "tile_inputs.h"
+
+namespace globetile::cli {
+
+namespace {
+
+constexpr int kAllConverted = 0;
+constexpr int kSomeFailed = 1;
+constexpr int kUsageError = 2;
+constexpr int kInterruptedBase = 128;  // the shell's convention: 128 + the signal
+
+void PrintLine(std::FILE* stream, const std::string& label, const std::string& text) {
+  std::fprintf(stream, "%s: %s\n", label.c_str(), text.c_str());
+}
+
+void PrintOutcome(const TileJob& job, const TileOutcome& outcome) {
+  if (outcome.skipped || outcome.empty) return;
+  if (outcome.converted) {
+    PrintLine(stdout, job.label, outcome.completionMessage);
+    // The terminal may show both streams; keep each tile's lines together.
+    std::fflush(stdout);
+    if (!outcome.warning.empty()) PrintLine(stderr, job.label, outcome.warning);
+  } else {
+    PrintLine(stderr, job.label, outcome.failure);
+  }
+}
+
+unsigned WorkerCount(const CommandLine& commandLine) {
+  if (commandLine.workerCount != 0) return commandLine.workerCount;
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+int UsageFailure(Tool tool, const std::string& problem) {
+  const std::string name = ToolName(tool);
+  std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", name.c_str(),
+               problem.c_str(), name.c_str());
+  return kUsageError;
+}
+
+// What the run's jobs came to, as they were reported.
+struct RunTally {
+  bool allDone = true;
+  std::size_t skipped = 0;
+  std::size_t empty = 0;
+};
+
+int Run(const CommandLine& commandLine) {
+  ExpandedInputs inputs = ExpandInputs(commandLine);
+  if (!inputs.unusableChoice.empty()) return UsageFailure(commandLine.tool, inputs.unusableChoice);
+  const std::vector<TileJob>& jobs = inputs.jobs;
+
+  std::optional<ProgressBar> bar;
+  if (!commandLine.quiet && isatty(fileno(stderr))) bar.emplace(stderr, jobs.size());
+  RunTally tally;
+  BatchListener listener;
+  listener.reportInOrder = [&](std::size_t jobIndex, const TileOutcome& outcome) {
+    if (bar) bar->Clear();
+    PrintOutcome(jobs[jobIndex], outcome);
+    tally.allDone = tally.allDone && (outcome.converted || outcome.empty);
+    if (outcome.skipped) ++tally.skipped;
+    if (outcome.empty) ++tally.empty;
+  };
+  listener.progress = [&](std::size_t finished) {
+    if (bar) bar->Show(finished);
+  };
+  listener.stopRequested = [] { return InterruptingSignal() != 0; };
+  CatchInterruptions();
+
+  SquareFeed feed(inputs, listener.stopRequested);
+  {
+    const std::jthread reader([&feed] { feed.Run(); });
+    RunBatch(jobs.size(), WorkerCount(commandLine), JobWork(commandLine, inputs, feed), listener);
+  }
+  if (bar) bar->Clear();
+  std::fflush(stdout);
+  const std::string name = ToolName(commandLine.tool);
+  if (tally.empty > 0) {
+    std::fprintf(stderr,
+                 "%s: %zu squares held no data (open ocean) and were not written; --keep-empty "
+                 "writes them\n",
+                 name.c_str(), tally.empty);
+  }
+  if (const int signalNumber = InterruptingSignal(); signalNumber != 0) {
+    std::fprintf(stderr, "%s: interrupted; %zu tiles were not converted\n", name.c_str(),
+                 tally.skipped);
+    return kInterruptedBase + signalNumber;
+  }
+  return tally.allDone ? kAllConverted : kSomeFailed;
+}
+
+}  // namespace
+
+int RunTool(Tool tool, int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const ParsedCommandLine parsed = ParseCommandLine(tool, arguments);
+  if (!parsed.commandLine) return UsageFailure(tool, parsed.usageError);
+  const CommandLine& commandLine = *parsed.commandLine;
+  if (commandLine.showHelp) {
+    std::fputs(UsageText(tool).c_str(), stdout);
+    return kAllConverted;
+  }
+  if (commandLine.showVersion) {
+    std::printf("%s %s\n", ToolName(tool).c_str(), GLOBETILE_VERSION);
+    return kAllConverted;
+  }
+  return Run(commandLine);
+}
+
+}  // namespace globetile::cli

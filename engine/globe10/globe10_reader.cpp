@@ -1,0 +1,345 @@
+#include "globe10/globe10_reader.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <new>
+#include <optional>
+#include <span>
+#include <system_error>
+#include <vector>
+
+#include "common/file_error.h"
+
+namespace globetile {
+
+namespace {
+
+constexpr std::size_t kBandValues = std::size_t{kGlobe10RowsPerDegree} * kGlobe10Columns;
+constexpr std::size_t kBandBytes = kBandValues * 2;
+
+// Few enough reads and inflate calls per band, and still small beside a band.
+constexpr std::size_t kCompressedChunkBytes = 256 * 1024;
+
+// A gzip header is at least ten bytes and its trailer eight: CRC-32, then the
+// uncompressed size modulo 2^32, little-endian.
+constexpr std::uintmax_t kSmallestGzipFile = 18;
+constexpr long kGzipSizeFieldBytes = 4;
+constexpr unsigned char kGzipMagic[] = {0x1F, 0x8B};
+
+// 15: the largest window, as gzip writes; +16: expect a gzip header and trailer.
+constexpr int kGzipWindowBits = 15 + 16;
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FilePointer = std::unique_ptr<std::FILE, FileCloser>;
+
+FilePointer OpenForReading(const std::string& path, std::string& error) {
+  errno = 0;
+  FilePointer file(std::fopen(path.c_str(), "rb"));
+  if (!file) error = FileErrorText("Cannot open", path, errno);
+  return file;
+}
+
+// errno when the library set it; a failed read always has some reason.
+std::string ReadErrorText(const std::string& path) {
+  return FileErrorText("Cannot read", path, errno != 0 ? errno : EIO);
+}
+
+std::optional<std::uintmax_t> SizeOfFile(const std::string& path, std::string& error) {
+  std::error_code failure;
+  const std::uintmax_t size = std::filesystem::file_size(path, failure);
+  if (failure) {
+    error = FileErrorText("Cannot read", path, failure.value());
+    return std::nullopt;
+  }
+  return size;
+}
+
+std::string WrongSizeText(const std::string& path, const Globe10FileName& name, std::uint64_t size,
+                          std::string_view howKnown) {
+  std::string text = path;
+  text += ": a GLOBE 1.0 file of " + std::to_string(name.rowCount) + " rows holds " +
+          std::to_string(name.ByteSize()) + " bytes, this one holds " + std::to_string(size);
+  text += howKnown;
+  return text;
+}
+
+std::string EndsEarlyText(const std::string& path, std::string_view what, std::uint64_t got,
+                          std::uint64_t wanted) {
+  return "Cannot read " + path + ": the " + std::string(what) + " ends early, after " +
+         std::to_string(got) + " of " + std::to_string(wanted) + " bytes";
+}
+
+std::string NotGzipText(const std::string& path) {
+  return path + ": the name ends in .gz, but the file is not gzip data";
+}
+
+// Reads exactly bytes.size() bytes at `offset` from `whence`.
+bool ReadAt(std::FILE* file, long offset, int whence, std::span<unsigned char> bytes,
+            const std::string& path, std::string& error) {
+  errno = 0;
+  if (std::fseek(file, offset, whence) == 0 &&
+      std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size()) {
+    return true;
+  }
+  error = ReadErrorText(path);
+  return false;
+}
+
+// The file's values are 16-bit little-endian whatever the host's order: the
+// bytes read into `values` are turned into values in place.
+void DecodeLittleEndian(std::span<std::int16_t> values) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(values.data());
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const unsigned low = bytes[2 * i];
+    const unsigned high = bytes[2 * i + 1];
+    values[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8)));
+  }
+}
+
+}  // namespace
+
+// The grid's bytes in file order, whether stored plain or gzip-compressed.
+class Globe10Reader::ByteStream {
+ public:
+  class Plain;
+  class Gzip;
+
+  virtual ~ByteStream() = default;
+
+  // Fills `bytes` with the next bytes of the grid; false, with Error set, when
+  // the file cannot give them.
+  virtual bool Read(std::span<unsigned char> bytes) = 0;
+  virtual bool Skip(std::size_t byteCount) = 0;
+  // Once the whole grid was read: false, with Error set, when the file turns
+  // out damaged after all.
+  virtual bool ConfirmEnd() = 0;
+
+  const std::string& Error() const { return error_; }
+
+ protected:
+  ByteStream(std::string path, FilePointer file, std::uint64_t gridBytes)
+      : path_(std::move(path)), file_(std::move(file)), gridBytes_(gridBytes) {}
+
+  std::string path_;
+  FilePointer file_;
+  std::uint64_t gridBytes_;
+  std::string error_;
+};
+
+// Read through stdio; its size was checked at open, so the end needs no check.
+class Globe10Reader::ByteStream::Plain final : public ByteStream {
+ public:
+  static std::unique_ptr<ByteStream> Open(const std::string& path, const Globe10FileName& name,
+                                          std::string& error) {
+    FilePointer file = OpenForReading(path, error);
+    if (!file) return nullptr;
+    const std::optional<std::uintmax_t> size = SizeOfFile(path, error);
+    if (!size) return nullptr;
+    if (*size != name.ByteSize()) {
+      error = WrongSizeText(path, name, *size, "");
+      return nullptr;
+    }
+    return std::unique_ptr<ByteStream>(new Plain(path, std::move(file), name.ByteSize()));
+  }
+
+  bool Read(std::span<unsigned char> bytes) override {
+    errno = 0;
+    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file_.get());
+    position_ += got;
+    if (got == bytes.size()) return true;
+    // Shorter than at open: another program is changing the file.
+    error_ = std::ferror(file_.get()) ? ReadErrorText(path_)
+                                      : EndsEarlyText(path_, "file", position_, gridBytes_);
+    return false;
+  }
+
+  bool Skip(std::size_t byteCount) override {
+    errno = 0;
+    // A band is far below 2 GiB, and so is every file of the family.
+    if (std::fseek(file_.get(), static_cast<long>(byteCount), SEEK_CUR) != 0) {
+      error_ = ReadErrorText(path_);
+      return false;
+    }
+    position_ += byteCount;
+    return true;
+  }
+
+  bool ConfirmEnd() override { return true; }
+
+ private:
+  using ByteStream::ByteStream;
+
+  std::uint64_t position_ = 0;
+};
+
+// Decompressed with zlib's inflate as it is read, once and in order; memory
+// is one chunk of compressed input and inflate's window.
+class Globe10Reader::ByteStream::Gzip final : public ByteStream {
+ public:
+  static std::unique_ptr<ByteStream> Open(const std::string& path, const Globe10FileName& name,
+                                          std::string& error) {
+    FilePointer file = OpenForReading(path, error);
+    if (!file) return nullptr;
+    const std::optional<std::uintmax_t> size = SizeOfFile(path, error);
+    if (!size) return nullptr;
+    if (*size < kSmallestGzipFile) {
+      error = NotGzipText(path);
+      return nullptr;
+    }
+    unsigned char magic[std::size(kGzipMagic)] = {};
+    if (!ReadAt(file.get(), 0, SEEK_SET, magic, path, error)) return nullptr;
+    if (!std::equal(std::begin(magic), std::end(magic), std::begin(kGzipMagic))) {
+      error = NotGzipText(path);
+      return nullptr;
+    }
+    const std::optional<std::uint32_t> recorded = RecordedSize(file.get(), path, error);
+    if (!recorded) return nullptr;
+    // The trailer holds the size modulo 2^32.
+    if (*recorded != static_cast<std::uint32_t>(name.ByteSize())) {
+      error = WrongSizeText(path, name, *recorded, " according to its gzip trailer");
+      return nullptr;
+    }
+    return std::unique_ptr<ByteStream>(new Gzip(path, std::move(file), name.ByteSize()));
+  }
+
+  ~Gzip() override { inflateEnd(&stream_); }
+  Gzip(const Gzip&) = delete;
+  Gzip& operator=(const Gzip&) = delete;
+
+  bool Read(std::span<unsigned char> bytes) override {
+    if (!InflateInto(bytes.data(), bytes.size())) return false;
+    if (stream_.avail_out == 0) return true;
+    // The compressed data finished before the grid: what follows it in the
+    // file, whatever it is, merely looked like the right trailer.
+    error_ = EndsEarly();
+    return false;
+  }
+
+  bool Skip(std::size_t byteCount) override {
+    std::vector<unsigned char> discarded(std::min(byteCount, kCompressedChunkBytes));
+    while (byteCount > 0) {
+      const std::size_t part = std::min(byteCount, discarded.size());
+      if (!Read(std::span(discarded).first(part))) return false;
+      byteCount -= part;
+    }
+    return true;
+  }
+
+  // Inflate checks the trailer's CRC-32 and size only when it reaches them,
+  // after the last byte of the grid.
+  bool ConfirmEnd() override {
+    unsigned char extra = 0;
+    if (!InflateInto(&extra, 1)) return false;
+    if (stream_.avail_out == 1) return true;
+    error_ = CorruptText("it holds more than " + std::to_string(gridBytes_) + " bytes");
+    return false;
+  }
+
+ private:
+  Gzip(std::string path, FilePointer file, std::uint64_t gridBytes)
+      : ByteStream(std::move(path), std::move(file), gridBytes), input_(kCompressedChunkBytes) {
+    // Only a lack of memory makes this fail.
+    if (inflateInit2(&stream_, kGzipWindowBits) != Z_OK) throw std::bad_alloc();
+  }
+
+  // The size the trailer records, the last four bytes; leaves the file at
+  // its start.
+  static std::optional<std::uint32_t> RecordedSize(std::FILE* file, const std::string& path,
+                                                   std::string& error) {
+    unsigned char field[kGzipSizeFieldBytes] = {};
+    if (!ReadAt(file, -kGzipSizeFieldBytes, SEEK_END, field, path, error)) return std::nullopt;
+    errno = 0;
+    if (std::fseek(file, 0, SEEK_SET) != 0) {
+      error = ReadErrorText(path);
+      return std::nullopt;
+    }
+    std::uint32_t size = 0;
+    for (int i = kGzipSizeFieldBytes - 1; i >= 0; --i) size = size << 8 | field[i];
+    return size;
+  }
+
+  // Decompresses until `count` bytes are at `bytes` or the compressed data
+  // ends, as avail_out then tells; false, with Error set, on a failure.
+  bool InflateInto(unsigned char* bytes, std::size_t count) {
+    stream_.next_out = bytes;
+    stream_.avail_out = static_cast<uInt>(count);
+    while (stream_.avail_out > 0 && !ended_) {
+      if (stream_.avail_in == 0 && !FillInput()) return false;
+      const int status = inflate(&stream_, Z_NO_FLUSH);
+      ended_ = status == Z_STREAM_END;
+      if (status != Z_OK && !ended_) {
+        error_ = CorruptText(stream_.msg != nullptr ? stream_.msg : zError(status));
+        return false;
+      }
+    }
+    return true;
+  }
+
+  bool FillInput() {
+    errno = 0;
+    const std::size_t got = std::fread(input_.data(), 1, input_.size(), file_.get());
+    if (got == 0) {
+      error_ = std::ferror(file_.get()) ? ReadErrorText(path_) : EndsEarly();
+      return false;
+    }
+    stream_.next_in = input_.data();
+    stream_.avail_in = static_cast<uInt>(got);
+    return true;
+  }
+
+  std::string CorruptText(const std::string& reason) const {
+    return "Cannot read " + path_ + ": the gzip stream is corrupt (" + reason + ")";
+  }
+
+  std::string EndsEarly() const {
+    return EndsEarlyText(path_, "gzip stream", stream_.total_out, gridBytes_);
+  }
+
+  z_stream stream_{};
+  bool ended_ = false;  // inflate has checked the trailer
+  std::vector<unsigned char> input_;
+};
+
+Globe10Reader::Globe10Reader(std::string path, const Globe10FileName& name)
+    : path_(std::move(path)), name_(name), nextSouthLatitude_(name.NorthLatitude() - 1) {
+  stream_ = name.compressed ? ByteStream::Gzip::Open(path_, name_, error_)
+                            : ByteStream::Plain::Open(path_, name_, error_);
+}
+
+Globe10Reader::~Globe10Reader() = default;
+
+bool Globe10Reader::IsOpen() const { return stream_ != nullptr; }
+
+bool Globe10Reader::ReadBand(int southLatitude, Globe10Band& band) {
+  if (!stream_) return false;
+  if (southLatitude > nextSouthLatitude_ || southLatitude < name_.southLatitude) {
+    error_ = path_ + ": no band from latitude " + std::to_string(southLatitude) + " to " +
+             std::to_string(southLatitude + 1) + " lies ahead in the file";
+    stream_.reset();
+    return false;
+  }
+  const auto bandsPassed = static_cast<std::size_t>(nextSouthLatitude_ - southLatitude);
+  band.values.resize(kBandValues);
+  const std::span<unsigned char> bytes(reinterpret_cast<unsigned char*>(band.values.data()),
+                                       kBandBytes);
+  const bool lastBand = southLatitude == name_.southLatitude;
+  if (!stream_->Skip(bandsPassed * kBandBytes) || !stream_->Read(bytes) ||
+      (lastBand && !stream_->ConfirmEnd())) {
+    error_ = stream_->Error();
+    stream_.reset();
+    return false;
+  }
+  DecodeLittleEndian(band.values);
+  band.westLongitude = name_.westLongitude;
+  band.southLatitude = southLatitude;
+  nextSouthLatitude_ = southLatitude - 1;
+  return true;
+}
+
+}  // namespace globetile

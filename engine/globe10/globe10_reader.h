@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "globe10/globe10_file_name.h"
+#include "globe10/square_cut.h"
+
+namespace globetile {
+
+// Reads a GLOBE 1.0 file as a stream, one degree of latitude at a time, so
+// memory does not grow with the file; a ".gz" file is decompressed on the
+// way, once.
+class Globe10Reader {
+ public:
+  // Opens `path` and checks its (uncompressed) size against `name`; for a
+  // gzip file the size its trailer records. On failure IsOpen is false and
+  // Error names the file and, for a wrong size, both sizes.
+  Globe10Reader(std::string path, const Globe10FileName& name);
+  ~Globe10Reader();
+  Globe10Reader(const Globe10Reader&) = delete;
+  Globe10Reader& operator=(const Globe10Reader&) = delete;
+
+  bool IsOpen() const;
+  const std::string& Error() const { return error_; }
+
+  // Reads the band whose south edge is `southLatitude` into `band`, passing
+  // over the bands north of it that were not asked for. Bands are asked for
+  // from north to south, each at most once. False, with Error set, when the
+  // file cannot be read there: a corrupt gzip stream, or one that ends early.
+  bool ReadBand(int southLatitude, Globe10Band& band);
+
+ private:
+  class ByteStream;
+
+  std::string path_;
+  Globe10FileName name_;
+  std::unique_ptr<ByteStream> stream_;
+  int nextSouthLatitude_;  // of the band the stream stands before
+  std::string error_;
+};
+
+}  // namespace globetile

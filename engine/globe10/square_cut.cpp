@@ -1,0 +1,84 @@
+#include "globe10/square_cut.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
+#include "globe10/globe10_file_name.h"
+
+namespace globetile {
+
+namespace {
+
+enum class Combination { kMean, kMinimum, kMaximum };
+
+// Resolved once per square: comparing kind texts per design cell would cost
+// more than combining the cells.
+Combination CombinationOf(DataKind kind) {
+  if (kind == kMinimumKind) return Combination::kMinimum;
+  if (kind == kMaximumKind) return Combination::kMaximum;
+  return Combination::kMean;
+}
+
+bool HoldsElevation(std::int16_t value) { return value != kGlobe10Ocean && value != kMissingValue; }
+
+// sum / count rounded to the nearest whole number, halves away from zero, in
+// integers so that every platform rounds alike; count > 0.
+int RoundedMean(int sum, int count) {
+  const int magnitude = (2 * std::abs(sum) + count) / (2 * count);
+  return sum < 0 ? -magnitude : magnitude;
+}
+
+std::int16_t Combine(std::span<const std::int16_t> cells, Combination combination) {
+  int count = 0;
+  int sum = 0;
+  std::int16_t lowest = std::numeric_limits<std::int16_t>::max();
+  std::int16_t highest = std::numeric_limits<std::int16_t>::min();
+  for (const std::int16_t value : cells) {
+    if (!HoldsElevation(value)) continue;
+    ++count;
+    sum += value;
+    lowest = std::min(lowest, value);
+    highest = std::max(highest, value);
+  }
+  if (count == 0) return kMissingValue;
+  if (combination == Combination::kMinimum) return lowest;
+  if (combination == Combination::kMaximum) return highest;
+  // The mean of 16-bit values is a 16-bit value.
+  return static_cast<std::int16_t>(RoundedMean(sum, count));
+}
+
+}  // namespace
+
+std::int16_t CombineCells(std::span<const std::int16_t> cells, DataKind kind) {
+  return Combine(cells, CombinationOf(kind));
+}
+
+std::vector<std::int16_t> CutSquare(const Globe10Band& band, Square square, DataKind kind) {
+  if (IsNodeKind(kind)) return {};
+  const TileGrid grid = DeriveTileGrid(SelectLatitudeBand(square.latitude), kind);
+  const auto cellsPerDesignCell =
+      static_cast<std::size_t>(kGlobe10RowsPerDegree / grid.columnsPerRow);
+  const auto firstColumn =
+      static_cast<std::size_t>((square.longitude - band.westLongitude) * kGlobe10RowsPerDegree);
+  const Combination combination = CombinationOf(kind);
+  const std::span<const std::int16_t> bandValues(band.values);
+
+  std::vector<std::int16_t> design;
+  design.reserve(static_cast<std::size_t>(grid.valueCount));
+  for (std::size_t row = 0; row < static_cast<std::size_t>(grid.rowCount); ++row) {
+    const auto squareRow =
+        bandValues.subspan(row * kGlobe10Columns + firstColumn, kGlobe10RowsPerDegree);
+    for (std::size_t first = 0; first < squareRow.size(); first += cellsPerDesignCell) {
+      design.push_back(Combine(squareRow.subspan(first, cellsPerDesignCell), combination));
+    }
+  }
+  return design;
+}
+
+bool HoldsData(std::span<const std::int16_t> designValues) {
+  return std::any_of(designValues.begin(), designValues.end(),
+                     [](std::int16_t value) { return value != kMissingValue; });
+}
+
+}  // namespace globetile

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "globe10/square.h"
+#include "tile/data_kind.h"
+#include "tile/tile_grid.h"
+
+namespace globetile {
+
+// GLOBE 1.0's ocean value; it holds no elevation and is not counted.
+inline constexpr std::int16_t kGlobe10Ocean = -500;
+
+// One degree of latitude of a GLOBE 1.0 file: its 120 rows, north to south,
+// each of kGlobe10Columns values from west to east.
+struct Globe10Band {
+  int westLongitude = 0;  // of the file
+  int southLatitude = 0;  // of this band
+  std::vector<std::int16_t> values;
+};
+
+// What k neighbouring GLOBE cells of one row become as one design cell of
+// `kind` ("AVG", "MIN" or "MAX"): the mean (halves away from zero), minimum or
+// maximum of the cells that hold data, or the missing value when none does.
+std::int16_t CombineCells(std::span<const std::int16_t> cells, DataKind kind);
+
+// The design tile of `square`, which lies in `band`, in the grid of its
+// latitude band: design cell c of a row takes the k = 120 / columnsPerRow
+// GLOBE cells (c - 1)k + 1 ... ck of that row. GLOBE 1.0 holds no values at
+// cell corners, so the discrete kind gives an empty tile.
+std::vector<std::int16_t> CutSquare(const Globe10Band& band, Square square, DataKind kind);
+
+// False when every value is the missing value: open ocean.
+bool HoldsData(std::span<const std::int16_t> designValues);
+
+}  // namespace globetile

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "seams/grid_value_source.h"
+
+namespace globetile {
+
+// A design tile held in memory, cut from a GLOBE 1.0 file, as the pass's
+// source: it yields exactly what the tile file written from it would.
+class SquareGridSource : public GridValueSource {
+ public:
+  explicit SquareGridSource(std::span<const std::int16_t> values) : values_(values) {}
+
+  void ReadValues(std::span<std::int16_t> values) override;
+  std::string Failure() const override { return {}; }
+
+ private:
+  std::span<const std::int16_t> values_;
+  std::size_t position_ = 0;
+};
+
+}  // namespace globetile

@@ -1,0 +1,398 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "globe10/globe10_file_name.h"
+#include "globe10_fixture.h"
+#include "program_run.h"
+#include "tile/tile_grid.h"
+#include "tile_fixture.h"
+
+namespace globetile::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kConvertTool = GLOBETILE_CONVERT_PATH;
+constexpr const char* kCutTool = GLOBETILE_CUT_PATH;
+constexpr std::int16_t kOcean = -500;
+
+// Every file of a folder with its bytes, for comparing what two runs wrote.
+std::map<std::string, std::string> FolderContents(const fs::path& folder) {
+  std::map<std::string, std::string> contents;
+  for (const std::string& name : FileNamesIn(folder)) contents[name] = ReadBytes(folder / name);
+  return contents;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+std::size_t LinesContaining(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (const std::string& line : Lines(text)) count += line.find(part) != std::string::npos;
+  return count;
+}
+
+// Land, sea level, negatives, ocean and missing cells mixed along a row and
+// changing from row to row, with runs of equal values for fusion.
+std::int16_t MixedGlobeValue(int row, int column) {
+  if (column % 17 == 5) return kOcean;
+  if (column % 23 == 7) return kMissingValue;
+  return static_cast<std::int16_t>((row / 3 + column / 4) % 40 - 8);
+}
+
+// The GLOBE rows of the band whose south edge is `latitude`, from `value`.
+void FillBand(Globe10Rows& rows, const Globe10FileName& name, int latitude,
+              const std::function<std::int16_t(int row, int column)>& value) {
+  const int firstRow = (name.NorthLatitude() - latitude - 1) * kGlobe10RowsPerDegree;
+  for (int row = firstRow; row < firstRow + kGlobe10RowsPerDegree; ++row) {
+    std::vector<std::int16_t>& values = rows[row];
+    values.resize(kGlobe10Columns);
+    for (int column = 0; column < kGlobe10Columns; ++column) {
+      values[static_cast<std::size_t>(column)] = value(row, column);
+    }
+  }
+}
+
+class Globe10ToolTest : public ::testing::Test {
+ protected:
+  ProgramRun Run(const char* tool, const std::vector<std::string>& arguments) {
+    return RunProgram(tool, arguments, source_.Path());
+  }
+
+  // A full-size sparse GLOBE 1.0 file with the given bands filled in.
+  fs::path Globe10File(const std::string& fileName, const std::vector<int>& bandLatitudes,
+                       const std::function<std::int16_t(int, int)>& value = MixedGlobeValue) {
+    const Globe10FileName name = KnownGlobe10Name(fileName);
+    Globe10Rows rows;
+    for (const int latitude : bandLatitudes) FillBand(rows, name, latitude, value);
+    const fs::path path = source_.Path() / fileName;
+    WriteSparseGlobe10(path, name, rows);
+    return path;
+  }
+
+  fs::path Gzipped(const fs::path& path) {
+    const fs::path gzipped = gzipFolder_.Path() / (path.filename().string() + ".gz");
+    GzipFile(path, gzipped);
+    return gzipped;
+  }
+
+  fs::path Output(const std::string& name) {
+    const fs::path folder = destination_.Path() / name;
+    fs::create_directory(folder);
+    return folder;
+  }
+
+  TemporaryFolder source_;
+  TemporaryFolder gzipFolder_;
+  TemporaryFolder destination_;
+};
+
+// The corners of each file and the seam-side squares, in bands of every k.
+struct StraightCase {
+  const char* fileName;
+  std::vector<int> bandLatitudes;
+  std::vector<std::string> squareBoxes;
+};
+
+class StraightConversion : public Globe10ToolTest,
+                           public ::testing::WithParamInterface<StraightCase> {};
+
+TEST_P(StraightConversion, EqualsCuttingThenConverting) {
+  const StraightCase& c = GetParam();
+  const fs::path file = Globe10File(c.fileName, c.bandLatitudes);
+  const fs::path gzipped = Gzipped(file);
+  std::vector<std::string> choice{"--kind", "avg,min,max"};
+  for (const std::string& box : c.squareBoxes) {
+    choice.push_back("--squares");
+    choice.push_back(box);
+  }
+
+  const fs::path tiles = Output("tiles");
+  std::vector<std::string> cut{"-q", "-o", tiles.string()};
+  cut.insert(cut.end(), choice.begin(), choice.end());
+  cut.push_back(file.string());
+  const ProgramRun cutRun = Run(kCutTool, cut);
+  ASSERT_EQ(cutRun.exitStatus, 0) << cutRun.standardError;
+  ASSERT_FALSE(FileNamesIn(tiles).empty());
+
+  const std::vector<std::vector<std::string>> optionSets{
+      {}, {"--all-values"}, {"--fuse"}, {"--fuse", "--all-values"}};
+  for (const std::vector<std::string>& options : optionSets) {
+    SCOPED_TRACE(::testing::PrintToString(options));
+    const auto convert = [&](const std::string& folderName, const std::string& workers,
+                             const std::vector<std::string>& inputs) {
+      const fs::path folder = Output(folderName);
+      std::vector<std::string> arguments{"-q", "-j", workers, "-o", folder.string()};
+      arguments.insert(arguments.end(), options.begin(), options.end());
+      arguments.insert(arguments.end(), inputs.begin(), inputs.end());
+      const ProgramRun run = Run(kConvertTool, arguments);
+      EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+      const auto contents = FolderContents(folder);
+      fs::remove_all(folder);
+      return contents;
+    };
+    std::vector<std::string> straight = choice;
+    straight.push_back(file.string());
+    std::vector<std::string> fromGzip = choice;
+    fromGzip.push_back(gzipped.string());
+
+    const auto expected = convert("from-tiles", "2", {tiles.string()});
+    EXPECT_EQ(expected.size(), 2 * FileNamesIn(tiles).size());
+    EXPECT_EQ(convert("straight", "1", straight), expected);
+    EXPECT_EQ(convert("from-gzip", "3", fromGzip), expected);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StraightConversion,
+    ::testing::Values(
+        // k = 1: the north-west and south-east corners of a northern file, and
+        // the squares either side of its seams with its western neighbour and
+        // with the file south of it.
+        StraightCase{"g10g", {49, 10, 0}, {"E000N49:E001N49", "E000N10", "E089N00"}},
+        StraightCase{"c10g", {50}, {"E000N50"}}, StraightCase{"f10g", {10}, {"W001N10"}},
+        StraightCase{"j10g", {-1, -50}, {"W090S01", "W001S50", "W090S50:W089S50"}},
+        // k = 2 ... 6 in the polar files.
+        StraightCase{"a10g", {89, 72, 77, 50}, {"W180N89", "W091N72", "W150N77", "W091N50"}},
+        StraightCase{"p10g", {-51, -90}, {"E179S51", "E090S90"}}),
+    [](const auto& testInfo) { return std::string(testInfo.param.fileName); });
+
+TEST_F(Globe10ToolTest, CutTileHoldsTheSquaresValuesInFileOrder) {
+  const fs::path file = Globe10File("g10g", {49});
+  const fs::path tiles = Output("tiles");
+  const ProgramRun run =
+      Run(kCutTool, {"-q", "--squares", "e001n49", "-o", tiles.string(), file.string()});
+  ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+  EXPECT_EQ(run.standardOutput,
+            file.string() + " E001N49.AVG: written as " + (tiles / "E001N49.AVG").string() + "\n");
+  const std::string bytes = ReadBytes(tiles / "E001N49.AVG");
+  ASSERT_EQ(bytes.size(), 28800u);
+  const auto valueAt = [&](std::size_t index) {
+    return static_cast<std::int16_t>(
+        static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[2 * index]) |
+                                   static_cast<unsigned char>(bytes[2 * index + 1]) << 8));
+  };
+  // Square E001N49 takes GLOBE columns 120 ... 239 of rows 0 ... 119.
+  const auto cell = [](int row, int column) {
+    const std::int16_t value = MixedGlobeValue(row, column);
+    return value == kOcean ? kMissingValue : value;
+  };
+  EXPECT_EQ(valueAt(0), cell(0, 120));
+  EXPECT_EQ(valueAt(119), cell(0, 239));
+  EXPECT_EQ(valueAt(120), cell(1, 120));
+  EXPECT_EQ(valueAt(14399), cell(119, 239));
+}
+
+TEST_F(Globe10ToolTest, ReportsEverySquareInTheOrderOfTheFileWhateverTheWorkers) {
+  const fs::path file = Globe10File("g10g", {20, 19});
+  std::vector<std::string> expected;
+  for (const char* square : {"E010N20", "E011N20", "E010N19", "E011N19"}) {
+    for (const char* kind : {".MAX", ".AVG"}) {
+      expected.push_back(file.string() + " " + square + kind + ": Processing completed.  14400 ");
+    }
+  }
+  for (const char* workers : {"1", "5"}) {
+    const fs::path folder = Output(std::string("j") + workers);
+    const ProgramRun run =
+        Run(kConvertTool, {"-q", "-j", workers, "--kind", "max,AVG", "--squares", "E010N19:E011N20",
+                           "-o", folder.string(), file.string()});
+    ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+    const std::vector<std::string> lines = Lines(run.standardOutput);
+    ASSERT_EQ(lines.size(), expected.size()) << run.standardOutput;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_TRUE(lines[i].starts_with(expected[i])) << lines[i];
+    }
+    EXPECT_EQ(FileNamesIn(folder).size(), 16u);
+  }
+}
+
+TEST_F(Globe10ToolTest, OceanSquaresAreLeftOutAndCountedUnlessKept) {
+  // Only E001N30 holds land; the squares beside it are ocean and missing values.
+  const fs::path file = Globe10File("g10g", {30}, [](int row, int column) -> std::int16_t {
+    if (column >= 120 && column < 240) return 12;
+    return (row + column) % 2 == 0 ? kOcean : kMissingValue;
+  });
+  const fs::path kept = Output("kept");
+  const fs::path left = Output("left");
+  for (const char* tool : {kConvertTool, kCutTool}) {
+    SCOPED_TRACE(tool);
+    const ProgramRun leftOut =
+        Run(tool, {"-q", "--squares", "E000N30:E002N30", "-o", left.string(), file.string()});
+    EXPECT_EQ(leftOut.exitStatus, 0);
+    EXPECT_EQ(Lines(leftOut.standardOutput).size(), 1u) << leftOut.standardOutput;
+    EXPECT_NE(leftOut.standardError.find(": 2 squares held no data (open ocean)"),
+              std::string::npos)
+        << leftOut.standardError;
+
+    const ProgramRun keptRun = Run(tool, {"-q", "--keep-empty", "--squares", "E000N30:E002N30",
+                                          "-o", kept.string(), file.string()});
+    EXPECT_EQ(keptRun.exitStatus, 0);
+    EXPECT_EQ(Lines(keptRun.standardOutput).size(), 3u);
+    EXPECT_EQ(keptRun.standardError, "");
+  }
+  EXPECT_EQ(FileNamesIn(left),
+            (std::vector<std::string>{"E001N30.AVG", "E001N30a.mid", "E001N30a.mif"}));
+  EXPECT_EQ(FileNamesIn(kept).size(), 9u);
+}
+
+TEST_F(Globe10ToolTest, FolderArgumentTakesItsGlobe10FilesWithItsTiles) {
+  Globe10File("g10g", {});
+  Globe10File("k10b", {});
+  const fs::path folder = Output("out");
+  const ProgramRun run = Run(kConvertTool, {"-q", "--squares", "E000N00", "--squares", "E000S01",
+                                            "-o", folder.string(), source_.Text()});
+  EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+  EXPECT_EQ(FileNamesIn(folder), (std::vector<std::string>{"E000N00a.mid", "E000N00a.mif",
+                                                           "E000S01a.mid", "E000S01a.mif"}));
+}
+
+TEST_F(Globe10ToolTest, FileOfTheWrongSizeIsRefusedBeforeAnythingIsWritten) {
+  const fs::path file = Globe10File("g10g", {});
+  fs::resize_file(file, KnownGlobe10Name("g10g").ByteSize() - 1);
+  const fs::path gzipped = Gzipped(file);
+  const fs::path folder = Output("out");
+  for (const fs::path& input : {file, gzipped}) {
+    SCOPED_TRACE(input.string());
+    const ProgramRun run = Run(kConvertTool, {"-q", "-o", folder.string(), input.string()});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.standardOutput, "");
+    EXPECT_NE(run.standardError.find("129600000"), std::string::npos) << run.standardError;
+    EXPECT_NE(run.standardError.find("129599999"), std::string::npos) << run.standardError;
+    EXPECT_EQ(Lines(run.standardError).size(), 1u) << run.standardError;
+  }
+  EXPECT_TRUE(FileNamesIn(folder).empty());
+}
+
+// Damage in the middle of a gzip stream: the squares north of it are written
+// whole, every other one is reported as not written, and no file is left
+// half written.
+struct Damage {
+  const char* name;
+  std::function<void(std::string& compressed)> apply;
+};
+
+class DamagedGzip : public Globe10ToolTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedGzip, KeepsTheFinishedSquaresAndReportsEveryOther) {
+  const fs::path gzipped = Gzipped(Globe10File("g10g", {45, 30, 10}));
+  std::string compressed = ReadBytes(gzipped);
+  GetParam().apply(compressed);
+  WriteBytes(gzipped, compressed);
+  const fs::path folder = Output("out");
+  for (const char* tool : {kConvertTool, kCutTool}) {
+    SCOPED_TRACE(tool);
+    const ProgramRun run =
+        Run(tool, {"-q", "--squares", "E000N00:E001N49", "-o", folder.string(), gzipped.string()});
+    EXPECT_EQ(run.exitStatus, 1);
+    const std::size_t written = Lines(run.standardOutput).size();
+    const std::size_t notWritten = LinesContaining(run.standardError, ": Not written: ");
+    EXPECT_GT(written, 0u) << "squares north of the damage are written";
+    EXPECT_GT(notWritten, 0u);
+    EXPECT_EQ(written + notWritten, 100u) << run.standardError;
+    EXPECT_NE(run.standardError.find(gzipped.string()), std::string::npos);
+  }
+  for (const std::string& name : FileNamesIn(folder)) {
+    EXPECT_TRUE(name.ends_with(".mif") || name.ends_with(".mid") || name.ends_with(".AVG"))
+        << name << " is left over";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedGzip,
+                         ::testing::Values(
+                             // The trailer still records the right size, so the stream is read
+                             // until it runs out.
+                             Damage{"EndsEarly",
+                                    [](std::string& compressed) {
+                                      const std::string trailer =
+                                          compressed.substr(compressed.size() - 8);
+                                      compressed.resize(compressed.size() / 2);
+                                      compressed += trailer;
+                                    }},
+                             Damage{"Corrupt",
+                                    [](std::string& compressed) {
+                                      compressed.replace(compressed.size() / 2, 64, 64, '\xFF');
+                                    }}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(Globe10ToolTest, UnknownLetterIsReportedAndTheOtherInputsGoOn) {
+  const fs::path good = Globe10File("g10g", {});
+  WriteBytes(source_.Path() / "q10g.gz", "not looked at");
+  const fs::path folder = Output("out");
+  const ProgramRun run = Run(kConvertTool, {"-q", "--squares", "E000N00", "-o", folder.string(),
+                                            "q10g.gz", good.string()});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.standardError,
+            "q10g.gz: Not a GLOBE 1.0 file: no tile has the letter q (the tiles are A to P)\n");
+  EXPECT_EQ(FileNamesIn(folder).size(), 2u);
+}
+
+TEST_F(Globe10ToolTest, CutTakesOnlyGlobe10Files) {
+  WriteBytes(source_.Path() / "E006N45.AVG", std::string(28800, '\0'));
+  const ProgramRun run = Run(kCutTool, {"-q", "E006N45.AVG"});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_TRUE(run.standardError.starts_with("E006N45.AVG: Not a GLOBE 1.0 file name"))
+      << run.standardError;
+}
+
+TEST_F(Globe10ToolTest, UnusableChoicesAreUsageErrors) {
+  const fs::path file = Globe10File("g10g", {});
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* explanation;
+  };
+  const Case cases[] = {
+      {{"--squares", "E06N45"}, "E06N45 is not a square name"},
+      {{"--squares", "E006N45:E010N50:E011N51"}, "SW or SW:NE"},
+      {{"--squares", "E010N45:E006N40"}, "south-west corner"},
+      {{"--squares", "E180N10"}, "is not a square name"},
+      {{"--squares", "W100N10:W095N20"}, "W100N10:W095N20 lies in none of the GLOBE 1.0 files"},
+      {{"--kind", "sw"}, "cannot be derived"},
+      {{"--kind", "avg,mean"}, "not mean"},
+      {{"--kind"}, "--kind needs a value"},
+  };
+  for (const char* tool : {kConvertTool, kCutTool}) {
+    for (const Case& c : cases) {
+      std::vector<std::string> arguments = c.arguments;
+      if (c.arguments.size() > 1) arguments.push_back(file.string());
+      SCOPED_TRACE(::testing::PrintToString(arguments));
+      const ProgramRun run = Run(tool, arguments);
+      EXPECT_EQ(run.exitStatus, 2);
+      EXPECT_NE(run.standardError.find(c.explanation), std::string::npos) << run.standardError;
+    }
+  }
+  EXPECT_EQ(FileNamesIn(source_.Path()), std::vector<std::string>{"g10g"});
+}
+
+TEST_F(Globe10ToolTest, InterruptionLeavesOnlyWholeFiles) {
+  const fs::path gzipped = Gzipped(Globe10File("g10g", {}));
+  const fs::path folder = Output("out");
+  RunningProgram program(
+      kConvertTool,
+      {"-q", "-j", "2", "--kind", "avg,min,max", "-o", folder.string(), gzipped.string()},
+      source_.Path());
+  program.WaitForOutput();
+  program.SendSignal(SIGINT);
+  const ProgramRun run = program.Wait();
+  EXPECT_EQ(run.exitStatus, 128 + SIGINT);
+  EXPECT_NE(run.standardError.find("interrupted"), std::string::npos);
+  const std::vector<std::string> written = FileNamesIn(folder);
+  EXPECT_LT(written.size(), 2u * 13500) << "the run stopped early";
+  EXPECT_EQ(written.size(), 2 * Lines(run.standardOutput).size());
+  for (const std::string& name : written) {
+    EXPECT_TRUE(name.ends_with(".mif") || name.ends_with(".mid")) << name;
+  }
+}
+
+}  // namespace
+}  // namespace globetile::testing
