@@ -18,7 +18,9 @@ constexpr std::size_t kNoGroup = static_cast<std::size_t>(-1);
 }  // namespace
 
 SquareFeed::SquareFeed(ExpandedInputs& inputs, std::function<bool()> stopRequested)
-    : files_(inputs.globeFiles), stopRequested_(std::move(stopRequested)) {
+    : files_(inputs.globeFiles),
+      stopRequested_(std::move(stopRequested)),
+      checks_(inputs.globeFiles.size()) {
   GroupJobs(inputs.jobs);
 }
 
@@ -51,26 +53,38 @@ bool SquareFeed::WaitForRoom() {
 }
 
 void SquareFeed::Deliver(BandGroup& group) {
-  Globe10Input& file = files_[group.fileIndex];
+  Globe10Reader& reader = *files_[group.fileIndex].reader;
+  FileCheck& check = checks_[group.fileIndex];
   auto band = std::make_shared<Globe10Band>();
   // A file that failed once fails every band after it.
-  const bool read =
-      file.reader->Error().empty() && file.reader->ReadBand(group.southLatitude, *band);
+  const bool read = check.failure.empty() && reader.ReadBand(group.southLatitude, *band);
+  if (!read && check.failure.empty()) check.failure = reader.Error();
   const std::lock_guard lock(mutex_);
   if (read) {
     group.band = std::move(band);
     ++bandsHeld_;
   } else {
-    group.failure = "Not written: " + file.reader->Error();
+    group.failure = "Not written: " + check.failure;
   }
   group.ready = true;
   changed_.notify_all();
 }
 
+void SquareFeed::ReadToEnd(std::size_t fileIndex) {
+  FileCheck& check = checks_[fileIndex];
+  if (!check.failure.empty() || files_[fileIndex].reader->ReadToEnd()) return;
+  check.failure = files_[fileIndex].reader->Error();
+  check.foundAtTheEnd = true;
+}
+
 void SquareFeed::Run() {
-  for (BandGroup& group : groups_) {
+  for (std::size_t index = 0; index < groups_.size(); ++index) {
     if (!WaitForRoom()) break;
-    Deliver(group);
+    Deliver(groups_[index]);
+    const std::size_t fileIndex = groups_[index].fileIndex;
+    const bool lastOfItsFile =
+        index + 1 == groups_.size() || groups_[index + 1].fileIndex != fileIndex;
+    if (lastOfItsFile) ReadToEnd(fileIndex);
   }
   const std::lock_guard lock(mutex_);
   finished_ = true;

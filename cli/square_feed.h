@@ -37,6 +37,16 @@ class SquareFeed {
   // without a problem; each such job takes its band once.
   SquareDelivery Take(std::size_t jobIndex);
 
+  // How reading a GLOBE 1.0 file went, once Run has returned. Every file is
+  // read to its end, since a gzip stream's checksum covers all of it: damage
+  // that still decompresses shows only there, after squares north of it were
+  // written.
+  struct FileCheck {
+    std::string failure;         // empty when the file was read without fault
+    bool foundAtTheEnd = false;  // after its last band was delivered
+  };
+  const FileCheck& CheckOf(std::size_t fileIndex) const { return checks_[fileIndex]; }
+
  private:
   // The jobs whose squares lie in one band of one file.
   struct BandGroup {
@@ -50,12 +60,14 @@ class SquareFeed {
 
   void GroupJobs(const std::vector<TileJob>& jobs);
   void Deliver(BandGroup& group);
+  void ReadToEnd(std::size_t fileIndex);
   bool WaitForRoom();
 
   std::vector<Globe10Input>& files_;
   std::function<bool()> stopRequested_;
   std::vector<BandGroup> groups_;
   std::vector<std::size_t> groupOfJob_;
+  std::vector<FileCheck> checks_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::size_t bandsHeld_ = 0;

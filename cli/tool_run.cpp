@@ -55,10 +55,44 @@ int UsageFailure(Tool tool, const std::string& problem) {
 
 // What the run's jobs came to, as they were reported.
 struct RunTally {
+  explicit RunTally(std::size_t globe10FileCount) : writtenFrom(globe10FileCount) {}
+
+  void Count(const TileJob& job, const TileOutcome& outcome) {
+    allDone = allDone && (outcome.converted || outcome.empty);
+    if (outcome.skipped) ++skipped;
+    if (outcome.empty) ++empty;
+    if (outcome.converted && job.origin) ++writtenFrom[job.origin->fileIndex];
+  }
+
   bool allDone = true;
   std::size_t skipped = 0;
   std::size_t empty = 0;
+  std::vector<std::size_t> writtenFrom;  // by GLOBE 1.0 file
 };
+
+// A GLOBE 1.0 file found damaged is named once more at the end: what was
+// written from it before the damage showed cannot be vouched for, and damage
+// found past its last band was reported by no square. True when every file
+// read soundly.
+bool ReportFileChecks(const CommandLine& commandLine, const ExpandedInputs& inputs,
+                      const SquareFeed& feed, const RunTally& tally) {
+  const std::string written = commandLine.tool == Tool::kCut ? "tile" : "pair";
+  bool allSound = true;
+  for (std::size_t index = 0; index < inputs.globeFiles.size(); ++index) {
+    const SquareFeed::FileCheck& check = feed.CheckOf(index);
+    if (check.failure.empty()) continue;
+    allSound = false;
+    std::string text = check.foundAtTheEnd ? check.failure : std::string();
+    if (const std::size_t count = tally.writtenFrom[index]; count > 0) {
+      text += text.empty() ? "the " : "; the ";
+      text += std::to_string(count) + " " + written + (count == 1 ? "" : "s") +
+              " written from it before the damage showed could not be checked and may hold "
+              "wrong values";
+    }
+    if (!text.empty()) PrintLine(stderr, inputs.globeFiles[index].path, text);
+  }
+  return allSound;
+}
 
 int Run(const CommandLine& commandLine) {
   ExpandedInputs inputs = ExpandInputs(commandLine);
@@ -67,14 +101,12 @@ int Run(const CommandLine& commandLine) {
 
   std::optional<ProgressBar> bar;
   if (!commandLine.quiet && isatty(fileno(stderr))) bar.emplace(stderr, jobs.size());
-  RunTally tally;
+  RunTally tally(inputs.globeFiles.size());
   BatchListener listener;
   listener.reportInOrder = [&](std::size_t jobIndex, const TileOutcome& outcome) {
     if (bar) bar->Clear();
     PrintOutcome(jobs[jobIndex], outcome);
-    tally.allDone = tally.allDone && (outcome.converted || outcome.empty);
-    if (outcome.skipped) ++tally.skipped;
-    if (outcome.empty) ++tally.empty;
+    tally.Count(jobs[jobIndex], outcome);
   };
   listener.progress = [&](std::size_t finished) {
     if (bar) bar->Show(finished);
@@ -89,6 +121,7 @@ int Run(const CommandLine& commandLine) {
   }
   if (bar) bar->Clear();
   std::fflush(stdout);
+  const bool filesSound = ReportFileChecks(commandLine, inputs, feed, tally);
   const std::string name = ToolName(commandLine.tool);
   if (tally.empty > 0) {
     std::fprintf(stderr,
@@ -101,7 +134,7 @@ int Run(const CommandLine& commandLine) {
                  tally.skipped);
     return kInterruptedBase + signalNumber;
   }
-  return tally.allDone ? kAllConverted : kSomeFailed;
+  return tally.allDone && filesSound ? kAllConverted : kSomeFailed;
 }
 
 }  // namespace

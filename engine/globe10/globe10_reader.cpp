@@ -62,7 +62,7 @@ std::optional<std::uintmax_t> SizeOfFile(const std::string& path, std::string& e
 
 std::string WrongSizeText(const std::string& path, const Globe10FileName& name, std::uint64_t size,
                           std::string_view howKnown) {
-  std::string text = path;
+  std::string text = "Cannot use " + path;
   text += ": a GLOBE 1.0 file of " + std::to_string(name.rowCount) + " rows holds " +
           std::to_string(name.ByteSize()) + " bytes, this one holds " + std::to_string(size);
   text += howKnown;
@@ -76,7 +76,7 @@ std::string EndsEarlyText(const std::string& path, std::string_view what, std::u
 }
 
 std::string NotGzipText(const std::string& path) {
-  return path + ": the name ends in .gz, but the file is not gzip data";
+  return "Cannot use " + path + ": the name ends in .gz, but the file is not gzip data";
 }
 
 // Reads exactly bytes.size() bytes at `offset` from `whence`.
@@ -115,6 +115,7 @@ class Globe10Reader::ByteStream {
   // Fills `bytes` with the next bytes of the grid; false, with Error set, when
   // the file cannot give them.
   virtual bool Read(std::span<unsigned char> bytes) = 0;
+  // Passes over the next `byteCount` bytes of the grid, the same way.
   virtual bool Skip(std::size_t byteCount) = 0;
   // Once the whole grid was read: false, with Error set, when the file turns
   // out damaged after all.
@@ -339,6 +340,20 @@ bool Globe10Reader::ReadBand(int southLatitude, Globe10Band& band) {
   band.westLongitude = name_.westLongitude;
   band.southLatitude = southLatitude;
   nextSouthLatitude_ = southLatitude - 1;
+  return true;
+}
+
+bool Globe10Reader::ReadToEnd() {
+  if (!stream_) return false;
+  const auto bandsLeft = static_cast<std::size_t>(nextSouthLatitude_ - name_.southLatitude + 1);
+  // After the last band the end was confirmed with it.
+  if (bandsLeft == 0) return true;
+  if (!stream_->Skip(bandsLeft * kBandBytes) || !stream_->ConfirmEnd()) {
+    error_ = stream_->Error();
+    stream_.reset();
+    return false;
+  }
+  nextSouthLatitude_ = name_.southLatitude - 1;
   return true;
 }
 

@@ -30,6 +30,12 @@ class Globe10Reader {
   // file cannot be read there: a corrupt gzip stream, or one that ends early.
   bool ReadBand(int southLatitude, Globe10Band& band);
 
+  // Reads what lies south of the bands asked for, so that a gzip stream is
+  // checked whole: its checksum covers all of it, and damage that still
+  // decompresses shows only there. False, with Error set, when the file
+  // fails that check or cannot be read.
+  bool ReadToEnd();
+
  private:
   class ByteStream;
 

@@ -325,6 +325,24 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DamagedGzip,
                                     }}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
+// Damage that decompresses shows only in the checksum at the end of the
+// stream, after the squares asked for were written.
+TEST_F(Globe10ToolTest, DamageFoundPastTheSquaresAskedForFailsTheRun) {
+  const fs::path gzipped = Gzipped(Globe10File("g10g", {49}));
+  std::string compressed = ReadBytes(gzipped);
+  compressed[compressed.size() - 8] = static_cast<char>(compressed[compressed.size() - 8] ^ 1);
+  WriteBytes(gzipped, compressed);
+  const fs::path folder = Output("out");
+  const ProgramRun run = Run(
+      kCutTool, {"-q", "--squares", "E000N49:E001N49", "-o", folder.string(), gzipped.string()});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(Lines(run.standardOutput).size(), 2u);
+  EXPECT_EQ(run.standardError, gzipped.string() + ": Cannot read " + gzipped.string() +
+                                   ": the gzip stream is corrupt (incorrect data check); the 2 "
+                                   "tiles written from it before the damage showed could not be "
+                                   "checked and may hold wrong values\n");
+}
+
 TEST_F(Globe10ToolTest, UnknownLetterIsReportedAndTheOtherInputsGoOn) {
   const fs::path good = Globe10File("g10g", {});
   WriteBytes(source_.Path() / "q10g.gz", "not looked at");

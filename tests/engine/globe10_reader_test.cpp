@@ -249,7 +249,7 @@ TEST_F(Globe10ReaderTest, RefusesAWrongSizeBeforeReadingAnyBand) {
   for (const auto& [path, name, held] : cases) {
     Globe10Reader reader(path.string(), name);
     EXPECT_FALSE(reader.IsOpen());
-    EXPECT_EQ(reader.Error(), path.string() + expected + held);
+    EXPECT_EQ(reader.Error(), "Cannot use " + path.string() + expected + held);
     Globe10Band band;
     EXPECT_FALSE(reader.ReadBand(kNorthBand, band));
     EXPECT_TRUE(band.values.empty());
@@ -265,8 +265,8 @@ TEST_F(Globe10ReaderTest, RefusesAGzNameThatIsNotGzip) {
   for (const auto& path : {fullSize, magicOnly}) {
     Globe10Reader reader(path.string(), GzipName());
     EXPECT_FALSE(reader.IsOpen());
-    EXPECT_EQ(reader.Error(),
-              path.string() + ": the name ends in .gz, but the file is not gzip data");
+    EXPECT_EQ(reader.Error(), "Cannot use " + path.string() +
+                                  ": the name ends in .gz, but the file is not gzip data");
   }
 }
 
@@ -309,6 +309,22 @@ TEST_F(Globe10ReaderTest, ADamagedChecksumFailsTheLastBand) {
   EXPECT_EQ(FirstBandFailing(reader), kSouthBand);
   EXPECT_EQ(reader.Error(),
             "Cannot read " + path.string() + ": the gzip stream is corrupt (incorrect data check)");
+}
+
+TEST_F(Globe10ReaderTest, ReadingToTheEndChecksTheWholeStreamAfterTheBandsAskedFor) {
+  TemporaryFolder folder;
+  const auto damaged =
+      DamagedGzip(folder, [](std::string& bytes) { bytes[bytes.size() - 8] ^= 1; });
+  for (const auto& [path, sound] : {std::pair{GzipPath(), true}, {damaged, false}}) {
+    SCOPED_TRACE(path.string());
+    Globe10Reader reader(path.string(), GzipName());
+    Globe10Band band;
+    ASSERT_TRUE(reader.ReadBand(kNorthBand, band)) << reader.Error();
+    EXPECT_EQ(reader.ReadToEnd(), sound);
+    EXPECT_EQ(reader.Error(), sound ? ""
+                                    : "Cannot read " + path.string() +
+                                          ": the gzip stream is corrupt (incorrect data check)");
+  }
 }
 
 // The compressed data of the first 20 bands only, followed by four bytes that
