@@ -9,7 +9,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 build="build-fuzz"
 seconds=${FUZZ_SECONDS:-60}
-targets=(tile_names conversion)
+targets=(tile_names conversion globe10)
 
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DGLOBETILE_BUILD_GUI=OFF -DGLOBETILE_BUILD_TESTS=OFF -DGLOBETILE_BUILD_BENCH=OFF \
