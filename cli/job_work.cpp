@@ -42,9 +42,7 @@ TileOutcome JobWork::ConvertTile(const TileJob& job) const {
 }
 
 std::string JobWork::DestinationPath(const std::string& fileName) const {
-  std::string directory = commandLine_.destinationDirectory;
-  AppendSeparatorIfMissing(directory);
-  return directory + fileName;
+  return PathInDirectory(commandLine_.destinationDirectory, fileName);
 }
 
 TileOutcome JobWork::WriteSquare(std::size_t jobIndex, const TileJob& job) const {

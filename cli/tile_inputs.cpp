@@ -190,9 +190,7 @@ class InputExpansion {
   void Add(TileJob job) { result_.jobs.push_back(std::move(job)); }
 
   std::string DestinationPath(const std::string& fileName) const {
-    std::string directory = commandLine_.destinationDirectory;
-    AppendSeparatorIfMissing(directory);
-    return directory + fileName;
+    return PathInDirectory(commandLine_.destinationDirectory, fileName);
   }
 
   // The files of a job come from the same name, so the first identifies them.

@@ -12,11 +12,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
+#include <vector>
 
 #include "message_box.h"
 #include "pass/conversion_settings.h"
+#include "tile/tile_writer.h"
 #include "tile_name_rules.h"
 #include "window_flow.h"
 
@@ -32,14 +33,13 @@ constexpr int kTileValuesPerRow = 120;
 constexpr int kTileRows = 120;
 
 void WriteSampleTile(const std::filesystem::path& path) {
-  std::ofstream tile(path, std::ios::binary);
+  std::vector<std::int16_t> values;
   for (int row = 0; row < kTileRows; ++row) {
     for (int column = 0; column < kTileValuesPerRow; ++column) {
-      const auto value = static_cast<std::uint16_t>(column * 50);
-      const char bytes[] = {static_cast<char>(value & 0xff), static_cast<char>(value >> 8)};
-      tile.write(bytes, sizeof bytes);
+      values.push_back(static_cast<std::int16_t>(column * 50));
     }
   }
+  globetile::WriteTileFile(path.string(), values);
 }
 
 // A message box would wait for a user who is not there; its text goes to

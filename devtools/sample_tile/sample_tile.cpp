@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "pass/conversion_settings.h"
 #include "pass/settings_grid.h"
 #include "tile/tile_grid.h"
+#include "tile/tile_writer.h"
 #include "tile_name_rules.h"
 
 namespace {
@@ -40,18 +42,16 @@ int main(int argc, char** argv) {
     return 1;
   }
   const globetile::TileGrid grid = globetile::TileGridOf(settings);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::vector<std::int16_t> values;
+  values.reserve(static_cast<std::size_t>(grid.valueCount));
   for (int row = 0; row < grid.rowCount; ++row) {
     for (int column = 0; column < grid.columnsPerRow; ++column) {
-      const auto bits =
-          static_cast<std::uint16_t>(Elevation(row, column, grid.rowCount, grid.columnsPerRow));
-      out.put(static_cast<char>(bits & 0xFF));
-      out.put(static_cast<char>(bits >> 8));
+      values.push_back(Elevation(row, column, grid.rowCount, grid.columnsPerRow));
     }
   }
-  out.close();
-  if (!out) {
-    std::perror(path.string().c_str());
+  if (const std::string failure = globetile::WriteTileFile(path.string(), values);
+      !failure.empty()) {
+    std::cerr << failure << '\n';
     return 1;
   }
   return 0;

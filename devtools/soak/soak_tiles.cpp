@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/little_endian.h"
 #include "mif/output_names.h"
 #include "pass/conversion_settings.h"
 #include "pass/settings_grid.h"
@@ -82,8 +83,8 @@ std::string BadName(int index) {
 // Mostly sea and missing data, with land in short runs, as polar tiles are.
 std::string TileBytes(const globetile::TileGrid& grid, int index, bool cutShort) {
   std::minstd_rand random(static_cast<std::minstd_rand::result_type>(index + 1));
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(grid.byteSize));
+  std::vector<std::int16_t> values;
+  values.reserve(static_cast<std::size_t>(grid.valueCount));
   std::int16_t value = 0;
   for (int i = 0; i < grid.valueCount; ++i) {
     if (random() % 4 == 0) {
@@ -92,10 +93,9 @@ std::string TileBytes(const globetile::TileGrid& grid, int index, bool cutShort)
               : draw < 8 ? static_cast<std::int16_t>(-static_cast<int>(random() % 500))
                          : static_cast<std::int16_t>(1 + random() % 4000);
     }
-    const auto bits = static_cast<std::uint16_t>(value);
-    bytes += static_cast<char>(bits & 0xFF);
-    bytes += static_cast<char>(bits >> 8);
+    values.push_back(value);
   }
+  std::string bytes = globetile::LittleEndianBytes(values);
   if (cutShort) bytes.resize(bytes.size() / 2 + static_cast<std::size_t>(index % 2));
   return bytes;
 }

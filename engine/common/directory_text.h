@@ -20,6 +20,13 @@ inline void AppendSeparatorIfMissing(std::string& directory) {
   if (!EndsWithSeparator(directory)) directory += kDirectorySeparator;
 }
 
+// `fileName` in `directory`, joined as the conversion joins them.
+inline std::string PathInDirectory(std::string directory, std::string_view fileName) {
+  AppendSeparatorIfMissing(directory);
+  directory += fileName;
+  return directory;
+}
+
 // Removes one trailing separator; the file system root stays as it is, since
 // an empty text means that no directory is stored.
 inline std::string WithoutTrailingSeparator(std::string directory) {

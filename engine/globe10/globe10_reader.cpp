@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/file_error.h"
+#include "common/little_endian.h"
 
 namespace globetile {
 
@@ -60,6 +61,20 @@ std::optional<std::uintmax_t> SizeOfFile(const std::string& path, std::string& e
   return size;
 }
 
+// The file, open for reading, with its size.
+struct SizedFile {
+  FilePointer file;
+  std::uintmax_t size = 0;
+};
+
+std::optional<SizedFile> OpenWithSize(const std::string& path, std::string& error) {
+  FilePointer file = OpenForReading(path, error);
+  if (!file) return std::nullopt;
+  const std::optional<std::uintmax_t> size = SizeOfFile(path, error);
+  if (!size) return std::nullopt;
+  return SizedFile{std::move(file), *size};
+}
+
 std::string WrongSizeText(const std::string& path, const Globe10FileName& name, std::uint64_t size,
                           std::string_view howKnown) {
   std::string text = "Cannot use " + path;
@@ -95,11 +110,7 @@ bool ReadAt(std::FILE* file, long offset, int whence, std::span<unsigned char> b
 // bytes read into `values` are turned into values in place.
 void DecodeLittleEndian(std::span<std::int16_t> values) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(values.data());
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    const unsigned low = bytes[2 * i];
-    const unsigned high = bytes[2 * i + 1];
-    values[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8)));
-  }
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = LittleEndianValue(bytes + 2 * i);
 }
 
 }  // namespace
@@ -138,15 +149,13 @@ class Globe10Reader::ByteStream::Plain final : public ByteStream {
  public:
   static std::unique_ptr<ByteStream> Open(const std::string& path, const Globe10FileName& name,
                                           std::string& error) {
-    FilePointer file = OpenForReading(path, error);
-    if (!file) return nullptr;
-    const std::optional<std::uintmax_t> size = SizeOfFile(path, error);
-    if (!size) return nullptr;
-    if (*size != name.ByteSize()) {
-      error = WrongSizeText(path, name, *size, "");
+    std::optional<SizedFile> opened = OpenWithSize(path, error);
+    if (!opened) return nullptr;
+    if (opened->size != name.ByteSize()) {
+      error = WrongSizeText(path, name, opened->size, "");
       return nullptr;
     }
-    return std::unique_ptr<ByteStream>(new Plain(path, std::move(file), name.ByteSize()));
+    return std::unique_ptr<ByteStream>(new Plain(path, std::move(opened->file), name.ByteSize()));
   }
 
   bool Read(std::span<unsigned char> bytes) override {
@@ -185,11 +194,10 @@ class Globe10Reader::ByteStream::Gzip final : public ByteStream {
  public:
   static std::unique_ptr<ByteStream> Open(const std::string& path, const Globe10FileName& name,
                                           std::string& error) {
-    FilePointer file = OpenForReading(path, error);
-    if (!file) return nullptr;
-    const std::optional<std::uintmax_t> size = SizeOfFile(path, error);
-    if (!size) return nullptr;
-    if (*size < kSmallestGzipFile) {
+    std::optional<SizedFile> opened = OpenWithSize(path, error);
+    if (!opened) return nullptr;
+    FilePointer& file = opened->file;
+    if (opened->size < kSmallestGzipFile) {
       error = NotGzipText(path);
       return nullptr;
     }

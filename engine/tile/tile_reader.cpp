@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "common/file_error.h"
+#include "common/little_endian.h"
 #include "tile/tile_grid.h"
 
 namespace globetile {
@@ -58,11 +59,10 @@ void TileReader::FillBuffer() {
 std::int16_t TileReader::NextValue() {
   if (bufferFill_ - bufferPosition_ < 2 && !endReached_) FillBuffer();
   if (bufferFill_ - bufferPosition_ < 2) return kMissingValue;
-  const unsigned low = buffer_[bufferPosition_];
-  const unsigned high = buffer_[bufferPosition_ + 1];
+  const std::int16_t value = LittleEndianValue(&buffer_[bufferPosition_]);
   bufferPosition_ += 2;
   ++valuesHeld_;
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8)));
+  return value;
 }
 
 void TileReader::ReadValues(std::span<std::int16_t> values) {

@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
+#include "globe10_fixture.h"
 #include "small_file_system.h"
 #include "tool_fixture.h"
 
@@ -70,6 +72,35 @@ TEST_F(FullFileSystem, NoFileCanBeCreatedWhenNoInodeIsLeft) {
   EXPECT_EQ(run.standardError, FailureLine(small, "Cannot create a file in " + Folder().string()));
   ExpectOldPair(Folder(), kSmall);
   EXPECT_EQ(FileNamesIn(Folder()), before);
+}
+
+// Squares cut one after the other into a folder with room for some: each one
+// that does not fit fails alone, and no tile stands there half written.
+TEST_F(FullFileSystem, SquaresThatDoNotFitFailEachAndLeaveNoPartialTile) {
+  fs::create_directory(Folder());
+  const SmallFileSystem disk(Folder(), "size=128k");
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Reason();
+  const fs::path file = source_.Path() / "g10g";
+  WriteSparseGlobe10(file, KnownGlobe10Name("g10g"), {});
+
+  const ProgramRun run = RunProgram(
+      GLOBETILE_CUT_PATH,
+      {"-q", "-j", "1", "--squares", "E000N49:E009N49", "-o", Folder().string(), file.string()},
+      source_.Path());
+
+  EXPECT_EQ(run.exitStatus, 1);
+  const std::vector<std::string> written = FileNamesIn(Folder());
+  EXPECT_GT(written.size(), 0u);
+  EXPECT_LT(written.size(), 10u);
+  for (const std::string& name : written) {
+    EXPECT_EQ(fs::file_size(Folder() / name), 28800u) << name;
+  }
+  std::size_t failures = 0;
+  std::istringstream lines(run.standardError);
+  for (std::string line; std::getline(lines, line); ++failures) {
+    EXPECT_TRUE(line.ends_with(": No space left on device")) << line;
+  }
+  EXPECT_EQ(written.size() + failures, 10u) << run.standardError;
 }
 
 }  // namespace

@@ -6,22 +6,13 @@
 #include <fstream>
 #include <string>
 
+#include "common/little_endian.h"
+
 namespace globetile::testing {
 
 namespace {
 
 constexpr std::size_t kGzipChunkBytes = 1 << 20;
-
-std::string LittleEndianBytes(const std::vector<std::int16_t>& values) {
-  std::string bytes;
-  bytes.reserve(values.size() * 2);
-  for (const std::int16_t value : values) {
-    const auto bits = static_cast<std::uint16_t>(value);
-    bytes.push_back(static_cast<char>(bits & 0xFF));
-    bytes.push_back(static_cast<char>(bits >> 8));
-  }
-  return bytes;
-}
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <random>
 
+#include "common/little_endian.h"
 #include "pass/conversion_settings.h"
 #include "pass/settings_grid.h"
 #include "tile_name_rules.h"
@@ -36,14 +37,7 @@ TileGrid GridOfTile(const std::string& tileFileName) {
 }
 
 void WriteTile(const std::filesystem::path& path, const std::vector<std::int16_t>& values) {
-  std::string bytes;
-  bytes.reserve(values.size() * 2);
-  for (const std::int16_t value : values) {
-    const auto bits = static_cast<std::uint16_t>(value);
-    bytes.push_back(static_cast<char>(bits & 0xFF));
-    bytes.push_back(static_cast<char>(bits >> 8));
-  }
-  WriteBytes(path, bytes);
+  WriteBytes(path, LittleEndianBytes(values));
 }
 
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
