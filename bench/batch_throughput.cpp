@@ -54,12 +54,6 @@ ChildRun Convert(unsigned workers, const fs::path& output, const std::vector<std
   return run;
 }
 
-std::uintmax_t FolderBytes(const fs::path& folder) {
-  std::uintmax_t bytes = 0;
-  for (const auto& entry : fs::directory_iterator(folder)) bytes += entry.file_size();
-  return bytes;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {

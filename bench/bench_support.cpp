@@ -83,6 +83,12 @@ std::filesystem::path ScratchParent(int argc, char** argv) {
   return argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::temp_directory_path();
 }
 
+std::uintmax_t FolderBytes(const std::filesystem::path& folder) {
+  std::uintmax_t bytes = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) bytes += entry.file_size();
+  return bytes;
+}
+
 void WriteTerrainTile(const std::filesystem::path& path, double landShare) {
   ConversionSettings settings;
   ParseTileFileName(path.filename().string(), settings);

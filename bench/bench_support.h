@@ -43,6 +43,9 @@ class ScratchFolder {
 // system's temporary directory.
 std::filesystem::path ScratchParent(int argc, char** argv);
 
+// The bytes of the files directly in `folder`.
+std::uintmax_t FolderBytes(const std::filesystem::path& folder);
+
 // Land in the western `landShare` of every row, rising from west to east and
 // varying by row; sea level (0) elsewhere. A tile with landShare 1 makes an
 // object of every cell.

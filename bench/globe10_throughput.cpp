@@ -1,0 +1,502 @@
+// How much longer globetile-convert takes to convert the squares of a GLOBE 1.0
+// file straight from the file (gzip-compressed or plain) than to convert the
+// same squares cut into tiles beforehand, for a region and for the whole file;
+// its peak memory for the whole compressed file; and whether both ways give
+// the same pairs.
+#include <zlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <numbers>
+#include <set>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench_support.h"
+#include "globe10/globe10_file_name.h"
+#include "globe10/square.h"
+#include "globe10/square_cut.h"
+
+namespace {
+
+using namespace globetile::bench;
+using globetile::Globe10FileName;
+using globetile::kGlobe10Columns;
+using globetile::kGlobe10RowsPerDegree;
+namespace fs = std::filesystem;
+
+// 6000 rows, all of latitude band 1, where a square has the most cells.
+constexpr const char* kGlobe10Name = "g10g";
+constexpr int kRegionSide = 10;  // squares
+constexpr int kRegionRepetitions = 5;
+constexpr int kWholeFileRepetitions = 3;
+constexpr unsigned kWholeFileWorkers = 8;
+// The whole file's output must leave this share of the scratch folder's free
+// room, or the whole-file runs fuse (which writes far less).
+constexpr double kWholeFileRoomShare = 0.25;
+
+// A continent: a smooth blob centred at a share of the file's width (from the
+// west) and height (from the north), its radius in degrees.
+struct Continent {
+  double fromWest;
+  double fromNorth;
+  double radiusDegrees;
+};
+
+// About 30 % land; one continent covers the file's middle, where the region
+// lies.
+constexpr Continent kContinents[] = {
+    {0.50, 0.50, 14.5}, {0.15, 0.20, 10.1}, {0.85, 0.75, 12.1},
+    {0.30, 0.85, 7.2},  {0.75, 0.15, 8.3},
+};
+constexpr double kCoastLevel = 0.5;    // land where the continents' sum exceeds it
+constexpr double kCoastWobble = 0.08;  // keeps the coasts from being circles
+constexpr double kCoastWaveDegrees = 7;
+constexpr double kRisePerLevel = 2000;  // metres inland per unit of the sum
+constexpr double kRidgeMetres = 150;
+constexpr double kRidgeWaveDegrees = 8;
+// Hills, a few kilometres across, grow from nothing at the coast to their full
+// height inland: lowlands stay flat, uplands are rough, as real terrain is.
+constexpr double kHillMetres = 60;
+constexpr double kHillWaveDegrees = 0.19;
+constexpr double kHillsFullInland = 0.3;  // of the continents' sum above the coast
+
+// exp(-(distance / radius)^2) for each cell centre of `count`; a continent is
+// the product of one such factor per column and one per row.
+std::vector<double> BlobFactors(int count, double centreCell, double radiusCells) {
+  std::vector<double> factors(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const double distance = (i + 0.5 - centreCell) / radiusCells;
+    factors[static_cast<std::size_t>(i)] = std::exp(-distance * distance);
+  }
+  return factors;
+}
+
+std::vector<double> Wave(int count, double periodDegrees) {
+  std::vector<double> wave(static_cast<std::size_t>(count));
+  const double step = 2 * std::numbers::pi / (periodDegrees * kGlobe10RowsPerDegree);
+  for (int i = 0; i < count; ++i) wave[static_cast<std::size_t>(i)] = std::sin((i + 0.5) * step);
+  return wave;
+}
+
+// Continents, ocean elsewhere; the land rises smoothly inland and carries
+// ridges and hills. Every field is a product of a column factor and a row
+// factor, so each row is computed without a grid of the whole file in memory.
+class Terrain {
+ public:
+  explicit Terrain(const Globe10FileName& file) : rowCount_(file.rowCount) {
+    for (const Continent& continent : kContinents) {
+      const double radiusCells = continent.radiusDegrees * kGlobe10RowsPerDegree;
+      columnBlobs_.push_back(
+          BlobFactors(kGlobe10Columns, continent.fromWest * kGlobe10Columns, radiusCells));
+      rowBlobs_.push_back(BlobFactors(rowCount_, continent.fromNorth * rowCount_, radiusCells));
+    }
+  }
+
+  // Row `row` (0: the northmost), west to east.
+  void FillRow(int row, std::span<std::int16_t> values) const {
+    const auto r = static_cast<std::size_t>(row);
+    for (std::size_t c = 0; c < values.size(); ++c) {
+      double level = kCoastWobble * coastColumns_[c] * coastRows_[r];
+      for (std::size_t k = 0; k < columnBlobs_.size(); ++k) {
+        level += columnBlobs_[k][c] * rowBlobs_[k][r];
+      }
+      values[c] = level > kCoastLevel ? Elevation(level, ridgeColumns_[c] * ridgeRows_[r],
+                                                  hillColumns_[c] * hillRows_[r])
+                                      : globetile::kGlobe10Ocean;
+    }
+  }
+
+ private:
+  // At least 1 m, so every land cell is above sea level.
+  static std::int16_t Elevation(double level, double ridge, double hill) {
+    const double inland = level - kCoastLevel;
+    const double hills = kHillMetres * std::min(1.0, inland / kHillsFullInland) * hill;
+    return static_cast<std::int16_t>(
+        std::lround(1 + kRisePerLevel * inland + kRidgeMetres * (1 + ridge) + hills));
+  }
+
+  int rowCount_;
+  std::vector<std::vector<double>> columnBlobs_;
+  std::vector<std::vector<double>> rowBlobs_;
+  std::vector<double> coastColumns_ = Wave(kGlobe10Columns, kCoastWaveDegrees);
+  std::vector<double> coastRows_ = Wave(rowCount_, kCoastWaveDegrees * 1.3);
+  std::vector<double> ridgeColumns_ = Wave(kGlobe10Columns, kRidgeWaveDegrees);
+  std::vector<double> ridgeRows_ = Wave(rowCount_, kRidgeWaveDegrees * 0.7);
+  std::vector<double> hillColumns_ = Wave(kGlobe10Columns, kHillWaveDegrees);
+  std::vector<double> hillRows_ = Wave(rowCount_, kHillWaveDegrees * 0.77);
+};
+
+// A box of squares, side × side, by its south-west corner.
+struct SquareRegion {
+  int west = 0;
+  int south = 0;
+  int side = 0;
+
+  std::string Text() const {
+    return globetile::SquareName({west, south}) + ":" +
+           globetile::SquareName({west + side - 1, south + side - 1});
+  }
+  bool Holds(const Globe10FileName& file, int row, int column) const {
+    const int latitude = file.NorthLatitude() - row / kGlobe10RowsPerDegree - 1;
+    const int longitude = file.westLongitude + column / kGlobe10RowsPerDegree;
+    return latitude >= south && latitude < south + side && longitude >= west &&
+           longitude < west + side;
+  }
+};
+
+SquareRegion MiddleRegion(const Globe10FileName& file, int side) {
+  return {(file.westLongitude + file.EastLongitude()) / 2 - side / 2,
+          (file.southLatitude + file.NorthLatitude()) / 2 - side / 2, side};
+}
+
+class GzipFile {
+ public:
+  // Mode "wb" without a level writes at zlib's default, 6, as gzip does.
+  GzipFile(const fs::path& path, const char* mode) : file_(gzopen(path.c_str(), mode)) {
+    if (file_ == nullptr) throw std::runtime_error("cannot open " + path.string());
+  }
+  ~GzipFile() {
+    if (file_ != nullptr) gzclose(file_);
+  }
+  GzipFile(const GzipFile&) = delete;
+  GzipFile& operator=(const GzipFile&) = delete;
+
+  void Write(std::span<const char> bytes) {
+    if (gzwrite(file_, bytes.data(), static_cast<unsigned>(bytes.size())) == 0) {
+      throw std::runtime_error("gzwrite failed");
+    }
+  }
+  // Inflates `byteCount` bytes and throws them away.
+  void Pass(std::uint64_t byteCount) {
+    std::vector<char> chunk(256 * 1024);
+    while (byteCount > 0) {
+      const auto wanted = static_cast<unsigned>(std::min<std::uint64_t>(chunk.size(), byteCount));
+      const int got = gzread(file_, chunk.data(), wanted);
+      if (got <= 0) throw std::runtime_error("gzread failed");
+      byteCount -= static_cast<std::uint64_t>(got);
+    }
+  }
+  void Close() {
+    const int status = gzclose(file_);
+    file_ = nullptr;
+    if (status != Z_OK) throw std::runtime_error("gzclose failed");
+  }
+
+ private:
+  gzFile file_;
+};
+
+void EncodeLittleEndian(std::span<const std::int16_t> values, std::vector<char>& bytes) {
+  bytes.resize(values.size() * 2);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const auto value = static_cast<std::uint16_t>(values[i]);
+    bytes[2 * i] = static_cast<char>(value & 0xFF);
+    bytes[2 * i + 1] = static_cast<char>(value >> 8);
+  }
+}
+
+struct LandCells {
+  std::uint64_t file = 0;
+  std::uint64_t region = 0;
+};
+
+// Writes the file plain and gzip-compressed at once, a row at a time.
+LandCells WriteSyntheticGlobe10(const Globe10FileName& file, const SquareRegion& region,
+                                const fs::path& plainPath, const fs::path& gzipPath) {
+  const Terrain terrain(file);
+  std::ofstream plain(plainPath, std::ios::binary);
+  GzipFile gzip(gzipPath, "wb");
+  std::vector<std::int16_t> values(kGlobe10Columns);
+  std::vector<char> bytes;
+  LandCells land;
+  for (int row = 0; row < file.rowCount; ++row) {
+    terrain.FillRow(row, values);
+    for (int column = 0; column < kGlobe10Columns; ++column) {
+      if (values[static_cast<std::size_t>(column)] == globetile::kGlobe10Ocean) continue;
+      ++land.file;
+      if (region.Holds(file, row, column)) ++land.region;
+    }
+    EncodeLittleEndian(values, bytes);
+    plain.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    gzip.Write(bytes);
+  }
+  gzip.Close();
+  if (!plain.flush()) throw std::runtime_error("cannot write " + plainPath.string());
+  return land;
+}
+
+std::string CommandText(const std::vector<std::string>& command) {
+  std::string text;
+  for (const std::string& word : command) text += (text.empty() ? "" : " ") + word;
+  return text;
+}
+
+// Runs a tool into a fresh, empty `output`; a failure ends the benchmark, since
+// its figures would mean nothing.
+ChildRun RunTool(const std::string& tool, unsigned workers, const fs::path& output,
+                 const std::vector<std::string>& arguments) {
+  fs::remove_all(output);
+  fs::create_directory(output);
+  std::vector<std::string> command{tool, "-q",           "-j", std::to_string(workers),
+                                   "-o", output.string()};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  const ChildRun run = RunChild(command);
+  if (run.exitStatus != 0) {
+    throw std::runtime_error(CommandText(command) + " exited with " +
+                             std::to_string(run.exitStatus));
+  }
+  return run;
+}
+
+// One way to convert the same squares: the arguments after "-o DIR".
+struct Way {
+  std::string label;
+  std::vector<std::string> arguments;
+};
+
+struct Timing {
+  std::vector<double> seconds;
+  std::vector<double> cpuSeconds;
+  long peakResidentKiB = 0;
+  std::uintmax_t outputBytes = 0;  // of the last run
+
+  void Add(const ChildRun& run) {
+    seconds.push_back(run.seconds);
+    cpuSeconds.push_back(run.cpuSeconds);
+    peakResidentKiB = std::max(peakResidentKiB, run.peakResidentKiB);
+  }
+};
+
+// timings[w][i] for workerCounts[w] and ways[i]. Repetitions interleave the
+// ways and worker counts so that a noisy moment of the shared machine touches
+// them all alike.
+std::vector<std::vector<Timing>> TimeInterleaved(const std::vector<Way>& ways,
+                                                 const std::vector<unsigned>& workerCounts,
+                                                 int repetitions, const fs::path& output) {
+  std::vector<std::vector<Timing>> timings(workerCounts.size(), std::vector<Timing>(ways.size()));
+  for (int repetition = 0; repetition < repetitions; ++repetition) {
+    for (std::size_t w = 0; w < workerCounts.size(); ++w) {
+      for (std::size_t i = 0; i < ways.size(); ++i) {
+        timings[w][i].Add(
+            RunTool(GLOBETILE_CONVERT_PATH, workerCounts[w], output, ways[i].arguments));
+        timings[w][i].outputBytes = FolderBytes(output);
+      }
+    }
+  }
+  fs::remove_all(output);
+  return timings;
+}
+
+// What no reader of a gzip stream escapes, one thread at a time: inflating
+// every byte from the file's start to the end of row `rowsFromNorth` - 1.
+double InflateSeconds(const fs::path& gzipPath, int rowsFromNorth) {
+  const auto start = std::chrono::steady_clock::now();
+  GzipFile gzip(gzipPath, "rb");
+  gzip.Pass(std::uint64_t{2} * kGlobe10Columns * static_cast<std::uint64_t>(rowsFromNorth));
+  return SecondsSince(start);
+}
+
+// Converting the region from the .gz cannot take less than inflating down to
+// its south edge; inflating the rest of the file is work the region does not
+// need.
+void PrintInflateTimes(const fs::path& gzipPath, const Globe10FileName& file,
+                       const SquareRegion& region) {
+  const int regionRows = (file.NorthLatitude() - region.south) * kGlobe10RowsPerDegree;
+  std::vector<double> toRegion;
+  std::vector<double> toEnd;
+  for (int repetition = 0; repetition < kRegionRepetitions; ++repetition) {
+    toRegion.push_back(InflateSeconds(gzipPath, regionRows));
+    toEnd.push_back(InflateSeconds(gzipPath, file.rowCount));
+  }
+  std::printf(
+      "  inflating %s in-process, one thread: %.3f s down to the region's south edge,"
+      " %.3f s for the whole file\n",
+      gzipPath.filename().c_str(), Median(toRegion), Median(toEnd));
+}
+
+double Megabytes(std::uintmax_t bytes) { return static_cast<double>(bytes) / 1e6; }
+
+// The last way is the reference of the ratios.
+void PrintTimings(const std::vector<Way>& ways, const std::vector<unsigned>& workerCounts,
+                  const std::vector<std::vector<Timing>>& timings) {
+  for (std::size_t w = 0; w < workerCounts.size(); ++w) {
+    const double reference = Median(timings[w].back().seconds);
+    for (std::size_t i = 0; i < ways.size(); ++i) {
+      const Timing& timing = timings[w][i];
+      const double seconds = Median(timing.seconds);
+      std::printf(
+          "  -j %-3u %-20s %7.3f s  CPU %7.3f s  %5.2f x %s  peak %6.1f MB  wrote %.0f MB\n",
+          workerCounts[w], ways[i].label.c_str(), seconds, Median(timing.cpuSeconds),
+          seconds / reference, ways.back().label.c_str(),
+          static_cast<double>(timing.peakResidentKiB) / 1024.0, Megabytes(timing.outputBytes));
+    }
+  }
+}
+
+std::string FileBytes(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::set<std::string> FileNames(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+  return names;
+}
+
+struct FolderComparison {
+  std::size_t compared = 0;   // files present in both
+  std::size_t differing = 0;  // of those, with other bytes
+  std::size_t onlyInOne = 0;
+
+  bool Same() const { return compared > 0 && differing == 0 && onlyInOne == 0; }
+};
+
+FolderComparison CompareFolders(const fs::path& first, const fs::path& second) {
+  const std::set<std::string> firstNames = FileNames(first);
+  const std::set<std::string> secondNames = FileNames(second);
+  FolderComparison comparison;
+  for (const std::string& name : firstNames) {
+    if (!secondNames.contains(name)) continue;
+    ++comparison.compared;
+    if (FileBytes(first / name) != FileBytes(second / name)) ++comparison.differing;
+  }
+  comparison.onlyInOne = firstNames.size() + secondNames.size() - 2 * comparison.compared;
+  return comparison;
+}
+
+// Converts the squares each way and compares every pair with those converted
+// from the cut tiles (the last way); any difference ends the benchmark. Returns
+// the bytes of one conversion's output.
+std::uintmax_t CheckSamePairs(const std::vector<Way>& ways, unsigned workers,
+                              const ScratchFolder& scratch) {
+  const fs::path reference = scratch.Path() / "reference";
+  const fs::path candidate = scratch.Path() / "candidate";
+  RunTool(GLOBETILE_CONVERT_PATH, workers, reference, ways.back().arguments);
+  const std::uintmax_t outputBytes = FolderBytes(reference);
+  bool same = true;
+  for (std::size_t i = 0; i + 1 < ways.size(); ++i) {
+    RunTool(GLOBETILE_CONVERT_PATH, workers, candidate, ways[i].arguments);
+    const FolderComparison comparison = CompareFolders(candidate, reference);
+    std::printf(
+        "  check %-22s against %s: %zu files compared, %zu differ, %zu in one folder only\n",
+        ways[i].label.c_str(), ways.back().label.c_str(), comparison.compared, comparison.differing,
+        comparison.onlyInOne);
+    same = same && comparison.Same();
+  }
+  fs::remove_all(candidate);
+  fs::remove_all(reference);
+  if (!same)
+    throw std::runtime_error(
+        "pairs converted straight from the GLOBE 1.0 file differ from those of the cut tiles");
+  return outputBytes;
+}
+
+std::vector<std::string> CutTiles(const fs::path& tiles, unsigned workers,
+                                  std::vector<std::string> arguments) {
+  const ChildRun run = RunTool(GLOBETILE_CUT_PATH, workers, tiles, arguments);
+  std::printf("  cut %zu tiles (%ju bytes) with globetile-cut beforehand in %.2f s\n",
+              FileNames(tiles).size(), FolderBytes(tiles), run.seconds);
+  return {tiles.string()};
+}
+
+// Unfused, every land cell of latitude band 1 becomes one object, so the
+// region's output per land cell scales to the whole file.
+std::uintmax_t EstimatedWholeFileOutput(std::uintmax_t regionOutputBytes, const LandCells& land) {
+  return static_cast<std::uintmax_t>(static_cast<double>(regionOutputBytes) *
+                                     static_cast<double>(land.file) /
+                                     static_cast<double>(land.region));
+}
+
+void PrintSyntheticFile(const fs::path& plain, const fs::path& gzip, const Globe10FileName& file,
+                        const SquareRegion& region, const LandCells& land) {
+  const double cells = static_cast<double>(file.rowCount) * kGlobe10Columns;
+  const double regionCells = std::pow(region.side * kGlobe10RowsPerDegree, 2);
+  std::printf(
+      "%s: %.1f MB plain, %.1f MB gzip-compressed (level 6); land %.1f %% of the file,"
+      " %.1f %% of the region %s\n",
+      plain.filename().c_str(), Megabytes(fs::file_size(plain)), Megabytes(fs::file_size(gzip)),
+      100.0 * static_cast<double>(land.file) / cells,
+      100.0 * static_cast<double>(land.region) / regionCells, region.Text().c_str());
+}
+
+// Returns the bytes of the region's pairs.
+std::uintmax_t MeasureRegion(const ScratchFolder& scratch, const SquareRegion& region,
+                             const fs::path& plain, const fs::path& gzip, unsigned cores) {
+  std::printf("Region %s, %d x %d squares, unfused:\n", region.Text().c_str(), region.side,
+              region.side);
+  const std::vector<Way> ways{
+      {"straight from .gz", {"--squares", region.Text(), gzip.string()}},
+      {"straight from plain", {"--squares", region.Text(), plain.string()}},
+      {"pre-cut tiles", CutTiles(scratch.Path() / "region-tiles", cores,
+                                 {"--squares", region.Text(), gzip.string()})},
+  };
+  const std::uintmax_t outputBytes = CheckSamePairs(ways, cores, scratch);
+  std::vector<unsigned> workerCounts{2, cores};
+  workerCounts.erase(std::unique(workerCounts.begin(), workerCounts.end()), workerCounts.end());
+  std::printf("  times are medians of %d (aim: straight from .gz at most 1.15 x pre-cut)\n",
+              kRegionRepetitions);
+  PrintTimings(ways, workerCounts,
+               TimeInterleaved(ways, workerCounts, kRegionRepetitions, scratch.Path() / "output"));
+  return outputBytes;
+}
+
+// The whole file's output is large: on a small scratch folder (/dev/shm) it is
+// fused rather than left to fill the folder.
+void MeasureWholeFile(const ScratchFolder& scratch, const fs::path& gzip,
+                      std::uintmax_t unfusedBytes, unsigned cores) {
+  const bool roomy = static_cast<double>(unfusedBytes) <
+                     kWholeFileRoomShare * static_cast<double>(fs::space(scratch.Path()).available);
+  std::printf("Whole file, every square, %s (about %.0f MB of pairs unfused):\n",
+              roomy ? "unfused" : "fused for want of room", Megabytes(unfusedBytes));
+  std::vector<Way> ways{
+      {"straight from .gz", {gzip.string()}},
+      {"pre-cut tiles", CutTiles(scratch.Path() / "whole-tiles", cores, {gzip.string()})},
+  };
+  if (!roomy) {
+    for (Way& way : ways) way.arguments.insert(way.arguments.begin(), "--fuse");
+  }
+  const std::vector<unsigned> workers{kWholeFileWorkers};
+  const auto timings =
+      TimeInterleaved(ways, workers, kWholeFileRepetitions, scratch.Path() / "output");
+  PrintTimings(ways, workers, timings);
+  std::printf("  peak resident memory straight from .gz with -j %u: %.1f MB (aim: under 64 MB)\n",
+              kWholeFileWorkers, static_cast<double>(timings[0][0].peakResidentKiB) / 1024.0);
+}
+
+void Run(int argc, char** argv) {
+  const ScratchFolder scratch(ScratchParent(argc, argv));
+  const Globe10FileName file = globetile::ReadGlobe10FileName(kGlobe10Name).name;
+  const SquareRegion region = MiddleRegion(file, kRegionSide);
+  const fs::path plain = scratch.Path() / kGlobe10Name;
+  const fs::path gzip = scratch.Path() / (std::string(kGlobe10Name) + ".gz");
+  const LandCells land = WriteSyntheticGlobe10(file, region, plain, gzip);
+  PrintSyntheticFile(plain, gzip, file, region, land);
+
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::uintmax_t regionBytes = MeasureRegion(scratch, region, plain, gzip, cores);
+  PrintInflateTimes(gzip, file, region);
+  MeasureWholeFile(scratch, gzip, EstimatedWholeFileOutput(regionBytes, land), cores);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    Run(argc, argv);
+    return 0;
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "bench_globe10_throughput: %s\n", failure.what());
+    return 1;
+  }
+}
