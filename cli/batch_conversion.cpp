@@ -5,6 +5,8 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -68,7 +70,20 @@ void RunBatch(std::size_t jobCount, unsigned workerCount, const JobRunner& runJo
   const std::size_t threadCount = std::clamp<std::size_t>(workerCount, 1, jobCount);
   std::vector<std::jthread> workers;
   workers.reserve(threadCount);
-  for (std::size_t i = 0; i < threadCount; ++i) workers.emplace_back(work);
+  std::string whyFewer;
+  for (std::size_t i = 0; i < threadCount && whyFewer.empty(); ++i) {
+    // A low process limit or a container may refuse threads: the work goes on
+    // with those that started, or on this thread alone.
+    try {
+      workers.emplace_back(work);
+    } catch (const std::system_error& refused) {
+      whyFewer = refused.code().message();
+    }
+  }
+  if (!whyFewer.empty() && listener.fewerWorkers) {
+    listener.fewerWorkers(std::max<std::size_t>(workers.size(), 1), threadCount, whyFewer);
+  }
+  if (workers.empty()) work();
 
   std::size_t finished = 0;
   std::size_t reported = 0;

@@ -25,6 +25,10 @@ struct BatchListener {
   // Asked on the workers before each job; once true, the jobs not yet started
   // are skipped.
   std::function<bool()> stopRequested;
+  // Called once, before any report, when fewer workers than asked for could
+  // be started, with the system's reason.
+  std::function<void(std::size_t started, std::size_t asked, const std::string& reason)>
+      fewerWorkers;
 };
 
 using JobRunner = std::function<TileOutcome(std::size_t jobIndex)>;

@@ -75,6 +75,7 @@ class Parser {
     if (converts && argument == "--fuse") return Set(result_.fuseEqualCells);
     if (converts && argument == "--all-values") return Set(result_.allValues);
     if (argument == "--keep-empty") return Set(result_.keepEmpty);
+    if (argument == "-r") return Set(result_.recursive);
     if (argument == "--kind" || argument.starts_with("--kind=")) return TakeKinds(argument);
     if (argument == "--squares" || argument.starts_with("--squares=")) {
       return TakeSquareBox(argument);
@@ -179,14 +180,18 @@ constexpr const char* kGlobe10Options =
     "  --keep-empty  also write squares that hold no data (open ocean)\n";
 
 constexpr const char* kCommonOptions =
+    "  -r            a DIR argument stands for the folders below it too\n"
     "  -j N          work on N squares or tiles at a time (default: one per core)\n"
     "  -q            show no progress bar\n"
     "  --help        show this text and exit\n"
     "  --version     show the version and exit\n";
 
 constexpr const char* kExitStatuses =
-    "Exit status: 0 when everything asked for was written, 1 when anything failed,\n"
-    "2 for a usage error, 128 + the signal's number when interrupted (SIGINT, SIGTERM).\n";
+    "Exit status: 0 when everything asked for was written, 1 when anything failed\n"
+    "(or nothing was found to work on), 2 for a usage error. SIGINT (Ctrl-C),\n"
+    "SIGTERM, SIGHUP and SIGPIPE stop the run: what is under way is finished, no\n"
+    "temporary file is left, the line \"interrupted; N tiles were not converted\"\n"
+    "goes to standard error and the exit status is 128 + the signal's number.\n";
 
 }  // namespace
 
@@ -194,23 +199,29 @@ std::string UsageText(Tool tool) {
   if (tool == Tool::kCut) {
     return std::string(
                "Usage: globetile-cut [--kind avg,min,max] [--squares SW[:NE]]... [--keep-empty]\n"
-               "                     [-o DIR] [-j N] [-q] FILE ...\n"
+               "                     [-o DIR] [-r] [-j N] [-q] FILE|DIR ...\n"
                "Cuts GLOBE 1.0 files (a10g ... p10g, g10b ..., optionally .gz) into one-degree\n"
                "tiles such as E006N45.AVG, which globetile and globetile-convert read.\n"
                "\n") +
            kGlobe10Options +
            "  -o DIR        write the tiles into DIR (default: the current directory)\n" +
-           kCommonOptions + "\n" + kExitStatuses;
+           kCommonOptions +
+           "\n"
+           "A DIR argument stands for every GLOBE 1.0 file directly in it.\n" +
+           kExitStatuses;
   }
   return std::string(
              "Usage: globetile-convert [--fuse] [--all-values] [--kind avg,min,max]\n"
-             "                         [--squares SW[:NE]]... [--keep-empty] [-o DIR] [-j N] [-q]\n"
-             "                         TILE|GLOBE10FILE|DIR ...\n"
+             "                         [--squares SW[:NE]]... [--keep-empty] [-o DIR] [-r]\n"
+             "                         [-j N] [-q] TILE|GLOBE10FILE|DIR ...\n"
              "Converts GLOBE elevation tiles, and the squares of GLOBE 1.0 files, into MapInfo\n"
              ".mif/.mid pairs.\n"
              "\n"
-             "  --fuse        fuse horizontal cells with equal values into one rectangle\n"
-             "  --all-values  convert every value, not only those above sea level\n") +
+             "  --fuse        fuse horizontal cells with equal values into one rectangle;\n"
+             "                every run is written, missing values (-32767) and values at\n"
+             "                or below sea level included\n"
+             "  --all-values  without --fuse, convert values at or below sea level too\n"
+             "                (missing values never become objects)\n") +
          kGlobe10Options +
          "  -o DIR        write the pairs into DIR (default: the current directory)\n" +
          kCommonOptions +

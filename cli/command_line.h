@@ -29,6 +29,7 @@ struct CommandLine {
   std::vector<std::string> kinds{"AVG"};
   std::vector<SquareBox> squareBoxes;
   bool keepEmpty = false;  // write squares that hold no data too
+  bool recursive = false;  // folder arguments stand for the folders below them too
   std::vector<std::string> inputs;
 };
 

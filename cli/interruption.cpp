@@ -19,8 +19,11 @@ void CatchInterruptions() {
   action.sa_handler = RememberSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+  // A closed terminal (SIGHUP) or a reader of standard output gone (SIGPIPE,
+  // as with `| head`) ends a run as Ctrl-C does, not mid-file.
+  for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+    sigaction(signalNumber, &action, nullptr);
+  }
 }
 
 int InterruptingSignal() { return interruptingSignal.load(); }

@@ -2,8 +2,9 @@
 
 namespace globetile::cli {
 
-// Turns Ctrl-C (SIGINT) and SIGTERM into a request to stop, so that the tiles
-// under way finish and no temporary file is left in the destination folder.
+// Turns Ctrl-C (SIGINT), SIGTERM, SIGHUP and SIGPIPE into a request to stop,
+// so that the tiles under way finish and no temporary file is left in the
+// destination folder.
 void CatchInterruptions();
 
 // The signal that asked to stop, or 0.

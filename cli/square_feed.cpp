@@ -77,24 +77,53 @@ void SquareFeed::ReadToEnd(std::size_t fileIndex) {
   check.foundAtTheEnd = true;
 }
 
+bool SquareFeed::DeliverNext() {
+  const std::size_t index = nextGroup_;
+  if (index == groups_.size()) return false;
+  ++nextGroup_;
+  Deliver(groups_[index]);
+  const std::size_t fileIndex = groups_[index].fileIndex;
+  const bool lastOfItsFile =
+      index + 1 == groups_.size() || groups_[index + 1].fileIndex != fileIndex;
+  if (lastOfItsFile) ReadToEnd(fileIndex);
+  return true;
+}
+
 void SquareFeed::Run() {
-  for (std::size_t index = 0; index < groups_.size(); ++index) {
-    if (!WaitForRoom()) break;
-    Deliver(groups_[index]);
-    const std::size_t fileIndex = groups_[index].fileIndex;
-    const bool lastOfItsFile =
-        index + 1 == groups_.size() || groups_[index + 1].fileIndex != fileIndex;
-    if (lastOfItsFile) ReadToEnd(fileIndex);
+  while (WaitForRoom() && DeliverNext()) {
   }
   const std::lock_guard lock(mutex_);
   finished_ = true;
   changed_.notify_all();
 }
 
+void SquareFeed::ReadOnDemand() { onDemand_ = true; }
+
+// Without a thread of its own, the feed is read by the job that waits for a
+// band, one job at a time, so the bands still come in order.
+bool SquareFeed::ReadForWaitingJob(std::unique_lock<std::mutex>& lock) {
+  if (reading_) return false;
+  if (stopRequested_ && stopRequested_()) {
+    finished_ = true;
+    return true;
+  }
+  reading_ = true;
+  lock.unlock();
+  const bool delivered = DeliverNext();
+  lock.lock();
+  reading_ = false;
+  if (!delivered) finished_ = true;
+  changed_.notify_all();
+  return true;
+}
+
 SquareDelivery SquareFeed::Take(std::size_t jobIndex) {
   BandGroup& group = groups_[groupOfJob_[jobIndex]];
   std::unique_lock lock(mutex_);
-  while (!group.ready && !finished_) changed_.wait_for(lock, kStopCheckInterval);
+  while (!group.ready && !finished_) {
+    if (onDemand_ && ReadForWaitingJob(lock)) continue;
+    changed_.wait_for(lock, kStopCheckInterval);
+  }
   if (!group.ready) return SquareDelivery{nullptr, {}, true};
   SquareDelivery delivery{group.band, group.failure, false};
   if (--group.jobsLeft == 0 && group.band) {

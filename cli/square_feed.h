@@ -33,6 +33,10 @@ class SquareFeed {
   // thread.
   void Run();
 
+  // For a run without that thread: the jobs waiting for a band read it.
+  // Called before any job takes a band.
+  void ReadOnDemand();
+
   // Waits for the band of job `jobIndex`, which must be a square's job
   // without a problem; each such job takes its band once.
   SquareDelivery Take(std::size_t jobIndex);
@@ -59,6 +63,8 @@ class SquareFeed {
   };
 
   void GroupJobs(const std::vector<TileJob>& jobs);
+  bool DeliverNext();
+  bool ReadForWaitingJob(std::unique_lock<std::mutex>& lock);
   void Deliver(BandGroup& group);
   void ReadToEnd(std::size_t fileIndex);
   bool WaitForRoom();
@@ -71,6 +77,9 @@ class SquareFeed {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::size_t bandsHeld_ = 0;
+  std::size_t nextGroup_ = 0;  // to be read; only the thread reading uses it
+  bool onDemand_ = false;
+  bool reading_ = false;  // a waiting job is reading
   bool finished_ = false;
 };
 

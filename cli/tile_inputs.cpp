@@ -72,38 +72,62 @@ class InputExpansion {
   bool Cuts() const { return commandLine_.tool == Tool::kCut; }
 
   void AppendInput(const std::string& input) {
+    if (input.empty()) {
+      Add(ProblemJob(input, "An empty argument names no file"));
+      return;
+    }
     std::error_code error;
     const fs::file_status status = fs::status(input, error);
-    if (error) {
-      Add(ProblemJob(input, error.message()));
-    } else if (fs::is_directory(status)) {
+    if (!error && fs::is_directory(status)) {
       AppendFolder(input);
-    } else if (!fs::is_regular_file(status)) {
-      Add(ProblemJob(input, "Not a regular file"));
     } else {
-      AppendFile(input);
+      AppendNamedFile(input, status, error);
     }
   }
 
-  // The files directly in `folder` that are meant as input, sorted by name;
-  // other files are no input.
+  // A file named on the command line or found in a folder: what is not a
+  // regular file is reported as such, a dangling link with the system's reason.
+  void AppendNamedFile(const fs::path& path, const fs::file_status& status,
+                       const std::error_code& error) {
+    if (error) {
+      Add(ProblemJob(path.string(), error.message()));
+    } else if (!fs::is_regular_file(status)) {
+      Add(ProblemJob(path.string(), "Not a regular file"));
+    } else {
+      AppendFile(path);
+    }
+  }
+
+  // The entries of `folder` (and with -r of the folders below it) whose names
+  // mean them as input, sorted by their path; other files are no input.
   void AppendFolder(const fs::path& folder) {
     std::error_code error;
-    std::vector<fs::path> files;
-    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
-         entry.increment(error)) {
-      std::error_code ignored;
-      if (entry->is_regular_file(ignored) && IsMeantAsInput(entry->path())) {
-        files.push_back(entry->path());
-      }
-    }
+    const std::vector<fs::path> files =
+        commandLine_.recursive ? InputsIn<fs::recursive_directory_iterator>(folder, error)
+                               : InputsIn<fs::directory_iterator>(folder, error);
     if (error) {
       Add(ProblemJob(folder.string(), "Cannot read the folder: " + error.message()));
       return;
     }
-    std::sort(files.begin(), files.end(),
-              [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
-    for (const fs::path& file : files) AppendFile(file);
+    if (files.empty()) result_.emptyFolders.push_back(folder.string());
+    for (const fs::path& file : files) {
+      std::error_code statusError;
+      const fs::file_status status = fs::status(file, statusError);
+      AppendNamedFile(file, status, statusError);
+    }
+  }
+
+  template <typename Iterator>
+  std::vector<fs::path> InputsIn(const fs::path& folder, std::error_code& error) const {
+    std::vector<fs::path> files;
+    for (Iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+      std::error_code ignored;
+      if (!entry->is_directory(ignored) && IsMeantAsInput(entry->path())) {
+        files.push_back(entry->path());
+      }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
   }
 
   bool IsMeantAsInput(const fs::path& path) const {

@@ -46,6 +46,8 @@ struct ExpandedInputs {
   // A --squares box that none of the GLOBE 1.0 files given reaches; the run
   // must not start.
   std::string unusableChoice;
+  // Folder arguments that held nothing to work on.
+  std::vector<std::string> emptyFolders;
 };
 
 // One job per named tile and one per square and kind of each GLOBE 1.0 file,

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "job_work.h"
 #include "progress_bar.h"
 #include "square_feed.h"
+#include "standard_streams.h"
 #include "tile_inputs.h"
 
 namespace globetile::cli {
@@ -25,16 +27,12 @@ constexpr int kSomeFailed = 1;
 constexpr int kUsageError = 2;
 constexpr int kInterruptedBase = 128;  // the shell's convention: 128 + the signal
 
-void PrintLine(std::FILE* stream, const std::string& label, const std::string& text) {
-  std::fprintf(stream, "%s: %s\n", label.c_str(), text.c_str());
-}
-
-void PrintOutcome(const TileJob& job, const TileOutcome& outcome) {
+void PrintOutcome(ReportOutput& report, const TileJob& job, const TileOutcome& outcome) {
   if (outcome.skipped || outcome.empty) return;
   if (outcome.converted) {
-    PrintLine(stdout, job.label, outcome.completionMessage);
-    // The terminal may show both streams; keep each tile's lines together.
-    std::fflush(stdout);
+    // The terminal may show both streams; each line goes out at once, so a
+    // tile's lines stay together.
+    report.PrintLine(job.label, outcome.completionMessage);
     if (!outcome.warning.empty()) PrintLine(stderr, job.label, outcome.warning);
   } else {
     PrintLine(stderr, job.label, outcome.failure);
@@ -59,12 +57,14 @@ struct RunTally {
 
   void Count(const TileJob& job, const TileOutcome& outcome) {
     allDone = allDone && (outcome.converted || outcome.empty);
+    if (outcome.converted) ++converted;
     if (outcome.skipped) ++skipped;
     if (outcome.empty) ++empty;
     if (outcome.converted && job.origin) ++writtenFrom[job.origin->fileIndex];
   }
 
   bool allDone = true;
+  std::size_t converted = 0;
   std::size_t skipped = 0;
   std::size_t empty = 0;
   std::vector<std::size_t> writtenFrom;  // by GLOBE 1.0 file
@@ -94,52 +94,90 @@ bool ReportFileChecks(const CommandLine& commandLine, const ExpandedInputs& inpu
   return allSound;
 }
 
+void SayOnce(const CommandLine& commandLine, const std::string& text) {
+  std::fprintf(stderr, "%s: %s\n", ToolName(commandLine.tool).c_str(), text.c_str());
+}
+
+// The thread that reads the GLOBE 1.0 files; where none can be started, the
+// jobs read them themselves.
+std::optional<std::jthread> StartReader(const CommandLine& commandLine, SquareFeed& feed) {
+  try {
+    return std::jthread([&feed] { feed.Run(); });
+  } catch (const std::system_error& refused) {
+    feed.ReadOnDemand();
+    SayOnce(commandLine, "cannot start a thread to read the GLOBE 1.0 files (" +
+                             refused.code().message() + "); the workers read them");
+    return std::nullopt;
+  }
+}
+
+// Folders that held nothing to work on are named, so that a mistyped folder
+// does not pass for a finished run.
+void ReportEmptyFolders(const CommandLine& commandLine, const ExpandedInputs& inputs) {
+  const char* what = commandLine.tool == Tool::kCut ? "No GLOBE 1.0 file in this folder"
+                                                    : "No tile or GLOBE 1.0 file in this folder";
+  for (const std::string& folder : inputs.emptyFolders) PrintLine(stderr, folder, what);
+}
+
 int Run(const CommandLine& commandLine) {
   ExpandedInputs inputs = ExpandInputs(commandLine);
   if (!inputs.unusableChoice.empty()) return UsageFailure(commandLine.tool, inputs.unusableChoice);
+  ReportEmptyFolders(commandLine, inputs);
   const std::vector<TileJob>& jobs = inputs.jobs;
 
   std::optional<ProgressBar> bar;
   if (!commandLine.quiet && isatty(fileno(stderr))) bar.emplace(stderr, jobs.size());
+  ReportOutput report;
   RunTally tally(inputs.globeFiles.size());
   BatchListener listener;
   listener.reportInOrder = [&](std::size_t jobIndex, const TileOutcome& outcome) {
     if (bar) bar->Clear();
-    PrintOutcome(jobs[jobIndex], outcome);
+    PrintOutcome(report, jobs[jobIndex], outcome);
     tally.Count(jobs[jobIndex], outcome);
   };
   listener.progress = [&](std::size_t finished) {
     if (bar) bar->Show(finished);
   };
   listener.stopRequested = [] { return InterruptingSignal() != 0; };
-  CatchInterruptions();
+  listener.fewerWorkers = [&](std::size_t started, std::size_t asked, const std::string& reason) {
+    SayOnce(commandLine, "only " + std::to_string(started) + " of " + std::to_string(asked) +
+                             " workers could be started (" + reason + "); going on with " +
+                             std::to_string(started));
+  };
 
   SquareFeed feed(inputs, listener.stopRequested);
   {
-    const std::jthread reader([&feed] { feed.Run(); });
+    std::optional<std::jthread> reader;
+    if (!inputs.globeFiles.empty()) reader = StartReader(commandLine, feed);
     RunBatch(jobs.size(), WorkerCount(commandLine), JobWork(commandLine, inputs, feed), listener);
   }
   if (bar) bar->Clear();
-  std::fflush(stdout);
+  report.Flush();
   const bool filesSound = ReportFileChecks(commandLine, inputs, feed, tally);
-  const std::string name = ToolName(commandLine.tool);
   if (tally.empty > 0) {
-    std::fprintf(stderr,
-                 "%s: %zu squares held no data (open ocean) and were not written; --keep-empty "
-                 "writes them\n",
-                 name.c_str(), tally.empty);
+    SayOnce(commandLine, std::to_string(tally.empty) +
+                             " squares held no data (open ocean) and were not written; "
+                             "--keep-empty writes them");
   }
   if (const int signalNumber = InterruptingSignal(); signalNumber != 0) {
-    std::fprintf(stderr, "%s: interrupted; %zu tiles were not converted\n", name.c_str(),
-                 tally.skipped);
+    SayOnce(commandLine,
+            "interrupted; " + std::to_string(tally.skipped) + " tiles were not converted");
     return kInterruptedBase + signalNumber;
   }
-  return tally.allDone && filesSound ? kAllConverted : kSomeFailed;
+  if (report.FailureNumber() != 0) {
+    SayOnce(commandLine, "cannot write the report to standard output: " +
+                             std::generic_category().message(report.FailureNumber()));
+    return kSomeFailed;
+  }
+  const bool wroteNothingAsked = !inputs.emptyFolders.empty() && tally.converted == 0;
+  return tally.allDone && filesSound && !wroteNothingAsked ? kAllConverted : kSomeFailed;
 }
 
 }  // namespace
 
 int RunTool(Tool tool, int argc, char** argv) {
+  EnsureStandardDescriptorsOpen();
+  CatchInterruptions();
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const ParsedCommandLine parsed = ParseCommandLine(tool, arguments);
   if (!parsed.commandLine) return UsageFailure(tool, parsed.usageError);

@@ -19,10 +19,11 @@ namespace {
 // Only async-signal-safe calls: this runs in the child between fork and exec.
 [[noreturn]] void ExecInChild(const std::string& program, std::vector<char*>& argv,
                               const std::filesystem::path& workingDirectory, int outputFile,
-                              int errorFile) {
+                              int errorFile, const ChildPreparation& prepareChild) {
   if (chdir(workingDirectory.c_str()) != 0) _exit(127);
   dup2(outputFile, STDOUT_FILENO);
   if (errorFile >= 0) dup2(errorFile, STDERR_FILENO);
+  if (prepareChild) prepareChild();
   execvp(program.c_str(), argv.data());
   _exit(127);
 }
@@ -75,14 +76,17 @@ std::filesystem::path ErrorPath(const TemporaryFolder& capture) {
 }
 
 ProgramRun RunOnTerminal(const std::string& program, const std::vector<std::string>& arguments,
-                         const std::filesystem::path& workingDirectory) {
+                         const std::filesystem::path& workingDirectory,
+                         const ChildPreparation& prepareChild) {
   TemporaryFolder capture;
   ArgumentVector argv(program, arguments);
   const int outputFile = OpenCapture(OutputPath(capture));
   ProgramRun run;
   int terminal = -1;
   const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
-  if (child == 0) ExecInChild(program, argv.pointers, workingDirectory, outputFile, -1);
+  if (child == 0) {
+    ExecInChild(program, argv.pointers, workingDirectory, outputFile, -1, prepareChild);
+  }
   close(outputFile);
   if (child < 0) return run;
   run.standardError = DrainTerminal(terminal);
@@ -96,12 +100,15 @@ ProgramRun RunOnTerminal(const std::string& program, const std::vector<std::stri
 
 RunningProgram::RunningProgram(const std::string& program,
                                const std::vector<std::string>& arguments,
-                               const std::filesystem::path& workingDirectory) {
+                               const std::filesystem::path& workingDirectory,
+                               const ChildPreparation& prepareChild) {
   ArgumentVector argv(program, arguments);
   const int outputFile = OpenCapture(OutputPath(capture_));
   const int errorFile = OpenCapture(ErrorPath(capture_));
   child_ = fork();
-  if (child_ == 0) ExecInChild(program, argv.pointers, workingDirectory, outputFile, errorFile);
+  if (child_ == 0) {
+    ExecInChild(program, argv.pointers, workingDirectory, outputFile, errorFile, prepareChild);
+  }
   close(outputFile);
   close(errorFile);
 }
@@ -136,11 +143,12 @@ ProgramRun RunningProgram::Wait() {
 }
 
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                      const std::filesystem::path& workingDirectory, ErrorStream errorStream) {
+                      const std::filesystem::path& workingDirectory, ErrorStream errorStream,
+                      const ChildPreparation& prepareChild) {
   if (errorStream == ErrorStream::kTerminal) {
-    return RunOnTerminal(program, arguments, workingDirectory);
+    return RunOnTerminal(program, arguments, workingDirectory, prepareChild);
   }
-  return RunningProgram(program, arguments, workingDirectory).Wait();
+  return RunningProgram(program, arguments, workingDirectory, prepareChild).Wait();
 }
 
 bool IsOnPath(const std::string& program) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,19 +18,25 @@ struct ProgramRun {
 
 enum class ErrorStream { kFile, kTerminal };
 
+// Runs in the child between fork and exec, after its output is in place:
+// only async-signal-safe calls (close, dup2, setrlimit, setuid ...).
+using ChildPreparation = std::function<void()>;
+
 // Runs `program` (looked up on PATH when it has no slash) in
 // `workingDirectory` and waits for it. With ErrorStream::kTerminal its
 // standard error is a pseudo-terminal, as when a user runs it by hand.
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const std::filesystem::path& workingDirectory,
-                      ErrorStream errorStream = ErrorStream::kFile);
+                      ErrorStream errorStream = ErrorStream::kFile,
+                      const ChildPreparation& prepareChild = {});
 
 // A program started with its output captured in files, for tests that act on
 // it while it runs.
 class RunningProgram {
  public:
   RunningProgram(const std::string& program, const std::vector<std::string>& arguments,
-                 const std::filesystem::path& workingDirectory);
+                 const std::filesystem::path& workingDirectory,
+                 const ChildPreparation& prepareChild = {});
   ~RunningProgram();
   RunningProgram(const RunningProgram&) = delete;
   RunningProgram& operator=(const RunningProgram&) = delete;
