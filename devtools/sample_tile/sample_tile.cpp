@@ -4,7 +4,6 @@
 // patch of missing values.
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <string>
