@@ -166,6 +166,10 @@ class InputExpansion {
     }
     job.settings.sourceDirectory = DirectoryPart(path);
     job.outputFileNames = PairNames(name);
+    if (!FollowsTilePatternStrictly(name)) {
+      job.nameWarning = "Warning: the name does not follow XnnnYmm.AAA strictly; it was read as " +
+                        SquareNameOf(job.settings);
+    }
     Add(std::move(job));
   }
 

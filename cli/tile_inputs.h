@@ -33,6 +33,8 @@ struct TileJob {
   // the GLOBE 1.0 file followed by the tile the square becomes.
   std::string label;
   std::string problem;  // empty when the job is to be done
+  // Said once with the job's report: a name the rules accept only leniently.
+  std::string nameWarning;
   // The tile as the conversion sees it; for a square, as if it had been cut.
   ConversionSettings settings;
   // Written into the destination folder: the pair, or the cut tile.

@@ -29,6 +29,10 @@ constexpr int kInterruptedBase = 128;  // the shell's convention: 128 + the sign
 
 void PrintOutcome(ReportOutput& report, const TileJob& job, const TileOutcome& outcome) {
   if (outcome.skipped || outcome.empty) return;
+  // Only a tile that was read as a square needs to know which square.
+  if (!job.nameWarning.empty() && job.problem.empty()) {
+    PrintLine(stderr, job.label, job.nameWarning);
+  }
   if (outcome.converted) {
     // The terminal may show both streams; each line goes out at once, so a
     // tile's lines stay together.

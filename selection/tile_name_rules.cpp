@@ -3,23 +3,20 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "common/text_case.h"
+#include "globe10/square.h"
 #include "tile/data_kind.h"
 
 namespace globetile {
 
 namespace {
 
-// Characters `first` to `last` (counted from 1), as far as the name reaches.
-std::string_view Field(std::string_view name, std::size_t first, std::size_t last) {
-  if (name.size() < first) return {};
-  return name.substr(first - 1, last - first + 1);
-}
-
+// A character of more than one byte is none of the pattern's letters.
 char UpperCaseCharacter(std::string_view name, std::size_t position) {
-  const std::string letter = UpperCaseAscii(Field(name, position, position));
-  return letter.empty() ? '\0' : letter[0];
+  const std::string letter = UpperCaseAscii(Characters(name, position, position));
+  return letter.size() == 1 ? letter[0] : '\0';
 }
 
 // Rounded half away from zero; +0 for a zero, whatever its sign.
@@ -34,6 +31,18 @@ double OutOfRangeMagnitude(std::string_view number) {
   return whole.find_first_not_of('0') != std::string_view::npos
              ? std::numeric_limits<double>::infinity()
              : 0.0;
+}
+
+constexpr std::size_t kSquareNameLength = 7;
+
+// The kind as the strict form writes it: ".SW" straight after the digits, the
+// others after a dot of their own.
+bool IsStrictKindSuffix(std::string_view suffix) {
+  const std::string upper = UpperCaseAscii(suffix);
+  if (!upper.starts_with('.')) return false;
+  const std::string_view afterDot = std::string_view(upper).substr(1);
+  return upper == kDiscreteKind || afterDot == kAverageKind || afterDot == kMinimumKind ||
+         afterDot == kMaximumKind;
 }
 
 }  // namespace
@@ -70,13 +79,13 @@ bool ParseTileFileName(const std::string& fileName, ConversionSettings& settings
 
   const char longitudeLetter = UpperCaseCharacter(name, 1);
   if (longitudeLetter != 'E' && longitudeLetter != 'W') return false;
-  const double longitude = WholeDegrees(Field(name, 2, 4));
+  const double longitude = WholeDegrees(Characters(name, 2, 4));
   if (longitude < 0 || longitude > 180) return false;
   settings.tileLongitude = Signed(longitude, longitudeLetter == 'W');
 
   const char latitudeLetter = UpperCaseCharacter(name, 5);
   if (latitudeLetter != 'N' && latitudeLetter != 'S') return false;
-  const double latitude = WholeDegrees(Field(name, 6, 7));
+  const double latitude = WholeDegrees(Characters(name, 6, 7));
   if (latitude < 0 || latitude > 90) return false;
   settings.tileLatitude = Signed(latitude, latitudeLetter == 'S');
 
@@ -84,6 +93,20 @@ bool ParseTileFileName(const std::string& fileName, ConversionSettings& settings
   if (!IsKnownDataKind(kind)) return false;
   settings.dataKind = kind;
   return true;
+}
+
+bool FollowsTilePatternStrictly(std::string_view fileName) {
+  const std::string_view squareName = fileName.substr(0, kSquareNameLength);
+  const std::optional<Square> square = ParseSquareName(squareName);
+  // W000 and S00 are read as a square too, one whose own name has E000 or N00.
+  return square && UpperCaseAscii(squareName) == SquareName(*square) &&
+         IsStrictKindSuffix(fileName.substr(squareName.size()));
+}
+
+std::string SquareNameOf(const ConversionSettings& settings) {
+  // SquareName writes any whole degrees in its form, E180 and N90 as well.
+  return SquareName(
+      {static_cast<int>(settings.tileLongitude), static_cast<int>(settings.tileLatitude)});
 }
 
 }  // namespace globetile

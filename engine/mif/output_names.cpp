@@ -17,7 +17,7 @@ char KindLetter(std::string_view kind) {
 }  // namespace
 
 OutputNames DeriveOutputNames(const std::string& tileFileName) {
-  std::string base = tileFileName.substr(0, 7);
+  std::string base(Characters(tileFileName, 1, 7));
   base += KindLetter(UpperCaseAscii(LastCharacters(tileFileName, 3)));
   return {base + ".mif", base + ".mid"};
 }

@@ -303,5 +303,25 @@ TEST_F(HostileConditions, RecursiveFolderTakesTheTreeOfTheCdRoms) {
                                       "E006N45l.mif", "e006n45d.mid", "e006n45d.mif"}));
 }
 
+TEST_F(HostileConditions, NamesReadOnlyLenientlyConvertWithAWarning) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"E 12N45.AVG", "E000N45"}, {"E006N045.AVG", "E006N04"}, {"EabcNxx.AVG", "E000N00"}};
+  for (const auto& [name, readAs] : cases) {
+    SCOPED_TRACE(name);
+    const fs::path tile = Tile(name);
+    const ProgramRun run = Run({"-q", "-o", destination_.Text(), tile.string()});
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.standardError,
+              tile.string() +
+                  ": Warning: the name does not follow XnnnYmm.AAA strictly; it was read as " +
+                  readAs + "\n");
+    EXPECT_EQ(Lines(run.standardOutput).size(), 1u);
+  }
+  const ProgramRun strict = Run(
+      {"-q", "-o", destination_.Text(), Tile("w180s90.max").string(), Tile("E006N45.SW").string()});
+  EXPECT_EQ(strict.exitStatus, 0);
+  EXPECT_EQ(strict.standardError, "");
+}
+
 }  // namespace
 }  // namespace globetile::testing

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <sstream>
 
 #include "mif/output_names.h"
@@ -82,6 +83,14 @@ struct NamesCase {
   const char* mid;
 };
 
+void ExpectOutputNames(std::span<const NamesCase> cases) {
+  for (const auto& c : cases) {
+    const OutputNames names = DeriveOutputNames(c.tile);
+    EXPECT_EQ(names.mifFileName, c.mif) << c.tile;
+    EXPECT_EQ(names.midFileName, c.mid) << c.tile;
+  }
+}
+
 TEST(DeriveOutputNames, LetterByKindAndTheNamesOwnCase) {
   const NamesCase cases[] = {
       {"e120n45.max", "e120n45h.mif", "e120n45h.mid"},
@@ -91,11 +100,29 @@ TEST(DeriveOutputNames, LetterByKindAndTheNamesOwnCase) {
       {"e120n45.sw", "e120n45d.mif", "e120n45d.mid"},
       {"E012N45AVG", "E012N45a.mif", "E012N45a.mid"},
   };
-  for (const auto& c : cases) {
-    const OutputNames names = DeriveOutputNames(c.tile);
-    EXPECT_EQ(names.mifFileName, c.mif) << c.tile;
-    EXPECT_EQ(names.midFileName, c.mid) << c.tile;
-  }
+  ExpectOutputNames(cases);
+}
+
+// Seven characters, never part of one: names that differ in a character of
+// several bytes stay apart and stay UTF-8; invalid bytes pass one by one.
+TEST(DeriveOutputNames, FirstSevenCharactersOfANonAsciiName) {
+  const NamesCase cases[] = {
+      {"E120N4é.AVG", "E120N4éa.mif", "E120N4éa.mid"},
+      {"E120N4è.AVG", "E120N4èa.mif", "E120N4èa.mid"},
+      {"E1é2N45.MAX", "E1é2N45h.mif", "E1é2N45h.mid"},
+      {"É€😀ÉÉÉÉÉ.min", "É€😀ÉÉÉÉl.mif", "É€😀ÉÉÉÉl.mid"},
+      {"E120N4\xC3.SW",
+       "E120N4\xC3"
+       "d.mif",
+       "E120N4\xC3"
+       "d.mid"},
+      {"E\xA9\xA9\xA9\xA9\xA9\xA9\xA9\xA9.AVG",
+       "E\xA9\xA9\xA9\xA9\xA9\xA9"
+       "a.mif",
+       "E\xA9\xA9\xA9\xA9\xA9\xA9"
+       "a.mid"},
+  };
+  ExpectOutputNames(cases);
 }
 
 }  // namespace

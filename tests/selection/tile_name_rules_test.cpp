@@ -4,6 +4,10 @@
 
 #include <cmath>
 #include <limits>
+#include <span>
+#include <string_view>
+
+#include "common/text_case.h"
 
 namespace globetile {
 namespace {
@@ -28,6 +32,17 @@ ConversionSettings EarlierSettings() {
   settings.tileLatitude = kEarlierLatitude;
   settings.dataKind = kEarlierKind;
   return settings;
+}
+
+void ExpectNameCases(std::span<const NameCase> cases) {
+  for (const auto& c : cases) {
+    ConversionSettings settings = EarlierSettings();
+    EXPECT_EQ(ParseTileFileName(c.name, settings), c.accepted) << '"' << c.name << '"';
+    EXPECT_EQ(settings.tileFileName, c.name);
+    EXPECT_EQ(settings.tileLongitude, c.longitude) << '"' << c.name << '"';
+    EXPECT_EQ(settings.tileLatitude, c.latitude) << '"' << c.name << '"';
+    EXPECT_EQ(settings.dataKind, c.kind) << '"' << c.name << '"';
+  }
 }
 
 TEST(ParseTileFileName, NameTable) {
@@ -63,14 +78,44 @@ TEST(ParseTileFileName, NameTable) {
       {"W120S", false, -120, 0, kind},
       {"SW", false, lon, lat, kind},
   };
-  for (const auto& c : cases) {
-    ConversionSettings settings = EarlierSettings();
-    EXPECT_EQ(ParseTileFileName(c.name, settings), c.accepted) << '"' << c.name << '"';
-    EXPECT_EQ(settings.tileFileName, c.name);
-    EXPECT_EQ(settings.tileLongitude, c.longitude) << '"' << c.name << '"';
-    EXPECT_EQ(settings.tileLatitude, c.latitude) << '"' << c.name << '"';
-    EXPECT_EQ(settings.dataKind, c.kind) << '"' << c.name << '"';
-  }
+  ExpectNameCases(cases);
+}
+
+// Field positions and the kind count UTF-8 characters, an invalid byte as one.
+// Byte by byte, E1é2N45.AVG would be rejected and Eé1N45.AVG accepted; a
+// decoder that took invalid bytes into a character would misread most of the
+// names with invalid bytes.
+TEST(ParseTileFileName, NamesCountCharactersNotBytes) {
+  const double lon = kEarlierLongitude;
+  const double lat = kEarlierLatitude;
+  const char* kind = kEarlierKind;
+  const NameCase cases[] = {
+      {"éE120N45.AVG", false, lon, lat, kind},
+      {"E1é2N45.AVG", true, 1, 45, "AVG"},
+      {"E€12N45.AVG", true, 0, 45, "AVG"},
+      {"E1😀2N45.MIN", true, 1, 45, "MIN"},
+      {"Eé1N45.AVG", false, 0, lat, kind},
+      {"E120éN45.AVG", false, 120, lat, kind},
+      {"E120N4é.AVG", true, 120, 4, "AVG"},
+      {"E120N😀5.MAX", true, 120, 0, "MAX"},
+      {"E120N45é.SW", true, 120, 45, ".SW"},
+      {"E120N45.AVé", false, 120, 45, kind},
+      {"E120N45.éSW", false, 120, 45, kind},
+      {"E12é", false, 12, lat, kind},
+      // A lone continuation byte, a sequence cut short, an overlong form, a
+      // surrogate, a sequence cut short at the end.
+      {"E1\xA9"
+       "2N45.AVG",
+       true, 1, 45, "AVG"},
+      {"E1\xE2\x82"
+       "2N45.AVG",
+       false, 1, lat, kind},
+      {"E\xE0\x80\xAFN45.AVG", true, 0, 45, "AVG"},
+      {"E\xED\xA0\x80N45.SW", true, 0, 45, ".SW"},
+      {"E120N4\xC3.AVG", true, 120, 4, "AVG"},
+      {"E120N45.AV\xC3", false, 120, 45, kind},
+  };
+  ExpectNameCases(cases);
 }
 
 TEST(ParseTileFileName, ZeroDegreesWestOrSouthIsAPositiveZero) {
@@ -91,6 +136,58 @@ TEST(ParseTileFileName, OtherSettingsAreLeftAlone) {
   EXPECT_EQ(settings.aboveSeaLevelOnly, 1);
   EXPECT_EQ(settings.sourceDirectory, "/tiles");
   EXPECT_EQ(settings.destinationDirectory, "/out/");
+}
+
+struct StrictCase {
+  const char* name;
+  bool strict;
+};
+
+// Strict names are the lenient rules' own: each is accepted and read as the
+// square its first seven characters name.
+TEST(FollowsTilePatternStrictly, OneLetterThreeDigitsOneLetterTwoDigitsAndTheKind) {
+  const StrictCase cases[] = {
+      {"E006N45.SW", true},    {"e006n45.sw", true},    {"E006N45.sW", true},
+      {"E120N45.AVG", true},   {"w075s12.min", true},   {"E012N45.Max", true},
+      {"E000N00.AVG", true},   {"E179N89.AVG", true},   {"W001S01.MIN", true},
+      {"W180S90.MAX", true},   {"W180N89.SW", true},    {"E179S90.SW", true},
+      {"E 12N45.AVG", false},  {"E006N045.AVG", false}, {"EabcNxx.AVG", false},
+      {"E180N45.AVG", false},  {"W000N45.AVG", false},  {"E006S00.AVG", false},
+      {"E006N90.AVG", false},  {"W181N45.AVG", false},  {"E006S91.AVG", false},
+      {"W000S00.MAX", false},  {"E180N90.AVG", false},  {"E06N45.AVG", false},
+      {"E0060N45.AVG", false}, {"E006N4.AVG", false},   {"E1.5N45.AVG", false},
+      {"E+06N45.AVG", false},  {"E-06N45.AVG", false},  {"N006E45.AVG", false},
+      {"E006N45AVG", false},   {"E006N45SW", false},    {"E006N45..SW", false},
+      {"E006N45.AV", false},   {"E006N45.AVGX", false}, {"E006N45.SWX", false},
+      {"E006N45X.MAX", false}, {"E006N45.TXT", false},  {"E006N45.AVG ", false},
+      {"E006N4é.AVG", false},  {"E006N45", false},      {"", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FollowsTilePatternStrictly(c.name), c.strict) << '"' << c.name << '"';
+    if (!c.strict) continue;
+    ConversionSettings settings;
+    EXPECT_TRUE(ParseTileFileName(c.name, settings)) << '"' << c.name << '"';
+    EXPECT_EQ(SquareNameOf(settings), UpperCaseAscii(std::string_view(c.name).substr(0, 7)))
+        << '"' << c.name << '"';
+  }
+}
+
+struct SquareNameCase {
+  const char* name;
+  const char* square;
+};
+
+TEST(SquareNameOf, WhatALenientNameWasReadAs) {
+  const SquareNameCase cases[] = {
+      {"E 12N45.AVG", "E000N45"}, {"E006N045.AVG", "E006N04"}, {"EabcNxx.AVG", "E000N00"},
+      {"W000S00.MAX", "E000N00"}, {"E1.5N45.AVG", "E002N45"},  {"e120n4.sw", "E120N04"},
+      {"E180N90.avg", "E180N90"}, {"W180S90.SW", "W180S90"},   {"E012N45AVG", "E012N45"},
+  };
+  for (const auto& c : cases) {
+    ConversionSettings settings;
+    ASSERT_TRUE(ParseTileFileName(c.name, settings)) << '"' << c.name << '"';
+    EXPECT_EQ(SquareNameOf(settings), c.square) << '"' << c.name << '"';
+  }
 }
 
 struct NumberCase {
