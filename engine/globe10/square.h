@@ -17,7 +17,9 @@ struct Square {
   friend auto operator<=>(const Square&, const Square&) = default;
 };
 
-// "E006N45", "W180S90", "E000N00": upper case, three and two digits.
+// "E006N45", "W180S90", "E000N00": upper case, three and two digits. Any
+// whole degrees are written so, E180 and N90 too, which the tile name rules
+// accept though no square has that corner.
 std::string SquareName(Square square);
 
 // Reads a square name in any case; nothing for a malformed name or a corner
