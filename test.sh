@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds GlobeTile with warnings as errors and runs
-# every test: the code's format, the suites under CTest, then the same suites under
+# every test: the code's format, the layers of the includes, the suites under CTest, then the same suites under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets for a
 # bounded time, and the soak run of globetile-convert.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
-scripts/prepare.sh -DGLOBETILE_WERROR=ON
+# A folder of its own, so that warnings as errors stay out of the user's build.
+GLOBETILE_BUILD_DIR=build-test scripts/prepare.sh -DGLOBETILE_WERROR=ON
 scripts/check_format.sh
-ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 300
+scripts/check_layers.sh
+ctest --test-dir build-test --output-on-failure --parallel "$(nproc)" --timeout 300
 scripts/sanitize.sh
 scripts/fuzz.sh
 scripts/soak.sh

@@ -1,42 +1,27 @@
 #include <QLabel>
 #include <vector>
 
-#include "fixed_text_controls.h"
-#include "info_windows.h"
-#include "maker_details.h"
-#include "twips_layout.h"
+#include "app/info_windows.h"
+#include "app/licence_text.h"
+#include "app/maker_details.h"
+#include "window_kit/fixed_text_controls.h"
+#include "window_kit/twips_layout.h"
 
 namespace globetile {
 
 namespace {
 
-// The MIT licence under which the program is released, as in LICENSE.
+// The licence under which the program is released, as LICENSE words it,
+// with the maker as its holder.
 QString PermissionText() {
-  return QStringLiteral("Copyright (c) 2026 ") + QString::fromUtf8(maker::kName) +
-         QStringLiteral(
-             "\n\nPermission is hereby granted, free of charge, to any person obtaining a copy of "
-             "this software and associated documentation files (the \"Software\"), to deal in the "
-             "Software without restriction, including without limitation the rights to use, copy, "
-             "modify, merge, publish, distribute, sublicense, and/or sell copies of the Software, "
-             "and to permit persons to whom the Software is furnished to do so, subject to the "
-             "following conditions:");
+  return QStringLiteral("Copyright (c) ") + QString::fromUtf8(licence::kYear) + QChar(' ') +
+         QString::fromUtf8(maker::kName) + QStringLiteral("\n\n") +
+         QString::fromUtf8(licence::kPermission);
 }
 
-QString NoticeText() {
-  return QStringLiteral(
-      "The above copyright notice and this permission notice shall be included in all copies or "
-      "substantial portions of the Software.");
-}
+QString NoticeText() { return QString::fromUtf8(licence::kNotice); }
 
-QString DisclaimerText() {
-  return QStringLiteral(
-      "THE SOFTWARE IS PROVIDED \"AS IS\", WITHOUT WARRANTY OF ANY KIND, EXPRESS OR IMPLIED, "
-      "INCLUDING BUT NOT LIMITED TO THE WARRANTIES OF MERCHANTABILITY, FITNESS FOR A PARTICULAR "
-      "PURPOSE AND NONINFRINGEMENT. IN NO EVENT SHALL THE AUTHORS OR COPYRIGHT HOLDERS BE LIABLE "
-      "FOR ANY CLAIM, DAMAGES OR OTHER LIABILITY, WHETHER IN AN ACTION OF CONTRACT, TORT OR "
-      "OTHERWISE, ARISING FROM, OUT OF OR IN CONNECTION WITH THE SOFTWARE OR THE USE OR OTHER "
-      "DEALINGS IN THE SOFTWARE.");
-}
+QString DisclaimerText() { return QString::fromUtf8(licence::kDisclaimer); }
 
 constexpr int kParagraphLeft = 480;
 constexpr int kParagraphWidth = 5532;

@@ -1,11 +1,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-#include "fixed_text_controls.h"
-#include "info_windows.h"
-#include "maker_details.h"
-#include "named_control.h"
-#include "twips_layout.h"
+#include "app/info_windows.h"
+#include "app/maker_details.h"
+#include "window_kit/fixed_text_controls.h"
+#include "window_kit/named_control.h"
+#include "window_kit/twips_layout.h"
 
 namespace globetile {
 

@@ -1,8 +1,8 @@
 #include <QLabel>
 
-#include "fixed_text_controls.h"
-#include "info_windows.h"
-#include "twips_layout.h"
+#include "app/info_windows.h"
+#include "window_kit/fixed_text_controls.h"
+#include "window_kit/twips_layout.h"
 
 namespace globetile {
 

@@ -1,18 +1,81 @@
 #include <QApplication>
+#include <QCommandLineParser>
+#include <cstdio>
+#include <optional>
 
+#include "app/program_icon.h"
+#include "app/window_factory.h"
 #include "pass/conversion_settings.h"
-#include "program_icon.h"
-#include "window_flow.h"
+#include "window_kit/window_flow.h"
+
+namespace {
+
+constexpr int kNoDisplay = 1;
+constexpr int kUsageError = 2;
+
+// Qt aborts when it finds no display, before --help could answer. Where a
+// desktop would be X11 or Wayland and neither is there, the offscreen platform
+// lets the command line be read; a run that wants windows then says why it
+// cannot have them.
+bool UseOffscreenForLackOfDisplay() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+  if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+      !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+    return false;
+  }
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  return true;
+#else
+  return false;
+#endif
+}
+
+int UsageError(const QString& problem) {
+  std::fprintf(stderr, "globetile: %s\nTry 'globetile --help' for more information.\n",
+               qPrintable(problem));
+  return kUsageError;
+}
+
+// Reads what QApplication left of the command line once it took Qt's own
+// options (-platform, -style ...). Gives the exit status when answering it is
+// all there is to do: --help, --version or a usage error.
+std::optional<int> AnswerCommandLine() {
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral(
+      "Converts GLOBE elevation tiles into MapInfo .mif/.mid pairs in a chain of windows."));
+  parser.addHelpOption();
+  const QCommandLineOption version = parser.addVersionOption();
+  const QStringList arguments = QCoreApplication::arguments();
+  if (!parser.parse(arguments)) return UsageError(parser.errorText());
+  if (!parser.positionalArguments().isEmpty()) {
+    return UsageError(QStringLiteral("unexpected argument %1: the tile is picked in the windows")
+                          .arg(parser.positionalArguments().constFirst()));
+  }
+  if (parser.isSet(version)) {
+    std::printf("globetile %s\n", GLOBETILE_VERSION);
+    return 0;
+  }
+  // --help and --help-all (Qt's own options too) print and exit with status 0.
+  parser.process(arguments);
+  return std::nullopt;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
-  // Qt takes its own options from the command line; the program reads none.
+  const bool offscreen = UseOffscreenForLackOfDisplay();
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("GlobeTile"));
   QApplication::setApplicationVersion(QStringLiteral(GLOBETILE_VERSION));
+  if (const std::optional<int> status = AnswerCommandLine()) return *status;
+  if (offscreen) {
+    std::fprintf(stderr, "globetile: no display to open the windows on (DISPLAY is not set)\n");
+    return kNoDisplay;
+  }
   QApplication::setWindowIcon(globetile::ProgramIcon());
 
   globetile::ConversionSettings settings;
-  globetile::WindowFlow flow(settings);
+  globetile::WindowFlow flow(settings, globetile::CreateFlowWindow);
   flow.OpenWindow(globetile::WindowId::Main);
   return QApplication::exec();
 }

@@ -1,12 +1,12 @@
-#include "main_window.h"
+#include "app/main_window.h"
 
 #include <QColor>
 #include <QPushButton>
 
-#include "fixed_text_controls.h"
-#include "maker_details.h"
-#include "program_icon.h"
-#include "twips_layout.h"
+#include "app/maker_details.h"
+#include "app/program_icon.h"
+#include "window_kit/fixed_text_controls.h"
+#include "window_kit/twips_layout.h"
 
 namespace globetile {
 

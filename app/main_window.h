@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window_flow.h"
+#include "window_kit/window_flow.h"
 
 namespace globetile {
 

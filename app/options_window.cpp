@@ -1,9 +1,9 @@
-#include "options_window.h"
+#include "app/options_window.h"
 
 #include <QFrame>
 #include <QLineEdit>
 
-#include "named_control.h"
+#include "window_kit/named_control.h"
 
 namespace globetile {
 

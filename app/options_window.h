@@ -2,7 +2,7 @@
 
 #include <QRadioButton>
 
-#include "window_flow.h"
+#include "window_kit/window_flow.h"
 
 namespace globetile {
 

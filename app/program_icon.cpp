@@ -1,4 +1,4 @@
-#include "program_icon.h"
+#include "app/program_icon.h"
 
 // The resource lives in a static library, so nothing would pull it in unless
 // it is initialised by name; Q_INIT_RESOURCE must stand outside any namespace.

@@ -1,8 +1,8 @@
-#include "report_window.h"
+#include "app/report_window.h"
 
 #include "mif/output_names.h"
-#include "named_control.h"
 #include "pass/conversion_pass.h"
+#include "window_kit/named_control.h"
 
 namespace globetile {
 

@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <string>
 
-#include "window_flow.h"
+#include "window_kit/window_flow.h"
 
 namespace globetile {
 

@@ -1,11 +1,11 @@
-#include "window_factory.h"
+#include "app/window_factory.h"
 
-#include "destination_window.h"
-#include "info_windows.h"
-#include "main_window.h"
-#include "options_window.h"
-#include "report_window.h"
-#include "source_file_window.h"
+#include "app/info_windows.h"
+#include "app/main_window.h"
+#include "app/options_window.h"
+#include "app/report_window.h"
+#include "selection/destination_window.h"
+#include "selection/source_file_window.h"
 
 namespace globetile {
 

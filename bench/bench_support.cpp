@@ -6,13 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
 #include <random>
 
 #include "pass/conversion_settings.h"
 #include "pass/settings_grid.h"
+#include "selection/tile_name_rules.h"
 #include "tile/tile_grid.h"
-#include "tile_name_rules.h"
+#include "tile/tile_writer.h"
 
 namespace globetile::bench {
 
@@ -94,17 +94,15 @@ void WriteTerrainTile(const std::filesystem::path& path, double landShare) {
   ParseTileFileName(path.filename().string(), settings);
   const TileGrid grid = TileGridOf(settings);
   const int landColumns = static_cast<int>(landShare * grid.columnsPerRow);
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(grid.byteSize));
+  std::vector<std::int16_t> values;
+  values.reserve(static_cast<std::size_t>(grid.valueCount));
   for (int row = 0; row < grid.rowCount; ++row) {
     for (int column = 0; column < grid.columnsPerRow; ++column) {
-      const int value = column < landColumns ? 1 + 7 * column + 13 * (row % 17) : 0;
-      bytes.push_back(static_cast<char>(value & 0xFF));
-      bytes.push_back(static_cast<char>((value >> 8) & 0xFF));
+      values.push_back(
+          static_cast<std::int16_t>(column < landColumns ? 1 + 7 * column + 13 * (row % 17) : 0));
     }
   }
-  std::ofstream(path, std::ios::binary)
-      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  WriteTileFile(path.string(), values);
 }
 
 }  // namespace globetile::bench

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "common/little_endian.h"
 #include "globe10/globe10_file_name.h"
 #include "globe10/square.h"
 #include "globe10/square_cut.h"
@@ -196,15 +197,6 @@ class GzipFile {
   gzFile file_;
 };
 
-void EncodeLittleEndian(std::span<const std::int16_t> values, std::vector<char>& bytes) {
-  bytes.resize(values.size() * 2);
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    const auto value = static_cast<std::uint16_t>(values[i]);
-    bytes[2 * i] = static_cast<char>(value & 0xFF);
-    bytes[2 * i + 1] = static_cast<char>(value >> 8);
-  }
-}
-
 struct LandCells {
   std::uint64_t file = 0;
   std::uint64_t region = 0;
@@ -217,7 +209,6 @@ LandCells WriteSyntheticGlobe10(const Globe10FileName& file, const SquareRegion&
   std::ofstream plain(plainPath, std::ios::binary);
   GzipFile gzip(gzipPath, "wb");
   std::vector<std::int16_t> values(kGlobe10Columns);
-  std::vector<char> bytes;
   LandCells land;
   for (int row = 0; row < file.rowCount; ++row) {
     terrain.FillRow(row, values);
@@ -226,7 +217,7 @@ LandCells WriteSyntheticGlobe10(const Globe10FileName& file, const SquareRegion&
       ++land.file;
       if (region.Holds(file, row, column)) ++land.region;
     }
-    EncodeLittleEndian(values, bytes);
+    const std::string bytes = globetile::LittleEndianBytes(values);
     plain.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     gzip.Write(bytes);
   }

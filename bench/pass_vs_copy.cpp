@@ -9,7 +9,7 @@
 #include "bench_support.h"
 #include "mif/output_names.h"
 #include "pass/conversion_pass.h"
-#include "tile_name_rules.h"
+#include "selection/tile_name_rules.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "common/directory_text.h"
 #include "mif/output_names.h"
-#include "tile_name_rules.h"
+#include "selection/tile_name_rules.h"
 
 namespace globetile::cli {
 

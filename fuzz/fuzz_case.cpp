@@ -7,9 +7,9 @@
 
 #include "fuzz_check.h"
 #include "pass/settings_grid.h"
+#include "selection/tile_name_rules.h"
 #include "tile/data_kind.h"
 #include "tile/tile_grid.h"
-#include "tile_name_rules.h"
 
 namespace globetile::fuzz {
 

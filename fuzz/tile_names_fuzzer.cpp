@@ -7,8 +7,8 @@
 #include "common/text_case.h"
 #include "fuzz_check.h"
 #include "pass/conversion_settings.h"
+#include "selection/tile_name_rules.h"
 #include "tile/data_kind.h"
-#include "tile_name_rules.h"
 
 namespace {
 

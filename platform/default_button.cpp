@@ -1,4 +1,4 @@
-#include "default_button.h"
+#include "platform/default_button.h"
 
 #include <QApplication>
 #include <QShortcut>

@@ -1,9 +1,9 @@
-#include "directory_list.h"
+#include "platform/directory_list.h"
 
 #include <QApplication>
 #include <QDir>
 
-#include "directory_path.h"
+#include "platform/directory_path.h"
 
 namespace globetile {
 

@@ -3,7 +3,7 @@
 #include <QListWidget>
 #include <optional>
 
-#include "volume_source.h"
+#include "platform/volume_source.h"
 
 namespace globetile {
 

@@ -1,4 +1,4 @@
-#include "directory_path.h"
+#include "platform/directory_path.h"
 
 #include <QDir>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "drive_change.h"
+#include "platform/drive_change.h"
 
 namespace globetile {
 

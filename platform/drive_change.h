@@ -1,8 +1,8 @@
 #pragma once
 
-#include "directory_list.h"
-#include "drive_list.h"
-#include "message_box.h"
+#include "platform/directory_list.h"
+#include "platform/drive_list.h"
+#include "platform/message_box.h"
 
 namespace globetile {
 

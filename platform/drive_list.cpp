@@ -1,8 +1,8 @@
-#include "drive_list.h"
+#include "platform/drive_list.h"
 
 #include <QDir>
 
-#include "directory_path.h"
+#include "platform/directory_path.h"
 
 namespace globetile {
 

@@ -2,7 +2,7 @@
 
 #include <QComboBox>
 
-#include "volume_source.h"
+#include "platform/volume_source.h"
 
 namespace globetile {
 

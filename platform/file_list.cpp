@@ -1,8 +1,8 @@
-#include "file_list.h"
+#include "platform/file_list.h"
 
 #include <QDir>
 
-#include "directory_path.h"
+#include "platform/directory_path.h"
 
 namespace globetile {
 

@@ -1,4 +1,4 @@
-#include "system_message_box.h"
+#include "platform/system_message_box.h"
 
 #include <QMessageBox>
 

@@ -1,4 +1,4 @@
-#include "system_volumes.h"
+#include "platform/system_volumes.h"
 
 #include <QDir>
 #include <QStorageInfo>

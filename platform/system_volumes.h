@@ -1,6 +1,6 @@
 #pragma once
 
-#include "volume_source.h"
+#include "platform/volume_source.h"
 
 namespace globetile {
 

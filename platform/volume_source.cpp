@@ -1,4 +1,4 @@
-#include "volume_source.h"
+#include "platform/volume_source.h"
 
 #include <QDir>
 

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs when any is missing, then
-# configures and builds GlobeTile in build/. Quick when all is already there.
-# Extra arguments go to CMake's configure step.
+# configures and builds GlobeTile in build/, or in the folder that
+# GLOBETILE_BUILD_DIR names. Quick when all is already there. Extra arguments
+# go to CMake's configure step.
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 packages=(
-  cmake g++ make pkg-config
+  cmake g++ make
   qt6-base-dev zlib1g-dev
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev
   gdal-bin
   clang libclang-rt-14-dev clang-format
 )
@@ -30,5 +31,6 @@ if ((${#missing[@]} > 0)); then
   "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release "$@" > /dev/null
-cmake --build build --parallel "$(nproc)"
+build=${GLOBETILE_BUILD_DIR:-build}
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release "$@" > /dev/null
+cmake --build "$build" --parallel "$(nproc)"

@@ -1,10 +1,10 @@
-#include "destination_window.h"
+#include "selection/destination_window.h"
 
 #include "common/directory_text.h"
-#include "directory_path.h"
-#include "drive_change.h"
-#include "multi_line_text_box.h"
-#include "named_control.h"
+#include "platform/directory_path.h"
+#include "platform/drive_change.h"
+#include "window_kit/multi_line_text_box.h"
+#include "window_kit/named_control.h"
 
 namespace globetile {
 

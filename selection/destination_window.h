@@ -4,9 +4,9 @@
 #include <QPushButton>
 #include <array>
 
-#include "directory_list.h"
-#include "drive_list.h"
-#include "window_flow.h"
+#include "platform/directory_list.h"
+#include "platform/drive_list.h"
+#include "window_kit/window_flow.h"
 
 namespace globetile {
 

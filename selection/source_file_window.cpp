@@ -1,12 +1,12 @@
-#include "source_file_window.h"
+#include "selection/source_file_window.h"
 
 #include "common/directory_text.h"
-#include "default_button.h"
-#include "directory_path.h"
-#include "drive_change.h"
-#include "multi_line_text_box.h"
-#include "named_control.h"
-#include "tile_name_rules.h"
+#include "platform/default_button.h"
+#include "platform/directory_path.h"
+#include "platform/drive_change.h"
+#include "selection/tile_name_rules.h"
+#include "window_kit/multi_line_text_box.h"
+#include "window_kit/named_control.h"
 
 namespace globetile {
 

@@ -5,10 +5,10 @@
 #include <QTextEdit>
 #include <array>
 
-#include "directory_list.h"
-#include "drive_list.h"
-#include "file_list.h"
-#include "window_flow.h"
+#include "platform/directory_list.h"
+#include "platform/drive_list.h"
+#include "platform/file_list.h"
+#include "window_kit/window_flow.h"
 
 namespace globetile {
 

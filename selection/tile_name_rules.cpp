@@ -1,4 +1,4 @@
-#include "tile_name_rules.h"
+#include "selection/tile_name_rules.h"
 
 #include <charconv>
 #include <cmath>

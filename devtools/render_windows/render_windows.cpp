@@ -15,11 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "message_box.h"
+#include "app/window_factory.h"
 #include "pass/conversion_settings.h"
+#include "platform/message_box.h"
+#include "selection/tile_name_rules.h"
 #include "tile/tile_writer.h"
-#include "tile_name_rules.h"
-#include "window_flow.h"
+#include "window_kit/window_flow.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ int RenderAll(const QDir& folder, const std::filesystem::path& workFolder) {
 
   globetile::FlowEnvironment environment;
   environment.messageBox = std::make_unique<PrintedMessages>();
-  globetile::WindowFlow flow(settings, std::move(environment));
+  globetile::WindowFlow flow(settings, globetile::CreateFlowWindow, std::move(environment));
   WindowRenderer renderer(flow, folder);
 
   const struct {

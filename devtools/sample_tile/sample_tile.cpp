@@ -11,9 +11,9 @@
 
 #include "pass/conversion_settings.h"
 #include "pass/settings_grid.h"
+#include "selection/tile_name_rules.h"
 #include "tile/tile_grid.h"
 #include "tile/tile_writer.h"
-#include "tile_name_rules.h"
 
 namespace {
 

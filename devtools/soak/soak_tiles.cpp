@@ -21,8 +21,8 @@
 #include "mif/output_names.h"
 #include "pass/conversion_settings.h"
 #include "pass/settings_grid.h"
+#include "selection/tile_name_rules.h"
 #include "tile/tile_grid.h"
-#include "tile_name_rules.h"
 
 namespace {
 

@@ -27,6 +27,11 @@ inline std::string PathInDirectory(std::string directory, std::string_view fileN
   return directory;
 }
 
+// The folder that holds `path`; "" for a bare file name.
+inline std::string FolderOf(const std::string& path) {
+  return std::filesystem::path(path).parent_path().string();
+}
+
 // Removes one trailing separator; the file system root stays as it is, since
 // an empty text means that no directory is stored.
 inline std::string WithoutTrailingSeparator(std::string directory) {

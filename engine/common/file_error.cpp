@@ -4,13 +4,17 @@
 
 namespace globetile {
 
-std::string FileErrorText(std::string_view what, const std::string& path, int errorNumber) {
+std::string FileErrorText(std::string_view what, const std::string& path, std::string_view reason) {
   std::string text(what);
   text += ' ';
   text += path;
   text += ": ";
-  text += std::generic_category().message(errorNumber);
+  text += reason;
   return text;
+}
+
+std::string FileErrorText(std::string_view what, const std::string& path, int errorNumber) {
+  return FileErrorText(what, path, std::generic_category().message(errorNumber));
 }
 
 }  // namespace globetile

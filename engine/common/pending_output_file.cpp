@@ -1,12 +1,14 @@
 #include "common/pending_output_file.h"
 
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <string_view>
 #include <system_error>
 
+#include "common/directory_text.h"
 #include "common/file_error.h"
 
 namespace globetile {
@@ -16,21 +18,55 @@ namespace {
 constexpr std::size_t kWriteBufferBytes = 1 << 16;
 constexpr int kNameAttempts = 16;
 
-// Unique among the threads of this process and, with the random part, among
-// processes writing to the same folder.
-std::string TemporarySuffix() {
-  static const unsigned long long processPart = std::random_device{}();
-  static std::atomic<unsigned long long> counter{0};
-  std::string suffix(".");
-  suffix += std::to_string(processPart);
-  suffix += '-';
-  suffix += std::to_string(++counter);
-  suffix += ".tmp";
-  return suffix;
+// Our temporary names: hidden, marked as ours, and never longer than the
+// final name, so that wherever the final path fits, they fit too.
+constexpr std::string_view kTemporaryPrefix = ".gt";
+// Room for a random part too large to collide, even beside a final name
+// shorter than this (which GlobeTile never writes).
+constexpr std::size_t kShortestTemporaryName = 8;
+constexpr std::string_view kNameCharacters =
+    "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+// Each thread draws from a generator of its own, seeded apart, so that
+// threads and processes writing to one folder seldom pick the same name;
+// when they do, creating the file fails and another name is tried.
+std::string RandomCharacters(std::size_t count) {
+  thread_local std::mt19937_64 generator = [] {
+    std::random_device device;
+    std::seed_seq seed{device(), device(), device(), device()};
+    return std::mt19937_64(seed);
+  }();
+  std::uniform_int_distribution<std::size_t> pick(0, kNameCharacters.size() - 1);
+  std::string characters(count, '\0');
+  for (char& character : characters) character = kNameCharacters[pick(generator)];
+  return characters;
 }
 
-std::string FolderOf(const std::string& path) {
-  return std::filesystem::path(path).parent_path().string();
+// A fresh temporary path in the folder of `finalPath`.
+std::string TemporaryPathBeside(const std::string& finalPath) {
+  const std::size_t separator = finalPath.rfind(kDirectorySeparator);
+  const std::size_t nameStart = separator == std::string::npos ? 0 : separator + 1;
+  const std::size_t nameLength = std::max(finalPath.size() - nameStart, kShortestTemporaryName);
+  std::string path = finalPath.substr(0, nameStart);
+  path += kTemporaryPrefix;
+  path += RandomCharacters(nameLength - kTemporaryPrefix.size());
+  return path;
+}
+
+// Makes a file beside `finalPath` under a fresh temporary name with
+// `create`, which returns 0 or the system's error number, and tries another
+// name while the one tried is taken. Returns the path made, or "" with
+// `errorNumber` set.
+template <typename Create>
+std::string CreateUnderFreshName(const std::string& finalPath, const Create& create,
+                                 int& errorNumber) {
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    std::string path = TemporaryPathBeside(finalPath);
+    errorNumber = create(path);
+    if (errorNumber == 0) return path;
+    if (errorNumber != EEXIST) break;
+  }
+  return {};
 }
 
 }  // namespace
@@ -86,17 +122,19 @@ int FileWriteBuffer::sync() {
 
 PendingOutputFile::PendingOutputFile(std::string finalPath)
     : finalPath_(std::move(finalPath)), stream_(nullptr) {
-  int lastError = 0;
-  for (int attempt = 0; attempt < kNameAttempts && !file_; ++attempt) {
-    temporaryPath_ = finalPath_ + TemporarySuffix();
-    errno = 0;
-    file_.reset(std::fopen(temporaryPath_.c_str(), "wbx"));
-    lastError = errno;
-    if (!file_ && lastError != EEXIST) break;
-  }
+  int errorNumber = 0;
+  temporaryPath_ = CreateUnderFreshName(
+      finalPath_,
+      [this](const std::string& path) {
+        errno = 0;
+        // "x": O_EXCL, so that a file of the same name is never taken over.
+        file_.reset(std::fopen(path.c_str(), "wbx"));
+        if (file_) return 0;
+        return errno != 0 ? errno : EIO;
+      },
+      errorNumber);
   if (!file_) {
-    error_ = FileErrorText("Cannot create a file in", FolderOf(finalPath_), lastError);
-    temporaryPath_.clear();
+    error_ = FileErrorText("Cannot create a file in", FolderOf(finalPath_), errorNumber);
     return;
   }
   std::setvbuf(file_.get(), nullptr, _IONBF, 0);
@@ -149,9 +187,15 @@ void PendingOutputFile::KeepReplacedFile() {
   std::error_code failure;
   replacedAFile_ = std::filesystem::exists(finalPath_, failure);
   if (!replacedAFile_) return;
-  const std::string keptPath = temporaryPath_ + ".old";
-  std::filesystem::create_hard_link(finalPath_, keptPath, failure);
-  if (!failure) keptPath_ = keptPath;
+  int ignored = 0;
+  keptPath_ = CreateUnderFreshName(
+      finalPath_,
+      [this](const std::string& path) {
+        std::error_code linkFailure;
+        std::filesystem::create_hard_link(finalPath_, path, linkFailure);
+        return linkFailure.value();
+      },
+      ignored);
 }
 
 void PendingOutputFile::Revert() {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/file_pointer.h"
+
 namespace globetile {
 
 // Stream buffer over a C file that remembers the system's error number of the
@@ -29,10 +31,11 @@ class FileWriteBuffer : public std::streambuf {
   int errorNumber_ = 0;
 };
 
-// An output file written under a temporary name in its destination folder and
-// renamed onto its final name only by Commit, so that a failed conversion
-// never leaves a partial file nor touches an existing one. A file that is not
-// committed is removed when this object goes away.
+// An output file written under a temporary name in its destination folder,
+// hidden and no longer than the final name, and renamed onto its final name
+// only by Commit, so that a failed conversion never leaves a partial file nor
+// touches an existing one. A file that is not committed is removed when this
+// object goes away.
 class PendingOutputFile {
  public:
   explicit PendingOutputFile(std::string finalPath);
@@ -53,9 +56,10 @@ class PendingOutputFile {
   // Renames the finished file onto its final name, replacing an existing one.
   bool Commit();
 
-  // Commits, keeping the file replaced reachable under a hard link, where the
-  // file system has them, until this object goes away, so that Revert can
-  // bring it back. It costs two more folder operations than Commit.
+  // Commits, keeping the file replaced reachable under a hard link (with a
+  // temporary name again), where the file system has them, until this object
+  // goes away, so that Revert can bring it back. It costs two more folder
+  // operations than Commit.
   bool CommitRevertibly();
 
   // Undoes CommitRevertibly: the file it replaced returns, or, where there
@@ -66,15 +70,11 @@ class PendingOutputFile {
   const std::string& FinalPath() const { return finalPath_; }
 
  private:
-  struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-  };
-
   void KeepReplacedFile();
 
   std::string finalPath_;
   std::string temporaryPath_;
-  std::unique_ptr<std::FILE, FileCloser> file_;
+  FilePointer file_;
   std::unique_ptr<FileWriteBuffer> buffer_;
   std::ostream stream_;
   bool committed_ = false;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/file_error.h"
+#include "common/input_file.h"
 #include "common/little_endian.h"
 
 namespace globetile {
@@ -33,18 +34,6 @@ constexpr unsigned char kGzipMagic[] = {0x1F, 0x8B};
 
 // 15: the largest window, as gzip writes; +16: expect a gzip header and trailer.
 constexpr int kGzipWindowBits = 15 + 16;
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePointer = std::unique_ptr<std::FILE, FileCloser>;
-
-FilePointer OpenForReading(const std::string& path, std::string& error) {
-  errno = 0;
-  FilePointer file(std::fopen(path.c_str(), "rb"));
-  if (!file) error = FileErrorText("Cannot open", path, errno);
-  return file;
-}
 
 // errno when the library set it; a failed read always has some reason.
 std::string ReadErrorText(const std::string& path) {
@@ -68,7 +57,7 @@ struct SizedFile {
 };
 
 std::optional<SizedFile> OpenWithSize(const std::string& path, std::string& error) {
-  FilePointer file = OpenForReading(path, error);
+  FilePointer file = OpenInputFile(path, "Cannot open", error);
   if (!file) return std::nullopt;
   const std::optional<std::uintmax_t> size = SizeOfFile(path, error);
   if (!size) return std::nullopt;

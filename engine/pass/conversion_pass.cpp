@@ -1,6 +1,7 @@
 #include "pass/conversion_pass.h"
 
 #include "common/directory_text.h"
+#include "common/folder_lock.h"
 #include "common/pending_output_file.h"
 #include "mif/mif_writer.h"
 #include "mif/number_text.h"
@@ -34,9 +35,13 @@ ConversionReport Failure(std::string failure) {
 // Both files are finished before either is renamed, so a write error keeps
 // any existing pair whole; should the second rename fail, the first is
 // undone, so that a new geometry file never stands beside other attributes.
+// The renames hold the folder's lock, so that another process committing the
+// same pair does not interleave its renames with ours; the conversions
+// themselves run unlocked.
 std::string FinishAndCommit(PendingOutputFile& mif, PendingOutputFile& mid) {
   if (!mif.Finish()) return mif.Error();
   if (!mid.Finish()) return mid.Error();
+  const FolderLock lock(FolderOf(mif.FinalPath()));
   if (!mif.CommitRevertibly()) return mif.Error();
   if (!mid.Commit()) {
     mif.Revert();

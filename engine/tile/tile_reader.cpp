@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "common/file_error.h"
+#include "common/input_file.h"
 #include "common/little_endian.h"
 #include "tile/tile_grid.h"
 
@@ -19,12 +20,8 @@ constexpr std::size_t kChunkBytes = 8192;
 
 TileReader::TileReader(const std::string& path, int byteSize)
     : path_(path), byteSize_(byteSize), bytesLeftInFile_(byteSize), buffer_(kChunkBytes) {
-  errno = 0;
-  file_.reset(std::fopen(path.c_str(), "rb"));
-  if (!file_) {
-    error_ = FileErrorText("Cannot open the tile", path, errno);
-    return;
-  }
+  file_ = OpenInputFile(path, "Cannot open the tile", error_);
+  if (!file_) return;
   // Our own buffer serves; a second one inside the FILE would only copy.
   std::setvbuf(file_.get(), nullptr, _IONBF, 0);
 }

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "common/file_pointer.h"
 #include "seams/grid_value_source.h"
 
 namespace globetile {
@@ -41,12 +40,8 @@ class TileReader : public GridValueSource {
  private:
   void FillBuffer();
 
-  struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-  };
-
   std::string path_;
-  std::unique_ptr<std::FILE, FileCloser> file_;
+  FilePointer file_;
   int byteSize_;
   int bytesLeftInFile_;  // of the byteSize bytes we may still read
   std::vector<unsigned char> buffer_;

@@ -5,7 +5,7 @@
 
 #include "pass/conversion_pass.h"
 #include "tile/tile_grid.h"
-#include "window_test_fixture.h"
+#include "window_fixture.h"
 
 namespace globetile::testing {
 namespace {

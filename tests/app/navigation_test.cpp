@@ -2,7 +2,7 @@
 // reached again.
 #include <QTest>
 
-#include "window_test_fixture.h"
+#include "window_fixture.h"
 
 namespace globetile::testing {
 namespace {

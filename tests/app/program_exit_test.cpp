@@ -1,7 +1,7 @@
 // Every EXIT PROGRAM, and the main window's frame close, end the program.
 #include <QApplication>
 
-#include "window_test_fixture.h"
+#include "window_fixture.h"
 
 namespace globetile::testing {
 namespace {

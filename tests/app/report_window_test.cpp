@@ -2,7 +2,7 @@
 // wrong length: the program goes on and the user is told.
 #include <filesystem>
 
-#include "window_test_fixture.h"
+#include "window_fixture.h"
 
 namespace globetile::testing {
 namespace {

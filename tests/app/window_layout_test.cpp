@@ -1,6 +1,6 @@
 // Captions, outer sizes, positions and keyboard order of the chain windows.
-#include "twips_layout.h"
-#include "window_test_fixture.h"
+#include "window_fixture.h"
+#include "window_kit/twips_layout.h"
 
 namespace globetile::testing {
 namespace {

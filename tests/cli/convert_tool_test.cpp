@@ -10,9 +10,9 @@
 #include "mif/output_names.h"
 #include "pass/conversion_pass.h"
 #include "program_run.h"
+#include "selection/tile_name_rules.h"
 #include "tile/tile_grid.h"
 #include "tile_fixture.h"
-#include "tile_name_rules.h"
 
 namespace globetile::testing {
 namespace {

@@ -6,9 +6,12 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <climits>
 #include <csignal>
 #include <filesystem>
+#include <string_view>
 
+#include "fifo_input.h"
 #include "pass_fixture.h"
 
 namespace globetile {
@@ -16,6 +19,8 @@ namespace {
 
 using testing::FileNamesIn;
 using testing::FilledTile;
+using testing::FinishesWithoutAWriter;
+using testing::MakeFifo;
 using testing::PassFixture;
 using testing::ReadBytes;
 using testing::TemporaryFolder;
@@ -63,6 +68,22 @@ TEST_F(ConversionFailure, MissingTile) {
   ExpectOldPairIntact(fixture.Destination().Path());
 }
 
+// A tile swapped for a FIFO after its name was checked: refused at once, as
+// a FIFO would otherwise hold the pass until something writes to it.
+TEST_F(ConversionFailure, TileThatIsAFifo) {
+  PlaceOldPair(fixture.Destination().Path());
+  const auto tile = fixture.Source().Path() / kTile;
+  std::filesystem::remove(tile);
+  MakeFifo(tile);
+  PassFixture::Outcome outcome;
+  EXPECT_TRUE(FinishesWithoutAWriter(tile, [&] { outcome = fixture.Convert(settings); }))
+      << "the pass waited for a writer to the FIFO";
+  ExpectFailedWithoutCompletion(outcome,
+                                "Cannot open the tile " + tile.string() + ": Not a regular file");
+  EXPECT_TRUE(outcome.statusCalls.empty());
+  ExpectOldPairIntact(fixture.Destination().Path());
+}
+
 TEST_F(ConversionFailure, MissingDestinationFolder) {
   settings.destinationDirectory = fixture.Destination().Text() + "/absent";
   const auto outcome = fixture.Convert(settings);
@@ -77,6 +98,65 @@ TEST_F(ConversionFailure, DestinationThatIsAFile) {
   const auto outcome = fixture.Convert(settings);
   ExpectFailedWithoutCompletion(outcome, "Cannot create a file in " + fixture.Destination().Text() +
                                              "/plain: Not a directory");
+}
+
+// The longest path the system takes, without its terminating zero.
+constexpr std::size_t kLongestPath = PATH_MAX - 1;
+constexpr std::size_t kOutputNameLength = std::string_view("E120N45a.mif").size();
+// The longest folder path in which the pair's final paths still fit.
+constexpr std::size_t kLongestFittingFolder = kLongestPath - 1 - kOutputNameLength;
+
+// Folders one inside another below `base` until the innermost one's path is
+// `length` characters long; that path.
+std::filesystem::path NestedFolder(const std::filesystem::path& base, std::size_t length) {
+  constexpr std::size_t kNameLength = 200;  // within any file system's limit on a name
+  std::filesystem::path folder = base;
+  EXPECT_GT(length, folder.native().size() + 1);
+  while (folder.native().size() + 1 < length) {
+    const std::size_t room = length - folder.native().size() - 1;  // after the separator
+    folder /= std::string(room > kNameLength + 1 ? kNameLength : room, 'd');
+    std::filesystem::create_directory(folder);
+  }
+  EXPECT_EQ(folder.native().size(), length);
+  return folder;
+}
+
+// The temporary files of a pair, and the link that keeps a replaced file,
+// must fit wherever the final names fit.
+TEST_F(ConversionFailure, NoneWhereTheFinalPathsJustFit) {
+  const auto folder = NestedFolder(fixture.Destination().Path(), kLongestFittingFolder);
+  PlaceOldPair(folder);  // so that the replaced files are kept under links
+  settings.destinationDirectory = folder.string();
+  const auto outcome = fixture.Convert(settings);
+  ASSERT_TRUE(outcome.report.completed) << outcome.report.failure;
+
+  ConversionSettings nearby = fixture.SettingsFor(kTile, false, false);
+  const auto expected = fixture.Convert(nearby);
+  EXPECT_TRUE(outcome.mif == expected.mif);
+  EXPECT_TRUE(outcome.mid == expected.mid);
+  EXPECT_EQ(FileNamesIn(folder), (std::vector<std::string>{"E120N45a.mid", "E120N45a.mif"}));
+}
+
+TEST_F(ConversionFailure, FailedSecondRenameWhereTheFinalPathsJustFitKeepsTheOldGeometryFile) {
+  const auto folder = NestedFolder(fixture.Destination().Path(), kLongestFittingFolder);
+  WriteBytes(folder / "E120N45a.mif", "old geometry");
+  // A folder where the attribute file should go makes the second rename fail.
+  std::filesystem::create_directory(folder / "E120N45a.mid");
+  settings.destinationDirectory = folder.string();
+  const auto outcome = fixture.Convert(settings);
+  ExpectFailedWithoutCompletion(
+      outcome, "Cannot write " + folder.string() + "/E120N45a.mid: Is a directory");
+  EXPECT_EQ(ReadBytes(folder / "E120N45a.mif"), "old geometry");
+  EXPECT_EQ(FileNamesIn(folder), (std::vector<std::string>{"E120N45a.mid", "E120N45a.mif"}));
+}
+
+TEST_F(ConversionFailure, FinalPathsLongerThanTheSystemTakes) {
+  const auto folder = NestedFolder(fixture.Destination().Path(), kLongestFittingFolder + 1);
+  settings.destinationDirectory = folder.string();
+  const auto outcome = fixture.Convert(settings);
+  ExpectFailedWithoutCompletion(
+      outcome, "Cannot create a file in " + folder.string() + ": File name too long");
+  EXPECT_TRUE(FileNamesIn(folder).empty());
 }
 
 // A read-only folder: by its permissions for an ordinary user; root ignores

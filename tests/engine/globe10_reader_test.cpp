@@ -11,14 +11,17 @@
 #include <utility>
 #include <vector>
 
+#include "fifo_input.h"
 #include "globe10_fixture.h"
 #include "tile_fixture.h"
 
 namespace globetile {
 namespace {
 
+using testing::FinishesWithoutAWriter;
 using testing::GzipFile;
 using testing::KnownGlobe10Name;
+using testing::MakeFifo;
 using testing::ReadBytes;
 using testing::TemporaryFolder;
 using testing::WriteBytes;
@@ -277,6 +280,25 @@ TEST_F(Globe10ReaderTest, ReportsAFileThatCannotBeOpened) {
     Globe10Reader reader(path, name);
     EXPECT_FALSE(reader.IsOpen());
     EXPECT_EQ(reader.Error(), "Cannot open " + path + ": No such file or directory");
+  }
+}
+
+TEST_F(Globe10ReaderTest, RefusesAFifoWithoutWaitingForAWriter) {
+  TemporaryFolder folder;
+  for (const auto& file : {std::pair{"C10G", Name()}, {"c10g.gz", GzipName()}}) {
+    // Named, not bound: a lambda may not capture a structured binding before clang 16.
+    const auto path = folder.Path() / file.first;
+    const Globe10FileName& name = file.second;
+    MakeFifo(path);
+    bool open = true;
+    std::string error;
+    EXPECT_TRUE(FinishesWithoutAWriter(path, [&] {
+      const Globe10Reader reader(path.string(), name);
+      open = reader.IsOpen();
+      error = reader.Error();
+    })) << "the reader waited for a writer to the FIFO";
+    EXPECT_FALSE(open);
+    EXPECT_EQ(error, "Cannot open " + path.string() + ": Not a regular file");
   }
 }
 

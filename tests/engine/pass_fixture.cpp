@@ -5,10 +5,20 @@
 #include <filesystem>
 
 #include "mif/output_names.h"
+#include "selection/tile_name_rules.h"
 #include "tile/tile_grid.h"
-#include "tile_name_rules.h"
 
 namespace globetile::testing {
+
+namespace {
+
+// "" where no file is: nothing, a folder, or a path too long to look up.
+std::string BytesOfFileAt(const std::filesystem::path& path) {
+  std::error_code ignored;
+  return std::filesystem::is_regular_file(path, ignored) ? ReadBytes(path) : std::string();
+}
+
+}  // namespace
 
 PassFixture::PassFixture() = default;
 
@@ -35,10 +45,8 @@ PassFixture::Outcome PassFixture::Convert(ConversionSettings& settings) const {
       ConversionPass(settings, names.mifFileName, names.midFileName,
                      [&](const std::string& status) { outcome.statusCalls.push_back(status); });
   const std::filesystem::path folder = settings.destinationDirectory;
-  if (std::filesystem::exists(folder / names.mifFileName))
-    outcome.mif = ReadBytes(folder / names.mifFileName);
-  if (std::filesystem::exists(folder / names.midFileName))
-    outcome.mid = ReadBytes(folder / names.midFileName);
+  outcome.mif = BytesOfFileAt(folder / names.mifFileName);
+  outcome.mid = BytesOfFileAt(folder / names.midFileName);
   return outcome;
 }
 

@@ -17,7 +17,7 @@ class PassFixture {
   struct Outcome {
     ConversionReport report;
     std::vector<std::string> statusCalls;
-    std::string mif;  // empty when the file does not exist
+    std::string mif;  // empty when no file is there
     std::string mid;
   };
 

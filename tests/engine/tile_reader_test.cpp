@@ -68,13 +68,8 @@ TEST(TileReader, ErrorsCarryThePathAndTheSystemsText) {
             "Cannot open the tile " + missing.string() + ": No such file or directory");
 
   TileReader directory(folder.Text(), 28800);
-  if (directory.IsOpen()) {
-    directory.NextValue();
-    EXPECT_TRUE(directory.Failed());
-    EXPECT_EQ(directory.Error(), "Cannot read the tile " + folder.Text() + ": Is a directory");
-  } else {
-    EXPECT_NE(directory.Error().find(folder.Text()), std::string::npos);
-  }
+  EXPECT_FALSE(directory.IsOpen());
+  EXPECT_EQ(directory.Error(), "Cannot open the tile " + folder.Text() + ": Not a regular file");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tool_fixture.h"
 
+#include <algorithm>
+
 #include "mif/output_names.h"
 
 namespace globetile::testing {
@@ -41,10 +43,15 @@ void ToolFixture::ExpectConverted(const std::filesystem::path& folder,
   EXPECT_TRUE(ReadBytes(folder / names.mifFileName).starts_with("version 3\r\n")) << tileName;
 }
 
-void ToolFixture::ExpectNoTemporaryFile(const std::filesystem::path& folder) {
-  for (const std::string& name : FileNamesIn(folder)) {
-    EXPECT_TRUE(name.ends_with(".mif") || name.ends_with(".mid")) << name << " left in " << folder;
+std::vector<std::string> ToolFixture::PairFileNames(const std::vector<std::string>& tileNames) {
+  std::vector<std::string> fileNames;
+  for (const std::string& tileName : tileNames) {
+    const OutputNames names = DeriveOutputNames(tileName);
+    fileNames.push_back(names.mifFileName);
+    fileNames.push_back(names.midFileName);
   }
+  std::sort(fileNames.begin(), fileNames.end());
+  return fileNames;
 }
 
 }  // namespace globetile::testing

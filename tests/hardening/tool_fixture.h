@@ -14,7 +14,7 @@ namespace globetile::testing {
 
 // A source and a destination folder for runs of globetile-convert, with the
 // checks every fault shares: the failing tile's pair is not written (or an
-// old pair stays as it was) and no temporary file is left.
+// old pair stays as it was) and nothing but the pairs is left.
 class ToolFixture : public ::testing::Test {
  protected:
   ProgramRun Run(const std::vector<std::string>& arguments) const;
@@ -29,7 +29,9 @@ class ToolFixture : public ::testing::Test {
   // The pair of `tileName` is complete: its .mid has a line per object.
   static void ExpectConverted(const std::filesystem::path& folder, const std::string& tileName);
 
-  static void ExpectNoTemporaryFile(const std::filesystem::path& folder);
+  // The file names of the pairs of `tileNames`, sorted as FileNamesIn sorts
+  // them: what a folder holds when no temporary file is left.
+  static std::vector<std::string> PairFileNames(const std::vector<std::string>& tileNames);
 
   TemporaryFolder source_;
   TemporaryFolder destination_;

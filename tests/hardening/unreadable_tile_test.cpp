@@ -26,11 +26,14 @@ int LineCount(const std::string& text) {
 
 class UnreadableTile : public ToolFixture {
  protected:
-  void ExpectOnlyTheFailingTileFailed(const ProgramRun& run, const std::string& error) {
+  void ExpectOnlyTheFailingTileFailed(const ProgramRun& run, const std::string& error,
+                                      std::vector<std::string> convertedTiles) {
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.standardError, error);
     ExpectOldPair(destination_.Path(), kFailing);
-    ExpectNoTemporaryFile(destination_.Path());
+    convertedTiles.push_back(kFailing);
+    EXPECT_EQ(FileNamesIn(destination_.Path()), PairFileNames(convertedTiles))
+        << "a file other than the pairs is left";
   }
 };
 
@@ -38,8 +41,10 @@ TEST_F(UnreadableTile, TileDeletedAfterTheNameCheck) {
   // One worker takes the tiles in order, so when the first is reported the
   // last is still dozens of tiles away.
   std::vector<std::string> arguments{"-j", "1", "-q", "-o", destination_.Text()};
+  std::vector<std::string> converted;
   for (int i = 0; i < 40; ++i) {
-    arguments.push_back(Tile("E1" + std::to_string(10 + i) + "N10.AVG").string());
+    converted.push_back("E1" + std::to_string(10 + i) + "N10.AVG");
+    arguments.push_back(Tile(converted.back()).string());
   }
   const fs::path failing = Tile(kFailing);
   arguments.push_back(failing.string());
@@ -50,8 +55,10 @@ TEST_F(UnreadableTile, TileDeletedAfterTheNameCheck) {
   fs::remove(failing);
   const ProgramRun run = program.Wait();
 
-  ExpectOnlyTheFailingTileFailed(run, failing.string() + ": Cannot open the tile " +
-                                          failing.string() + ": No such file or directory\n");
+  ExpectOnlyTheFailingTileFailed(run,
+                                 failing.string() + ": Cannot open the tile " + failing.string() +
+                                     ": No such file or directory\n",
+                                 converted);
   EXPECT_EQ(LineCount(run.standardOutput), 40) << run.standardOutput;
   ExpectConverted(destination_.Path(), "E149N10.AVG");
 }
@@ -93,8 +100,10 @@ TEST_P(UnreadableTileKind, FailsAloneWithTheSystemsReason) {
 
   const ProgramRun run = Run({"-o", destination_.Text(), failing.string(), other.string()});
 
-  ExpectOnlyTheFailingTileFailed(run, failing.string() + ": " + GetParam().failedStep + " " +
-                                          failing.string() + ": " + GetParam().reason + "\n");
+  ExpectOnlyTheFailingTileFailed(run,
+                                 failing.string() + ": " + GetParam().failedStep + " " +
+                                     failing.string() + ": " + GetParam().reason + "\n",
+                                 {"E151N45.AVG"});
   ExpectConverted(destination_.Path(), "E151N45.AVG");
 }
 

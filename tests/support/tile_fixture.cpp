@@ -11,7 +11,7 @@
 #include "common/little_endian.h"
 #include "pass/conversion_settings.h"
 #include "pass/settings_grid.h"
-#include "tile_name_rules.h"
+#include "selection/tile_name_rules.h"
 
 namespace globetile::testing {
 

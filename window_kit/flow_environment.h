@@ -3,8 +3,8 @@
 #include <functional>
 #include <memory>
 
-#include "message_box.h"
-#include "volume_source.h"
+#include "platform/message_box.h"
+#include "platform/volume_source.h"
 
 namespace globetile {
 

@@ -1,4 +1,4 @@
-#include "twips_layout.h"
+#include "window_kit/twips_layout.h"
 
 #include <QEvent>
 

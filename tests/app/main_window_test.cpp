@@ -3,9 +3,9 @@
 #include <QPalette>
 #include <QPushButton>
 
-#include "flow_fixture.h"
-#include "maker_details.h"
-#include "twips_layout.h"
+#include "app/maker_details.h"
+#include "window_fixture.h"
+#include "window_kit/twips_layout.h"
 
 namespace globetile::testing {
 namespace {
@@ -39,7 +39,7 @@ const Control kMainWindowControls[] = {
     {"Command2", Kind::Button, "EXIT PROGRAM", 3960, 5520, 1692, 372, {}},
 };
 
-using MainWindowTest = FlowTest;
+using MainWindowTest = ProgramTest;
 
 TEST_F(MainWindowTest, CaptionSizeAndPositionFollowTheLayout) {
   FlowWindow& window = OpenedWindow(WindowId::Main);
@@ -137,7 +137,7 @@ TEST_F(MainWindowTest, ButtonsOpenTheirWindowsAndTheMainWindowStays) {
     EXPECT_NE(flow_->FindOpenWindow(opens), nullptr);
     EXPECT_NE(flow_->FindOpenWindow(WindowId::Main), nullptr);
   }
-  EXPECT_EQ(exits_, 0);
+  EXPECT_EQ(exitCalls_, 0);
 }
 
 TEST_F(MainWindowTest, ExitProgramEndsTheProgramAlsoWithOtherWindowsOpen) {
@@ -145,7 +145,7 @@ TEST_F(MainWindowTest, ExitProgramEndsTheProgramAlsoWithOtherWindowsOpen) {
     flow_->OpenWindow(id);
   }
   Press(WindowId::Main, "Command2");
-  EXPECT_EQ(exits_, 1);
+  EXPECT_EQ(exitCalls_, 1);
 }
 
 }  // namespace

@@ -7,19 +7,20 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRect>
 #include <QStringList>
 #include <QTextEdit>
 #include <functional>
 #include <memory>
 
-#include "directory_list.h"
-#include "drive_list.h"
-#include "file_list.h"
-#include "message_box.h"
 #include "pass/conversion_settings.h"
-#include "system_volumes.h"
+#include "platform/directory_list.h"
+#include "platform/drive_list.h"
+#include "platform/file_list.h"
+#include "platform/message_box.h"
+#include "platform/system_volumes.h"
 #include "tile_fixture.h"
-#include "window_flow.h"
+#include "window_kit/window_flow.h"
 
 // Failure messages show texts, not their code units.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -27,6 +28,9 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 }
 
 namespace globetile::testing {
+
+// A rectangle given in twips, as the window lays it out in pixels.
+QRect PixelRect(int left, int top, int width, int height);
 
 // The system's volumes, plus a readable volume inside the test's folder and a
 // volume that cannot be read, as a drive without a disk.
@@ -65,7 +69,10 @@ class WindowTest : public ::testing::Test {
   // A tile of equal `value`s, of the size its name asks for, in `directory`.
   void WriteFlatTile(const QString& directory, const std::string& name, std::int16_t value) const;
 
+  // The open window; throws when it is closed.
   FlowWindow& OpenWindow(WindowId id) const;
+  // Opens the window first when it is closed.
+  FlowWindow& OpenedWindow(WindowId id) const;
   template <typename Control>
   Control& ControlOf(WindowId id, const char* name) const {
     auto* control = OpenWindow(id).findChild<Control*>(QString::fromLatin1(name));
@@ -73,8 +80,14 @@ class WindowTest : public ::testing::Test {
     return *control;
   }
 
+  QPushButton& Button(WindowId id, const char* name) const {
+    return ControlOf<QPushButton>(id, name);
+  }
+
   // Clicks like a user: a hidden button cannot be clicked.
   void Click(WindowId id, const char* buttonName) const;
+  // Clicks, then lets the windows discarded by the click go.
+  void Press(WindowId id, const char* buttonName) const;
   void OpenDirectoryEntry(WindowId id, const char* listName, const QString& path) const;
   void SelectFileEntry(const QString& name) const;
   void TypeDestination(const QString& text) const;
@@ -93,6 +106,12 @@ class WindowTest : public ::testing::Test {
   RecordingMessageBox* messages_ = nullptr;
   int exitCalls_ = 0;
   std::unique_ptr<WindowFlow> flow_;
+};
+
+// A window test of the started program: its main window is open.
+class ProgramTest : public WindowTest {
+ protected:
+  ProgramTest() { flow_->OpenWindow(WindowId::Main); }
 };
 
 }  // namespace globetile::testing

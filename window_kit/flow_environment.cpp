@@ -1,9 +1,9 @@
-#include "flow_environment.h"
+#include "window_kit/flow_environment.h"
 
 #include <cstdlib>
 
-#include "system_message_box.h"
-#include "system_volumes.h"
+#include "platform/system_message_box.h"
+#include "platform/system_volumes.h"
 
 namespace globetile {
 

@@ -1,4 +1,4 @@
-#include "window_test_fixture.h"
+#include "window_fixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -6,9 +6,15 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/window_factory.h"
 #include "tile/tile_grid.h"
+#include "window_kit/twips_layout.h"
 
 namespace globetile::testing {
+
+QRect PixelRect(int left, int top, int width, int height) {
+  return {TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height)};
+}
 
 TestVolumes::TestVolumes(QString readableRoot, QString unreadableRoot)
     : readableRoot_(std::move(readableRoot)), unreadableRoot_(std::move(unreadableRoot)) {}
@@ -40,7 +46,7 @@ WindowTest::WindowTest() : previousCurrentDirectory_(QDir::currentPath()) {
   messages_ = messages.get();
   environment.messageBox = std::move(messages);
   environment.endProgram = [this] { ++exitCalls_; };
-  flow_ = std::make_unique<WindowFlow>(settings_, std::move(environment));
+  flow_ = std::make_unique<WindowFlow>(settings_, CreateFlowWindow, std::move(environment));
 }
 
 WindowTest::~WindowTest() {
@@ -66,6 +72,16 @@ FlowWindow& WindowTest::OpenWindow(WindowId id) const {
   FlowWindow* window = flow_->FindOpenWindow(id);
   if (!window) throw std::runtime_error("window not open");
   return *window;
+}
+
+FlowWindow& WindowTest::OpenedWindow(WindowId id) const {
+  flow_->OpenWindow(id);
+  return OpenWindow(id);
+}
+
+void WindowTest::Press(WindowId id, const char* buttonName) const {
+  Click(id, buttonName);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void WindowTest::Click(WindowId id, const char* buttonName) const {

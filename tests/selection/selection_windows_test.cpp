@@ -3,7 +3,7 @@
 #include <QTest>
 #include <filesystem>
 
-#include "window_test_fixture.h"
+#include "window_fixture.h"
 
 namespace globetile::testing {
 namespace {

@@ -3,7 +3,7 @@
 #include <QFont>
 #include <QTextEdit>
 
-#include "fixed_text_controls.h"
+#include "window_kit/fixed_text_controls.h"
 
 namespace globetile {
 

@@ -1,4 +1,4 @@
-#include "program_icon.h"
+#include "app/program_icon.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QSet>
 
-#include "flow_fixture.h"
+#include "window_fixture.h"
 
 namespace globetile::testing {
 namespace {
@@ -71,7 +71,7 @@ TEST(ProgramIconTest, RingsAreConcentric) {
   }
 }
 
-using MainWindowIconTest = FlowTest;
+using MainWindowIconTest = ProgramTest;
 
 TEST_F(MainWindowIconTest, MainWindowShowsTheProgramIcon) {
   const QImage shown = OpenedWindow(WindowId::Main)

@@ -4,8 +4,8 @@
 #include <QWidget>
 #include <utility>
 
-#include "fixed_text_controls.h"
-#include "twips_layout.h"
+#include "window_kit/fixed_text_controls.h"
+#include "window_kit/twips_layout.h"
 
 namespace globetile {
 

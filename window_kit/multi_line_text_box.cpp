@@ -1,6 +1,6 @@
-#include "multi_line_text_box.h"
+#include "window_kit/multi_line_text_box.h"
 
-#include "named_control.h"
+#include "window_kit/named_control.h"
 
 namespace globetile {
 

@@ -1,13 +1,13 @@
-#include "fixed_text_controls.h"
+#include "window_kit/fixed_text_controls.h"
 
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
 #include <algorithm>
 
-#include "named_control.h"
-#include "twips_layout.h"
-#include "window_flow.h"
+#include "window_kit/named_control.h"
+#include "window_kit/twips_layout.h"
+#include "window_kit/window_flow.h"
 
 namespace globetile {
 

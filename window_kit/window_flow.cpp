@@ -1,8 +1,6 @@
-#include "window_flow.h"
+#include "window_kit/window_flow.h"
 
 #include <QCloseEvent>
-
-#include "window_factory.h"
 
 namespace globetile {
 
@@ -27,8 +25,11 @@ void FlowWindow::closeEvent(QCloseEvent* event) {
   flow_.DiscardWindow(id_);
 }
 
-WindowFlow::WindowFlow(ConversionSettings& settings, FlowEnvironment environment)
-    : settings_(settings), environment_(std::move(environment)) {}
+WindowFlow::WindowFlow(ConversionSettings& settings, WindowFactory createWindow,
+                       FlowEnvironment environment)
+    : settings_(settings),
+      createWindow_(std::move(createWindow)),
+      environment_(std::move(environment)) {}
 
 WindowFlow::~WindowFlow() {
   for (const auto& [id, window] : openWindows_) delete window;
@@ -39,7 +40,7 @@ void WindowFlow::OpenWindow(WindowId id) {
     BringToFront(*open);
     return;
   }
-  FlowWindow* window = CreateFlowWindow(*this, id).release();
+  FlowWindow* window = createWindow_(*this, id).release();
   openWindows_[id] = window;
   window->RunOpeningLogic();
   BringToFront(*window);

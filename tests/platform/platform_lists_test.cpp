@@ -6,8 +6,8 @@
 #include <QWidget>
 #include <filesystem>
 
-#include "system_message_box.h"
-#include "window_test_fixture.h"
+#include "platform/system_message_box.h"
+#include "window_fixture.h"
 
 namespace globetile::testing {
 namespace {

@@ -3,9 +3,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-#include "flow_fixture.h"
-#include "maker_details.h"
-#include "twips_layout.h"
+#include "app/maker_details.h"
+#include "window_fixture.h"
+#include "window_kit/twips_layout.h"
 
 namespace globetile::testing {
 namespace {
@@ -57,7 +57,7 @@ void ExpectSame(const ConversionSettings& actual, const ConversionSettings& expe
   EXPECT_EQ(actual.destinationDirectory, expected.destinationDirectory);
 }
 
-using InfoWindowsTest = FlowTest;
+using InfoWindowsTest = ProgramTest;
 
 TEST_F(InfoWindowsTest, EachButtonOpensItsWindowOnceAndRaisesItAfterwards) {
   for (const InfoWindow& info : kInfoWindows) {
@@ -102,7 +102,7 @@ TEST_F(InfoWindowsTest, OpeningAndClosingChangesNoSetting) {
   for (const InfoWindow& info : kInfoWindows) Press(WindowId::Main, info.openedBy);
   for (const InfoWindow& info : kInfoWindows) Press(info.id, "Command1");
   ExpectSame(settings_, before);
-  EXPECT_EQ(exits_, 0);
+  EXPECT_EQ(exitCalls_, 0);
 }
 
 TEST_F(InfoWindowsTest, ReopenedWindowIsCreatedAfresh) {

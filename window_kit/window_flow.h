@@ -5,8 +5,8 @@
 #include <map>
 #include <memory>
 
-#include "flow_environment.h"
 #include "pass/conversion_settings.h"
+#include "window_kit/flow_environment.h"
 
 namespace globetile {
 
@@ -55,10 +55,16 @@ class FlowWindow : public QWidget {
   WindowId id_;
 };
 
+// Makes a new window of the given kind in the initial state of its layout;
+// its opening logic has not run. The program's windows stand above the kit,
+// so the program hands their factory to the flow.
+using WindowFactory = std::function<std::unique_ptr<FlowWindow>(WindowFlow& flow, WindowId id)>;
+
 // Opens, raises and discards the windows; each exists at most once.
 class WindowFlow {
  public:
-  explicit WindowFlow(ConversionSettings& settings, FlowEnvironment environment = {});
+  WindowFlow(ConversionSettings& settings, WindowFactory createWindow,
+             FlowEnvironment environment = {});
   ~WindowFlow();
   WindowFlow(const WindowFlow&) = delete;
   WindowFlow& operator=(const WindowFlow&) = delete;
@@ -87,6 +93,7 @@ class WindowFlow {
   static void BringToFront(FlowWindow& window);
 
   ConversionSettings& settings_;
+  WindowFactory createWindow_;
   FlowEnvironment environment_;
   std::map<WindowId, FlowWindow*> openWindows_;
 };

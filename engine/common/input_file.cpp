@@ -1,0 +1,65 @@
+#include "common/input_file.h"
+
+#include <cerrno>
+
+#include "common/file_error.h"
+
+#if GLOBETILE_HAVE_NONBLOCKING_OPEN
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <system_error>
+#endif
+
+namespace globetile {
+
+#if GLOBETILE_HAVE_NONBLOCKING_OPEN
+
+namespace {
+
+std::string SystemReason() { return std::generic_category().message(errno); }
+
+// Why the file open on `descriptor` is no input, or "" when it is one; then
+// its reads wait for data again, as reads of a file do.
+std::string ReasonToRefuse(int descriptor) {
+  struct stat status {};
+  if (fstat(descriptor, &status) != 0) return SystemReason();
+  if (!S_ISREG(status.st_mode)) return "Not a regular file";
+  const int flags = fcntl(descriptor, F_GETFL);
+  if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) return SystemReason();
+  return {};
+}
+
+}  // namespace
+
+FilePointer OpenInputFile(const std::string& path, std::string_view what, std::string& error) {
+  // O_NONBLOCK: a FIFO opens at once, without a writer, to be refused below.
+  const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) {
+    error = FileErrorText(what, path, errno);
+    return nullptr;
+  }
+  std::string reason = ReasonToRefuse(descriptor);
+  if (reason.empty()) {
+    if (FilePointer file{fdopen(descriptor, "rb")}) return file;
+    reason = SystemReason();
+  }
+  close(descriptor);
+  error = FileErrorText(what, path, reason);
+  return nullptr;
+}
+
+#else
+
+// Without POSIX calls, the plain open of the C library.
+FilePointer OpenInputFile(const std::string& path, std::string_view what, std::string& error) {
+  errno = 0;
+  FilePointer file(std::fopen(path.c_str(), "rb"));
+  if (!file) error = FileErrorText(what, path, errno);
+  return file;
+}
+
+#endif
+
+}  // namespace globetile

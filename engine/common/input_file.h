@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/file_pointer.h"
+
+namespace globetile {
+
+// Opens `path` for reading, a regular file only. The open itself never
+// waits: a FIFO or a device put where a file was expected would otherwise
+// hold it for ever, past Ctrl-C; it is refused instead. On failure returns
+// null and sets `error` to "<what> <path>: <reason>", the system's reason
+// or "Not a regular file".
+FilePointer OpenInputFile(const std::string& path, std::string_view what, std::string& error);
+
+}  // namespace globetile
