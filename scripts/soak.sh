@@ -74,8 +74,11 @@ cmp -s "$work/expected_rejected" "$work/reported_rejected" \
   || fail "the bad names reported on standard error differ from those generated"
 cmp -s "$work/expected_short" "$work/reported_short" \
   || fail "the short tiles warned about differ from those generated"
+# Good names at the edges of the earth (E180, N90) follow the pattern only
+# leniently and are warned about; every other line is a rejection or a short tile.
+lenient=$(grep -c ': Warning: the name does not follow XnnnYmm.AAA strictly' "$work/stderr" || true)
 [[ $(wc -l < "$work/stderr") -eq $(($(wc -l < "$work/expected_rejected") + \
-  $(wc -l < "$work/expected_short"))) ]] || fail "unexpected lines on standard error"
+  $(wc -l < "$work/expected_short") + lenient)) ]] || fail "unexpected lines on standard error"
 
 awk -F'\t' '$1 != "rejected" { print $3; print $4 }' "$work/manifest" | sort > "$work/expected_files"
 find "$work/out" -mindepth 1 -printf '%f\n' | sort > "$work/written_files"

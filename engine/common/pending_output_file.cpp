@@ -150,10 +150,6 @@ PendingOutputFile::~PendingOutputFile() {
   if (!keptPath_.empty()) std::filesystem::remove(keptPath_, ignored);
 }
 
-bool PendingOutputFile::IsHealthy() const {
-  return file_ && buffer_->ErrorNumber() == 0 && stream_.good();
-}
-
 bool PendingOutputFile::Finish() {
   stream_.flush();
   int errorNumber = buffer_->ErrorNumber();

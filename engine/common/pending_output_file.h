@@ -47,9 +47,6 @@ class PendingOutputFile {
   bool IsOpen() const { return file_ != nullptr; }
   std::ostream& Stream() { return stream_; }
 
-  // True while every write so far succeeded.
-  bool IsHealthy() const;
-
   // Flushes and closes the file; false, with Error() set, if any write failed.
   bool Finish();
 

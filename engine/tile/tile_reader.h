@@ -16,18 +16,13 @@ class TileReader : public GridValueSource {
  public:
   TileReader(const std::string& path, int byteSize);
 
-  // False when the file could not be opened; error() then says why.
+  // False when the file could not be opened; Error() then says why.
   bool IsOpen() const { return file_ != nullptr; }
 
   std::int16_t NextValue();
   void ReadValues(std::span<std::int16_t> values) override;
   std::string Failure() const override { return error_; }
 
-  // Closes the file; what was learnt about it stays readable.
-  void Close() { file_.reset(); }
-
-  // A read error (not the end of a short file) has occurred.
-  bool Failed() const { return !error_.empty(); }
   const std::string& Error() const { return error_; }
 
   // Values whose two bytes the file held, counted so far.

@@ -10,8 +10,10 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -202,8 +204,36 @@ void BecomeUserWithoutThreads() {
   }
 }
 
+// LeakSanitizer checks at exit from a thread of its own, which this user
+// cannot start; the leak check has no place in this test.
+class LeakCheckOff {
+ public:
+  LeakCheckOff() {
+#if defined(__SANITIZE_ADDRESS__)
+    const char* options = std::getenv("ASAN_OPTIONS");
+    if (options) previous_ = options;
+    setenv("ASAN_OPTIONS", (previous_.value_or("") + ":detect_leaks=0").c_str(), 1);
+#endif
+  }
+  ~LeakCheckOff() {
+#if defined(__SANITIZE_ADDRESS__)
+    if (previous_) {
+      setenv("ASAN_OPTIONS", previous_->c_str(), 1);
+    } else {
+      unsetenv("ASAN_OPTIONS");
+    }
+#endif
+  }
+  LeakCheckOff(const LeakCheckOff&) = delete;
+  LeakCheckOff& operator=(const LeakCheckOff&) = delete;
+
+ private:
+  std::optional<std::string> previous_;
+};
+
 TEST_F(HostileConditions, ThreadsThatCannotStartLeaveTheWorkToThoseThatDid) {
   if (geteuid() != 0) GTEST_SKIP() << "switching to a user without threads needs root";
+  const LeakCheckOff leakCheckOff;
   for (const TemporaryFolder* folder : {&source_, &destination_}) {
     fs::permissions(folder->Path(), fs::perms::all);
   }

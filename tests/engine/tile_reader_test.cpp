@@ -23,7 +23,7 @@ TEST(TileReader, ReadsSixteenBitLittleEndianTwosComplement) {
   EXPECT_EQ(reader.NextValue(), 1234);
   EXPECT_EQ(reader.NextValue(), 32767);
   EXPECT_EQ(reader.ValuesHeld(), 5);
-  EXPECT_FALSE(reader.Failed());
+  EXPECT_EQ(reader.Failure(), "");
   EXPECT_FALSE(reader.IsLongerThanExpected());
 }
 
@@ -38,7 +38,7 @@ TEST(TileReader, ValuesPastTheEndOfAShortFileAreMissing) {
   EXPECT_EQ(reader.NextValue(), kMissingValue);
   EXPECT_EQ(reader.NextValue(), kMissingValue);
   EXPECT_EQ(reader.ValuesHeld(), 2);
-  EXPECT_FALSE(reader.Failed());
+  EXPECT_EQ(reader.Failure(), "");
 }
 
 TEST(TileReader, NeverReadsPastTheGridOfALongFile) {
