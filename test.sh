@@ -13,3 +13,4 @@ ctest --test-dir build-test --output-on-failure --parallel "$(nproc)" --timeout 
 scripts/sanitize.sh
 scripts/fuzz.sh
 scripts/soak.sh
+scripts/package_check.sh

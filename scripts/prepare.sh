@@ -13,6 +13,8 @@ packages=(
   libgtest-dev libgmock-dev
   gdal-bin
   clang libclang-rt-14-dev clang-format
+  dpkg-dev file librsvg2-bin fonts-liberation2 man-db bash-completion
+  lintian desktop-file-utils appstream shellcheck
 )
 
 missing=()
