@@ -5,6 +5,7 @@
 #include "app/licence_text.h"
 #include "app/maker_details.h"
 #include "window_kit/fixed_text_controls.h"
+#include "window_kit/layout_fonts.h"
 #include "window_kit/twips_layout.h"
 
 namespace globetile {

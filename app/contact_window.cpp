@@ -4,6 +4,7 @@
 #include "app/info_windows.h"
 #include "app/maker_details.h"
 #include "window_kit/fixed_text_controls.h"
+#include "window_kit/layout_fonts.h"
 #include "window_kit/named_control.h"
 #include "window_kit/twips_layout.h"
 

@@ -84,7 +84,6 @@ GlobeInfoWindow::GlobeInfoWindow(WindowFlow& flow) : FlowWindow(flow, WindowId::
   ShrinkFontUntil(fileNames, [&fileNames] {
     return fileNames.heightForWidth(fileNames.width()) <= TwipsToPixels(4440 - 3840);
   });
-  EqualiseLabelFonts(*this);
   AddContinueButton(*this, Flow(), {2280, 5280, 1932, 372});
 }
 

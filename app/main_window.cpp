@@ -6,6 +6,7 @@
 #include "app/maker_details.h"
 #include "app/program_icon.h"
 #include "window_kit/fixed_text_controls.h"
+#include "window_kit/layout_fonts.h"
 #include "window_kit/twips_layout.h"
 
 namespace globetile {

@@ -63,7 +63,6 @@ MifInfoWindow::MifInfoWindow(WindowFlow& flow) : FlowWindow(flow, WindowId::MifI
            QStringLiteral("For discrete elevations, the objects are points (symbols)"),
            {120, 3720, 6132, 372});
   AddLabel(*this, "Label2", AttributeText(), {120, 4200, 6132, 612});
-  EqualiseLabelFonts(*this);
   AddContinueButton(*this, Flow(), {2040, 5040, 2292, 372});
 }
 

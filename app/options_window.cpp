@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QLineEdit>
 
+#include "window_kit/layout_fonts.h"
 #include "window_kit/named_control.h"
 
 namespace globetile {

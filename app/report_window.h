@@ -31,13 +31,13 @@ class ReportWindow : public FlowWindow {
   std::string midFileName_;
   Stage stage_ = Stage::Ready;
 
-  QLabel* Label1_;
-  QLabel* Label2_;
-  QPushButton* Command1_;
-  QPushButton* Command2_;
-  QPushButton* Command3_;
-  QPushButton* Command4_;
-  QPushButton* Command5_;
+  QLabel* namesLabel_;
+  QLabel* statusLabel_;
+  QPushButton* newFileButton_;
+  QPushButton* newOptionsButton_;
+  QPushButton* exitButton_;
+  QPushButton* proceedButton_;
+  QPushButton* cancelButton_;
 };
 
 }  // namespace globetile

@@ -3,6 +3,7 @@
 #include "common/directory_text.h"
 #include "platform/directory_path.h"
 #include "platform/drive_change.h"
+#include "window_kit/layout_fonts.h"
 #include "window_kit/multi_line_text_box.h"
 #include "window_kit/named_control.h"
 
@@ -29,8 +30,9 @@ DestinationWindow::DestinationWindow(WindowFlow& flow) : FlowWindow(flow, Window
   // Editable, as it always was, but never read.
   QTextEdit* help = AddMultiLineTextBox(this, "Text1", NamingHelp(), {240, 120, 5892, 1092},
                                         SansSerifFont(kTextPoints, true));
-  Drive1_ = NewControl<DriveList>(this, "Drive1", {600, 1440, 1932, 288}, flow.Volumes());
-  Dir1_ = NewControl<DirectoryList>(this, "Dir1", {2880, 1440, 2892, 2400}, flow.Volumes());
+  driveList_ = NewControl<DriveList>(this, "Drive1", {600, 1440, 1932, 288}, flow.Volumes());
+  directoryList_ =
+      NewControl<DirectoryList>(this, "Dir1", {2880, 1440, 2892, 2400}, flow.Volumes());
   AddLabel(*this, "Label1", QStringLiteral("Present selection is >>>"), {120, 3840, 2532, 252},
            SansSerifFont(kTextPoints, true));
   route_ = NewControl<QLineEdit>(this, "route", {480, 4200, 5412, 372});
@@ -40,31 +42,34 @@ DestinationWindow::DestinationWindow(WindowFlow& flow) : FlowWindow(flow, Window
   dlgbutton_[1] = &AddButton(*this, "dlgbutton(1)", QStringLiteral("CANCEL SELECTION"),
                              {3480, 4800, 2412, 612}, QFont(), [this] { OnDlgButtonClick(1); });
 
-  setTabOrder(Drive1_, dlgbutton_[0]);
+  setTabOrder(driveList_, dlgbutton_[0]);
   setTabOrder(dlgbutton_[0], dlgbutton_[1]);
   setTabOrder(dlgbutton_[1], route_);
-  setTabOrder(route_, Dir1_);
-  setTabOrder(Dir1_, help);
-  Drive1_->setFocus();
+  setTabOrder(route_, directoryList_);
+  setTabOrder(directoryList_, help);
+  driveList_->setFocus();
 
-  connect(Dir1_, &DirectoryList::PathChanged, this, &DestinationWindow::OnDirectoryChange);
-  connect(Drive1_, &DriveList::DriveChanged, this, &DestinationWindow::OnDriveChange);
+  connect(directoryList_, &DirectoryList::PathChanged, this, &DestinationWindow::OnDirectoryChange);
+  connect(driveList_, &DriveList::DriveChanged, this, &DestinationWindow::OnDriveChange);
 }
 
 void DestinationWindow::RunOpeningLogic() {
   ConversionSettings& settings = Settings();
   if (!settings.destinationDirectory.empty()) {
     // A folder that has gone since it was stored opens at what is left.
-    Dir1_->SetPath(NearestExistingDirectory(QString::fromStdString(settings.destinationDirectory)));
-    Drive1_->SetDriveFromPath(Dir1_->Path());
+    directoryList_->SetPath(
+        NearestExistingDirectory(QString::fromStdString(settings.destinationDirectory)));
+    driveList_->SetDriveFromPath(directoryList_->Path());
   }
-  route_->setText(Dir1_->Path());
+  route_->setText(directoryList_->Path());
   settings.destinationDirectory = route_->text().toStdString();
 }
 
-void DestinationWindow::OnDirectoryChange() { route_->setText(Dir1_->Path()); }
+void DestinationWindow::OnDirectoryChange() { route_->setText(directoryList_->Path()); }
 
-void DestinationWindow::OnDriveChange() { FollowDriveChange(*Drive1_, *Dir1_, Flow().Messages()); }
+void DestinationWindow::OnDriveChange() {
+  FollowDriveChange(*driveList_, *directoryList_, Flow().Messages());
+}
 
 void DestinationWindow::OnDlgButtonClick(int index) {
   if (index == 0) {

@@ -27,8 +27,8 @@ class DestinationWindow : public FlowWindow {
   void OnDriveChange();
   void OnDlgButtonClick(int index);
 
-  DriveList* Drive1_;
-  DirectoryList* Dir1_;
+  DriveList* driveList_;
+  DirectoryList* directoryList_;
   QLineEdit* route_;
   std::array<QPushButton*, 2> dlgbutton_;
 };

@@ -5,6 +5,7 @@
 #include "platform/directory_path.h"
 #include "platform/drive_change.h"
 #include "selection/tile_name_rules.h"
+#include "window_kit/layout_fonts.h"
 #include "window_kit/multi_line_text_box.h"
 #include "window_kit/named_control.h"
 
@@ -13,6 +14,9 @@ namespace globetile {
 namespace {
 
 constexpr double kHelpPoints = 9.6;
+
+// The red of the first help text, dark enough to read on the window's grey.
+const QColor kHelpRed(192, 0, 0);
 
 // The directory, a separator unless it is empty or ends with one, then the
 // file name or pattern.
@@ -26,7 +30,7 @@ QString ChoiceDisplay(const QString& directory, const QString& name) {
 QTextEdit* AddHelpText(QWidget* window, const char* name, const QString& text,
                        const TwipsRect& rect, const QFont& font) {
   QTextEdit* help = AddMultiLineTextBox(window, name, text, rect, font, TextBoxBorder::None);
-  help->setEnabled(false);
+  DisableKeepingTextReadable(*help);
   return help;
 }
 
@@ -35,7 +39,7 @@ void AddHelpTexts(QWidget* window) {
       AddHelpText(window, "Text1", QStringLiteral("FILE NAME should have the following structure "),
                   {720, 120, 4812, 252}, SansSerifFont(kHelpPoints, true, true));
   QPalette red = structure->palette();
-  red.setColor(QPalette::Text, Qt::red);
+  red.setColor(QPalette::Text, kHelpRed);
   structure->setPalette(red);
   AddHelpText(window, "Text2", QStringLiteral("XnnnYmm.AAA"), {2160, 360, 1812, 420},
               SansSerifFont(12, true));
@@ -58,33 +62,33 @@ SourceFileWindow::SourceFileWindow(WindowFlow& flow) : FlowWindow(flow, WindowId
   PlaceWindowInTwips(*this, 3168, 2172, 6408, 5868);
 
   AddHelpTexts(this);
-  Drivedropdown_ =
-      NewControl<DriveList>(this, "Drivedropdown", {240, 1320, 2412, 288}, flow.Volumes());
-  Filelistbox_ = NewControl<FileList>(this, "Filelistbox", {3480, 1320, 2412, 2904});
+  driveList_ = NewControl<DriveList>(this, "Drivedropdown", {240, 1320, 2412, 288}, flow.Volumes());
+  fileList_ = NewControl<FileList>(this, "Filelistbox", {3480, 1320, 2412, 2904});
   // Made before the directory list, which is drawn over it.
   route_ = NewControl<QLabel>(this, "route", {240, 3600, 1932, 252});
   route_->setFont(DesignFont(QStringLiteral("Times New Roman"), kHelpPoints, true));
-  Dirsbox_ = NewControl<DirectoryList>(this, "Dirsbox", {240, 1800, 2412, 2400}, flow.Volumes());
+  directoryList_ =
+      NewControl<DirectoryList>(this, "Dirsbox", {240, 1800, 2412, 2400}, flow.Volumes());
   AddLabel(*this, "Label1", QStringLiteral("Present choice is >>>"), {120, 4440, 4092, 252},
            SansSerifFont(kHelpPoints, true));
   fichin_ = AddMultiLineTextBox(this, "fichin", QString(), {600, 4800, 5292, 372});
-  fichin_->setEnabled(false);
+  DisableKeepingTextReadable(*fichin_);
   dlgbutton_[0] = &AddButton(*this, "dlgbutton(0)", QStringLiteral("CONFIRM THIS CHOICE"),
                              {600, 5280, 2412, 432}, QFont(), [this] { OnDlgButtonClick(0); });
   dlgbutton_[1] = &AddButton(*this, "dlgbutton(1)", QStringLiteral("EXIT PROGRAM"),
                              {3480, 5280, 2412, 432}, QFont(), [this] { OnDlgButtonClick(1); });
   MakeDefaultButton(*dlgbutton_[0]);
 
-  setTabOrder(Dirsbox_, Filelistbox_);
-  setTabOrder(Filelistbox_, Drivedropdown_);
-  setTabOrder(Drivedropdown_, dlgbutton_[1]);
+  setTabOrder(directoryList_, fileList_);
+  setTabOrder(fileList_, driveList_);
+  setTabOrder(driveList_, dlgbutton_[1]);
   setTabOrder(dlgbutton_[1], dlgbutton_[0]);
-  Dirsbox_->setFocus();
+  directoryList_->setFocus();
 
-  connect(Dirsbox_, &DirectoryList::PathChanged, this, &SourceFileWindow::OnDirectoryChange);
-  connect(Drivedropdown_, &DriveList::DriveChanged, this, &SourceFileWindow::OnDriveChange);
-  connect(Filelistbox_, &FileList::FileSelected, this, &SourceFileWindow::OnFileSelected);
-  connect(Filelistbox_, &FileList::PathChanged, this, &SourceFileWindow::OnFileListPathChange);
+  connect(directoryList_, &DirectoryList::PathChanged, this, &SourceFileWindow::OnDirectoryChange);
+  connect(driveList_, &DriveList::DriveChanged, this, &SourceFileWindow::OnDriveChange);
+  connect(fileList_, &FileList::FileSelected, this, &SourceFileWindow::OnFileSelected);
+  connect(fileList_, &FileList::PathChanged, this, &SourceFileWindow::OnFileListPathChange);
 }
 
 void SourceFileWindow::RunOpeningLogic() {
@@ -94,12 +98,12 @@ void SourceFileWindow::RunOpeningLogic() {
     // A directory that has gone since it was stored opens at what is left.
     const QString reachable =
         NearestExistingDirectory(QString::fromStdString(settings.sourceDirectory));
-    if (reachable != Filelistbox_->Path()) Filelistbox_->SetPath(reachable);
+    if (reachable != fileList_->Path()) fileList_->SetPath(reachable);
   }
   SelectStoredTile();
-  if (Filelistbox_->SelectedIndex() < 0) {
+  if (fileList_->SelectedIndex() < 0) {
     ShowInChoice(
-        ChoiceDisplay(QString::fromStdString(settings.sourceDirectory), Filelistbox_->Pattern()));
+        ChoiceDisplay(QString::fromStdString(settings.sourceDirectory), fileList_->Pattern()));
   }
   SelectAllText(*fichin_);
 }
@@ -109,36 +113,36 @@ void SourceFileWindow::RunOpeningLogic() {
 void SourceFileWindow::SelectStoredTile() {
   const QString tileFileName = QString::fromStdString(Settings().tileFileName);
   if (tileFileName.isEmpty()) return;
-  for (int index = 0; index < Filelistbox_->Count(); ++index) {
-    if (Filelistbox_->Entry(index) == tileFileName) {
-      Filelistbox_->SelectIndex(index);
+  for (int index = 0; index < fileList_->Count(); ++index) {
+    if (fileList_->Entry(index) == tileFileName) {
+      fileList_->SelectIndex(index);
       return;
     }
   }
 }
 
-void SourceFileWindow::ShowInChoice(const QString& text) { fichin_->setPlainText(text); }
+void SourceFileWindow::ShowInChoice(const QString& text) { ShowTextToItsEnd(*fichin_, text); }
 
 void SourceFileWindow::OnDirectoryChange() {
-  route_->setText(Dirsbox_->Path());
-  Filelistbox_->SetPath(Dirsbox_->Path());
-  ShowInChoice(Filelistbox_->Path());
+  route_->setText(directoryList_->Path());
+  fileList_->SetPath(directoryList_->Path());
+  ShowInChoice(fileList_->Path());
 }
 
 void SourceFileWindow::OnDriveChange() {
-  FollowDriveChange(*Drivedropdown_, *Dirsbox_, Flow().Messages());
-  ShowInChoice(Dirsbox_->Path());
+  FollowDriveChange(*driveList_, *directoryList_, Flow().Messages());
+  ShowInChoice(directoryList_->Path());
 }
 
 void SourceFileWindow::OnFileSelected() {
-  Settings().sourceDirectory = WithoutTrailingSeparator(Filelistbox_->Path().toStdString());
-  ShowInChoice(ChoiceDisplay(Filelistbox_->Path(), Filelistbox_->SelectedFileName()));
+  Settings().sourceDirectory = WithoutTrailingSeparator(fileList_->Path().toStdString());
+  ShowInChoice(ChoiceDisplay(fileList_->Path(), fileList_->SelectedFileName()));
 }
 
 void SourceFileWindow::OnFileListPathChange() {
   // A directory the list cannot read leaves the directory list where it is.
-  Dirsbox_->SetPath(Filelistbox_->Path());
-  Drivedropdown_->SetDriveFromPath(Filelistbox_->Path());
+  directoryList_->SetPath(fileList_->Path());
+  driveList_->SetDriveFromPath(fileList_->Path());
 }
 
 void SourceFileWindow::OnDlgButtonClick(int index) {
@@ -146,7 +150,7 @@ void SourceFileWindow::OnDlgButtonClick(int index) {
     Flow().ExitProgram();
     return;
   }
-  if (!ParseTileFileName(Filelistbox_->SelectedFileName().toStdString(), Settings())) {
+  if (!ParseTileFileName(fileList_->SelectedFileName().toStdString(), Settings())) {
     ShowInChoice(QStringLiteral("Wrong file name pattern"));
     return;
   }

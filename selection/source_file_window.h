@@ -34,9 +34,9 @@ class SourceFileWindow : public FlowWindow {
   void OnFileListPathChange();
   void OnDlgButtonClick(int index);
 
-  DriveList* Drivedropdown_;
-  FileList* Filelistbox_;
-  DirectoryList* Dirsbox_;
+  DriveList* driveList_;
+  FileList* fileList_;
+  DirectoryList* directoryList_;
   QLabel* route_;
   QTextEdit* fichin_;
   std::array<QPushButton*, 2> dlgbutton_;

@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
-#include <algorithm>
 
 #include "window_kit/named_control.h"
 #include "window_kit/twips_layout.h"
@@ -34,17 +33,6 @@ void ShrinkFontUntil(QWidget& control, const std::function<bool()>& fits) {
 void FitWrappedLabel(QLabel& label) {
   ShrinkFontUntil(label,
                   [&label] { return label.heightForWidth(label.width()) <= label.height(); });
-}
-
-void EqualiseLabelFonts(QWidget& window) {
-  const QList<QLabel*> labels = window.findChildren<QLabel*>();
-  if (labels.isEmpty()) return;
-  const auto smallest =
-      std::min_element(labels.begin(), labels.end(), [](const QLabel* a, const QLabel* b) {
-        return a->font().pointSizeF() < b->font().pointSizeF();
-      });
-  const QFont font = (*smallest)->font();
-  for (QLabel* label : labels) label->setFont(font);
 }
 
 bool FitsOnOneLine(const QWidget& control, const QString& text) {

@@ -32,9 +32,9 @@ QString Spaces(int count);
 // The text enclosed in double quotation marks.
 QString Quoted(const QString& text);
 
-// The layouts were drawn for narrow fonts. Where the system's face of a font is
-// wider, a text that would overflow its control is set smaller instead, down to
-// this size, so that nothing is cut off or overlaps.
+// A text that would still overflow its control in the face and size its
+// layout gives it is set smaller instead, down to this size, so that nothing
+// is cut off or overlaps; every other text keeps the size it was given.
 inline constexpr double kSmallestFittedPoints = 6.0;
 
 // Makes `fits` hold by lowering the control's point size step by step; keeps
@@ -43,10 +43,6 @@ void ShrinkFontUntil(QWidget& control, const std::function<bool()>& fits);
 
 // Sets a word-wrapped label smaller until all its lines fit its height.
 void FitWrappedLabel(QLabel& label);
-
-// Sets every label of the window to the smallest size that any of them needed
-// to fit, so that a window of like texts reads evenly.
-void EqualiseLabelFonts(QWidget& window);
 
 // Whether one line of `text` fits across the control in the control's font.
 bool FitsOnOneLine(const QWidget& control, const QString& text);

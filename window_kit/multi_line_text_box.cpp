@@ -6,6 +6,8 @@ namespace globetile {
 
 namespace {
 
+constexpr int kTextMargin = 1;
+
 // Measured from the text itself: the box's own layout is not done before the
 // window is shown.
 bool TextFits(const QTextEdit& textBox) {
@@ -26,6 +28,9 @@ QTextEdit* AddMultiLineTextBox(QWidget* parent, const char* name, const QString&
   textBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   textBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   if (border == TextBoxBorder::None) textBox->setFrameShape(QFrame::NoFrame);
+  // The text boxes of the layouts kept their text close to the edge; the
+  // toolkit's wider margin would leave a one-line box no room for its line.
+  textBox->document()->setDocumentMargin(kTextMargin);
   textBox->setFont(font);
   textBox->setPlainText(text);
   ShrinkFontUntil(*textBox, [textBox] { return TextFits(*textBox); });
@@ -37,6 +42,22 @@ void SelectAllText(QTextEdit& textBox) {
   cursor.setPosition(0);
   cursor.setPosition(static_cast<int>(textBox.toPlainText().size()), QTextCursor::KeepAnchor);
   textBox.setTextCursor(cursor);
+}
+
+void ShowTextToItsEnd(QTextEdit& textBox, const QString& text) {
+  textBox.setPlainText(text);
+  QTextCursor cursor = textBox.textCursor();
+  cursor.movePosition(QTextCursor::End);
+  // Setting the cursor scrolls it into view.
+  textBox.setTextCursor(cursor);
+}
+
+void DisableKeepingTextReadable(QTextEdit& textBox) {
+  textBox.setEnabled(false);
+  QPalette palette = textBox.palette();
+  palette.setColor(QPalette::Disabled, QPalette::Text,
+                   palette.color(QPalette::Active, QPalette::Text));
+  textBox.setPalette(palette);
 }
 
 }  // namespace globetile

@@ -20,4 +20,12 @@ QTextEdit* AddMultiLineTextBox(QWidget* parent, const char* name, const QString&
 // Selects the whole text, as a selection start of 0 and a length of all.
 void SelectAllText(QTextEdit& textBox);
 
+// Shows `text` scrolled to its end, so that a box too small for it keeps its
+// last part in view: of a path, the file name.
+void ShowTextToItsEnd(QTextEdit& textBox, const QString& text);
+
+// Takes no input and no focus, but draws its text in the colour it has when
+// enabled rather than the toolkit's faint grey, so that it stays readable.
+void DisableKeepingTextReadable(QTextEdit& textBox);
+
 }  // namespace globetile

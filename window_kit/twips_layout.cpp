@@ -1,6 +1,8 @@
 #include "window_kit/twips_layout.h"
 
 #include <QEvent>
+#include <QScreen>
+#include <algorithm>
 
 namespace globetile {
 
@@ -37,28 +39,25 @@ void PlaceInTwips(QWidget& control, int left, int top, int width, int height) {
                       TwipsToPixels(height));
 }
 
+QPoint PositionOnAvailableArea(const QRect& wanted, const QRect& available) {
+  const auto along = [](int start, int length, int areaStart, int areaLength) {
+    return std::max(areaStart, std::min(start, areaStart + areaLength - length));
+  };
+  return {along(wanted.left(), wanted.width(), available.left(), available.width()),
+          along(wanted.top(), wanted.height(), available.top(), available.height())};
+}
+
 void PlaceWindowInTwips(QWidget& window, int left, int top, int outerWidth, int outerHeight) {
   const bool placedBefore = window.property(kOuterSizeProperty).isValid();
   const QSize outerSize(TwipsToPixels(outerWidth), TwipsToPixels(outerHeight));
   window.setProperty(kOuterSizeProperty, outerSize);
   if (!placedBefore) new OuterSizeOnShow(window);
   FitOuterSize(window, outerSize);
-  window.move(TwipsToPixels(left), TwipsToPixels(top));
-}
-
-QFont DesignFont(const QString& family, double points, bool bold, bool italic) {
-  QFont font(family);
-  font.setPointSizeF(points);
-  font.setBold(bold);
-  font.setItalic(italic);
-  return font;
-}
-
-QFont SansSerifFont(double points, bool bold, bool italic) {
-  QFont font = DesignFont(QStringLiteral("MS Sans Serif"), points, bold, italic);
-  // Where the face is missing, the fallback should at least be a sans serif.
-  font.setStyleHint(QFont::SansSerif);
-  return font;
+  const QRect wanted(QPoint(TwipsToPixels(left), TwipsToPixels(top)),
+                     window.frameGeometry().size());
+  const QScreen* screen = window.screen();
+  window.move(screen ? PositionOnAvailableArea(wanted, screen->availableGeometry())
+                     : wanted.topLeft());
 }
 
 }  // namespace globetile

@@ -2,9 +2,14 @@
 
 #include <QCloseEvent>
 
+#include "window_kit/layout_fonts.h"
+
 namespace globetile {
 
-FlowWindow::FlowWindow(WindowFlow& flow, WindowId id) : QWidget(nullptr), flow_(flow), id_(id) {}
+FlowWindow::FlowWindow(WindowFlow& flow, WindowId id) : QWidget(nullptr), flow_(flow), id_(id) {
+  // Controls without a font of their own take the standard one from here.
+  setFont(StandardFont());
+}
 
 ConversionSettings& FlowWindow::Settings() const { return flow_.Settings(); }
 

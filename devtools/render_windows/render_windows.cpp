@@ -6,8 +6,9 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QEvent>
+#include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "app/window_factory.h"
+#include "pass/conversion_pass.h"
 #include "pass/conversion_settings.h"
 #include "platform/message_box.h"
 #include "selection/tile_name_rules.h"
@@ -59,29 +61,44 @@ bool SaveGrab(QWidget& window, const QString& path) {
 }
 
 // The conversion holds the event loop while it runs, so the Running state can
-// only be caught from inside it: the report window hides CANCEL SELECTION as
-// the last step of entering that state.
-class RunningStateGrabber : public QObject {
+// only be caught from inside it, just before the pass reports its completion.
+// What counts then is what the window last drew on the screen, not a fresh
+// rendering of its controls.
+class RunningStateCamera {
  public:
-  RunningStateGrabber(FlowWindow& window, QString path) : window_(window), path_(std::move(path)) {}
-
+  void Aim(QWidget& window, QString path) {
+    window_ = &window;
+    path_ = std::move(path);
+  }
   bool Saved() const { return saved_; }
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Hide && !saved_) saved_ = SaveGrab(window_, path_);
-    return QObject::eventFilter(watched, event);
+  globetile::ConversionReport Convert(globetile::ConversionSettings& settings,
+                                      const std::string& mifFileName,
+                                      const std::string& midFileName,
+                                      const globetile::StatusHook& statusHook) {
+    return globetile::ConversionPass(
+        settings, mifFileName, midFileName, [this, &statusHook](const std::string& status) {
+          if (status != globetile::kProcessingUnderWay && window_ != nullptr) SaveScreen();
+          statusHook(status);
+        });
   }
 
  private:
-  FlowWindow& window_;
+  void SaveScreen() {
+    const QPixmap drawn = window_->screen()->grabWindow(window_->winId());
+    saved_ = drawn.save(path_);
+    if (!saved_) std::fprintf(stderr, "render_windows: could not write %s\n", qPrintable(path_));
+  }
+
+  QWidget* window_ = nullptr;
   QString path_;
   bool saved_ = false;
 };
 
 class WindowRenderer {
  public:
-  WindowRenderer(globetile::WindowFlow& flow, const QDir& folder) : flow_(flow), folder_(folder) {}
+  WindowRenderer(globetile::WindowFlow& flow, RunningStateCamera& camera, const QDir& folder)
+      : flow_(flow), camera_(camera), folder_(folder) {}
 
   bool Render(WindowId id, const char* fileName) {
     flow_.OpenWindow(id);
@@ -94,14 +111,14 @@ class WindowRenderer {
   bool RenderConversion(const char* runningFileName, const char* doneFileName) {
     FlowWindow* report = flow_.FindOpenWindow(WindowId::Report);
     QPushButton* proceed = report ? Button(*report, "Command4") : nullptr;
-    QPushButton* cancel = report ? Button(*report, "Command5") : nullptr;
-    if (proceed == nullptr || cancel == nullptr) return Missing(runningFileName);
-    RunningStateGrabber grabber(*report, Path(runningFileName));
-    cancel->installEventFilter(&grabber);
+    if (proceed == nullptr) return Missing(runningFileName);
+    // The window is drawn on the screen only once the window system has
+    // exposed it, which it says through the event loop.
+    QApplication::processEvents();
+    camera_.Aim(*report, Path(runningFileName));
     proceed->click();
-    cancel->removeEventFilter(&grabber);
     const bool doneSaved = SaveGrab(*report, Path(doneFileName));
-    if (!grabber.Saved()) return Missing(runningFileName);
+    if (!camera_.Saved()) return Missing(runningFileName);
     return doneSaved;
   }
 
@@ -120,6 +137,7 @@ class WindowRenderer {
   }
 
   globetile::WindowFlow& flow_;
+  RunningStateCamera& camera_;
   QDir folder_;
 };
 
@@ -131,10 +149,16 @@ int RenderAll(const QDir& folder, const std::filesystem::path& workFolder) {
   settings.destinationDirectory = workFolder.string();
   settings.aboveSeaLevelOnly = 1;
 
+  RunningStateCamera camera;
   globetile::FlowEnvironment environment;
   environment.messageBox = std::make_unique<PrintedMessages>();
+  environment.convert = [&camera](globetile::ConversionSettings& converted,
+                                  const std::string& mifFileName, const std::string& midFileName,
+                                  const globetile::StatusHook& statusHook) {
+    return camera.Convert(converted, mifFileName, midFileName, statusHook);
+  };
   globetile::WindowFlow flow(settings, globetile::CreateFlowWindow, std::move(environment));
-  WindowRenderer renderer(flow, folder);
+  WindowRenderer renderer(flow, camera, folder);
 
   const struct {
     WindowId id;

@@ -113,15 +113,6 @@ TEST_F(InfoWindowsTest, ReopenedWindowIsCreatedAfresh) {
   EXPECT_EQ(second.findChild<QLabel*>("Label1")->text(), "The Globe CD-ROM are available from the");
 }
 
-TEST_F(InfoWindowsTest, EveryLabelTextFitsItsLabel) {
-  for (const InfoWindow& info : kInfoWindows) {
-    for (auto* label : OpenedWindow(info.id).findChildren<QLabel*>()) {
-      SCOPED_TRACE(label->objectName().toStdString());
-      EXPECT_LE(label->heightForWidth(label->width()), label->height());
-    }
-  }
-}
-
 // Runs of spaces belong to the texts: they push what follows onto a new line.
 TEST_F(InfoWindowsTest, TextsKeepTheirRunsOfSpaces) {
   const struct {

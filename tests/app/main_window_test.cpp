@@ -73,22 +73,6 @@ TEST_F(MainWindowTest, ControlsHaveTheirNamesTextsAndPlaces) {
   }
 }
 
-TEST_F(MainWindowTest, SentenceUsesTheNamedFontSizesWhereTheTextFits) {
-  FlowWindow& window = OpenedWindow(WindowId::Main);
-  // Short texts fit their controls in any face, so they keep the size asked for.
-  const struct {
-    const char* name;
-    double points;
-  } cases[] = {{"Label11", 13.8}, {"Label8", 9.6}, {"Command4", 9.6}};
-  for (const auto& [name, points] : cases) {
-    SCOPED_TRACE(name);
-    auto* control = window.findChild<QWidget*>(QString::fromLatin1(name));
-    ASSERT_NE(control, nullptr);
-    EXPECT_EQ(control->font().family(), "MS Sans Serif");
-    EXPECT_DOUBLE_EQ(control->font().pointSizeF(), points);
-  }
-}
-
 TEST_F(MainWindowTest, BottomButtonsStandInPureBlueFrames) {
   FlowWindow& window = OpenedWindow(WindowId::Main);
   const struct {
@@ -107,18 +91,6 @@ TEST_F(MainWindowTest, BottomButtonsStandInPureBlueFrames) {
     // The button lies on top of its frame; the frame shows around it.
     EXPECT_EQ(window.childAt(button.geometry().center()), &button);
     EXPECT_EQ(window.childAt(frame->geometry().topLeft() + QPoint(1, 1)), frame);
-  }
-}
-
-TEST_F(MainWindowTest, EveryTextFitsItsControl) {
-  FlowWindow& window = OpenedWindow(WindowId::Main);
-  for (auto* label : window.findChildren<QLabel*>()) {
-    SCOPED_TRACE(label->objectName().toStdString());
-    EXPECT_LE(label->heightForWidth(label->width()), label->height());
-  }
-  for (auto* button : window.findChildren<QPushButton*>()) {
-    SCOPED_TRACE(button->objectName().toStdString());
-    EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width());
   }
 }
 

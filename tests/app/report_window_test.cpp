@@ -1,11 +1,36 @@
-// The report window when the conversion meets a file error or a tile of the
-// wrong length: the program goes on and the user is told.
+// The report window: what it draws of its states while the pass holds the
+// event loop, and a conversion that meets a file error or a tile of the wrong
+// length, after which the program goes on and the user is told.
+#include <QImage>
+#include <QScreen>
+#include <QTest>
 #include <filesystem>
+#include <vector>
 
+#include "pass/conversion_pass.h"
 #include "window_fixture.h"
 
 namespace globetile::testing {
 namespace {
+
+// What the window last drew on the screen inside `rect`. A fresh rendering
+// would show its controls as they are now; while the pass holds the event
+// loop, the user sees only what was drawn.
+QImage DrawnOnScreen(const QWidget& window, const QRect& rect) {
+  return window.screen()
+      ->grabWindow(window.winId(), rect.x(), rect.y(), rect.width(), rect.height())
+      .toImage();
+}
+
+bool HoldsOnly(const QImage& image, const QColor& colour) {
+  if (image.isNull()) return false;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (image.pixelColor(x, y) != colour) return false;
+    }
+  }
+  return true;
+}
 
 class ReportWindowTest : public WindowTest {
  protected:
@@ -30,6 +55,35 @@ TEST_F(ReportWindowTest, OpensReadyWithAnEmptyStatusLine) {
   EXPECT_TRUE(ButtonShown("Command4"));
   EXPECT_TRUE(ButtonShown("Command5"));
   for (const char* name : {"Command1", "Command2", "Command3"}) EXPECT_FALSE(ButtonShown(name));
+}
+
+TEST_F(ReportWindowTest, ButtonsOfEachStateAreDrawnOnlyInIt) {
+  WriteFlatTile(tiles_, "E120N45.MAX", 1);
+  WalkToReport(tiles_, QStringLiteral("E120N45.MAX"), FolderText());
+  FlowWindow& report = OpenWindow(WindowId::Report);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&report));
+  const QColor background = report.palette().color(QPalette::Window);
+  const QRect readyButtons[] = {Button(WindowId::Report, "Command4").geometry(),
+                                Button(WindowId::Report, "Command5").geometry()};
+  for (const QRect& rect : readyButtons) {
+    EXPECT_FALSE(HoldsOnly(DrawnOnScreen(report, rect), background));
+  }
+
+  std::vector<QImage> whileRunning;
+  beforeStatus_ = [&](const std::string& status) {
+    if (status == kProcessingUnderWay) return;
+    for (const QRect& rect : readyButtons) whileRunning.push_back(DrawnOnScreen(report, rect));
+  };
+  Click(WindowId::Report, "Command4");
+
+  ASSERT_EQ(whileRunning.size(), 2U);
+  for (const QImage& drawn : whileRunning) EXPECT_TRUE(HoldsOnly(drawn, background));
+  // Drawn by the pass's last status call, before the event loop runs again.
+  for (const char* name : {"Command1", "Command2", "Command3"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(
+        HoldsOnly(DrawnOnScreen(report, Button(WindowId::Report, name).geometry()), background));
+  }
 }
 
 TEST_F(ReportWindowTest, MissingDestinationIsShownAndTheProgramGoesOn) {

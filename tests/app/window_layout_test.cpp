@@ -1,13 +1,13 @@
-// Captions, outer sizes, positions and keyboard order of the chain windows.
+// Captions, frames, outer sizes, positions and keyboard order of the chain
+// windows.
+#include <QScreen>
+#include <QWindow>
+
 #include "window_fixture.h"
 #include "window_kit/twips_layout.h"
 
 namespace globetile::testing {
 namespace {
-
-QRect PixelRect(int left, int top, int width, int height) {
-  return {TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height)};
-}
 
 struct WindowFrame {
   WindowId id;
@@ -33,6 +33,72 @@ INSTANTIATE_TEST_SUITE_P(
         WindowFrame{WindowId::Destination, "Definition of the DESTINATION repertory",
                     PixelRect(3180, 2220, 6384, 5784)},
         WindowFrame{WindowId::Report, "processing report", PixelRect(3216, 2172, 6348, 6216)}));
+
+struct FrameButtons {
+  WindowId id;
+  bool offered;  // the window menu, minimise, maximise and close
+};
+
+class ChainWindowButtonsTest : public WindowTest,
+                               public ::testing::WithParamInterface<FrameButtons> {};
+
+// What the window system is asked for: File selection's frame has a caption
+// and a sizable border but no buttons and no window menu.
+TEST_P(ChainWindowButtonsTest, FrameOffersItsButtonsOnlyWhereTheLayoutHasThem) {
+  const QWindow* frame = OpenedWindow(GetParam().id).windowHandle();
+  ASSERT_NE(frame, nullptr);
+  const Qt::WindowFlags flags = frame->flags();
+  EXPECT_TRUE(flags.testFlag(Qt::Window));
+  EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+  EXPECT_FALSE(flags.testFlag(Qt::FramelessWindowHint));
+  const struct {
+    Qt::WindowType flag;
+    const char* name;
+  } buttons[] = {{Qt::WindowSystemMenuHint, "window menu"},
+                 {Qt::WindowMinimizeButtonHint, "minimise"},
+                 {Qt::WindowMaximizeButtonHint, "maximise"},
+                 {Qt::WindowCloseButtonHint, "close"}};
+  for (const auto& [flag, name] : buttons) {
+    EXPECT_EQ(flags.testFlag(flag), GetParam().offered) << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ChainWindows, ChainWindowButtonsTest,
+                         ::testing::Values(FrameButtons{WindowId::SourceFile, false},
+                                           FrameButtons{WindowId::Destination, true}));
+
+struct Placement {
+  const char* situation;
+  QRect wanted;
+  QRect available;
+  QPoint placed;
+};
+
+class WindowPlacementTest : public ::testing::TestWithParam<Placement> {};
+
+TEST_P(WindowPlacementTest, WindowLiesOnTheAvailableArea) {
+  SCOPED_TRACE(GetParam().situation);
+  EXPECT_EQ(PositionOnAvailableArea(GetParam().wanted, GetParam().available), GetParam().placed);
+}
+
+// A window of the layouts, 423 x 414 pixels at 214, 143, on screens of
+// several sizes; a panel may take the top or the left of the screen.
+INSTANTIATE_TEST_SUITE_P(
+    Screens, WindowPlacementTest,
+    ::testing::Values(
+        Placement{"large screen", {214, 143, 423, 414}, {0, 0, 1920, 1050}, {214, 143}},
+        Placement{"scaled by two", {214, 143, 423, 414}, {0, 0, 960, 510}, {214, 96}},
+        Placement{"narrow", {214, 143, 423, 414}, {0, 0, 600, 800}, {177, 143}},
+        Placement{"panel at the top", {214, 10, 423, 414}, {0, 32, 1024, 736}, {214, 32}},
+        Placement{"panel at the left", {20, 143, 423, 414}, {64, 0, 960, 768}, {64, 143}},
+        Placement{"smaller than the window", {214, 143, 423, 414}, {0, 24, 400, 300}, {0, 24}},
+        Placement{"second screen", {214, 143, 423, 414}, {1920, 0, 1280, 1024}, {1920, 143}}));
+
+TEST(PlaceWindowInTwips, WindowPlacedBeyondItsScreenIsMovedOntoIt) {
+  QWidget window;
+  PlaceWindowInTwips(window, 60000, 60000, 6000, 6000);
+  EXPECT_TRUE(window.screen()->availableGeometry().contains(window.frameGeometry()));
+}
 
 struct ControlPlace {
   WindowId id;

@@ -1,6 +1,8 @@
 // The source file and destination windows: their linked lists, the present
 // choice, the name check and the failing drive.
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "window_fixture.h"
@@ -8,12 +10,81 @@
 namespace globetile::testing {
 namespace {
 
+// WCAG's relative luminance of a colour on the screen.
+double RelativeLuminance(const QColor& colour) {
+  const auto linear = [](double channel) {
+    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+         0.0722 * linear(colour.blueF());
+}
+
+double ContrastRatio(const QColor& one, const QColor& other) {
+  const double first = RelativeLuminance(one);
+  const double second = RelativeLuminance(other);
+  return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+// Whether the last `length` characters of the box's text lie inside the part
+// of it that is drawn.
+bool EndInView(const QTextEdit& box, int length) {
+  QTextCursor cursor(box.document());
+  const int end = static_cast<int>(box.toPlainText().size());
+  for (const int position : {end - length, end}) {
+    cursor.setPosition(position);
+    if (!box.viewport()->rect().contains(box.cursorRect(cursor))) return false;
+  }
+  return true;
+}
+
 class SourceFileWindowTest : public WindowTest {
  protected:
   void Open() const { flow_->OpenWindow(WindowId::SourceFile); }
   FileList& Files() const { return ControlOf<FileList>(WindowId::SourceFile, "Filelistbox"); }
   QString Route() const { return ControlOf<QLabel>(WindowId::SourceFile, "route").text(); }
+  QTextEdit& ChoiceBox() const { return ControlOf<QTextEdit>(WindowId::SourceFile, "fichin"); }
 };
+
+TEST_F(SourceFileWindowTest, DisabledTextsTakeNoInputButStayReadable) {
+  Open();
+  const QColor window = OpenWindow(WindowId::SourceFile).palette().color(QPalette::Window);
+  for (const char* name : {"Text1", "Text2", "Text3", "fichin"}) {
+    SCOPED_TRACE(name);
+    const auto& box = ControlOf<QTextEdit>(WindowId::SourceFile, name);
+    EXPECT_FALSE(box.isEnabled());
+    const QColor text = box.palette().color(QPalette::Disabled, QPalette::Text);
+    const QWidget& ground = *box.viewport();
+    EXPECT_GE(
+        ContrastRatio(text, ground.palette().color(QPalette::Disabled, ground.backgroundRole())),
+        4.5);
+    EXPECT_GE(ContrastRatio(text, window), 4.5);
+  }
+  // The first help text is the red one.
+  const QColor red = ControlOf<QTextEdit>(WindowId::SourceFile, "Text1")
+                         .palette()
+                         .color(QPalette::Disabled, QPalette::Text);
+  EXPECT_EQ(red.hslHue(), 0);
+  EXPECT_EQ(red.hslSaturation(), 255);
+}
+
+TEST_F(SourceFileWindowTest, ChoiceDisplayKeepsTheFileNameOfALongPathInView) {
+  const QString tiles = MakeFolder(
+      "a folder whose name is long enough/to push the name of the tile/out of the one line of the "
+      "choice display");
+  WriteFlatTile(tiles, "E120N45.AVG", 1);
+  WriteFlatTile(tiles, "E120N45.MAX", 1);
+  settings_.sourceDirectory = tiles.toStdString();
+  settings_.tileFileName = "E120N45.AVG";
+  Open();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&OpenWindow(WindowId::SourceFile)));
+  ASSERT_EQ(Choice(), tiles + "/E120N45.AVG");
+  ASSERT_GT(ChoiceBox().document()->size().height(), ChoiceBox().viewport()->height());
+  EXPECT_TRUE(EndInView(ChoiceBox(), 12));
+
+  SelectFileEntry(QStringLiteral("E120N45.MAX"));
+  ASSERT_EQ(Choice(), tiles + "/E120N45.MAX");
+  EXPECT_TRUE(EndInView(ChoiceBox(), 12));
+}
 
 TEST_F(SourceFileWindowTest, FirstOpeningShowsThePatternAloneAtTheCurrentDirectory) {
   Open();

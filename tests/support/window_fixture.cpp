@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/window_factory.h"
+#include "pass/conversion_pass.h"
 #include "tile/tile_grid.h"
 #include "window_kit/twips_layout.h"
 
@@ -46,6 +47,14 @@ WindowTest::WindowTest() : previousCurrentDirectory_(QDir::currentPath()) {
   messages_ = messages.get();
   environment.messageBox = std::move(messages);
   environment.endProgram = [this] { ++exitCalls_; };
+  environment.convert = [this](ConversionSettings& settings, const std::string& mifFileName,
+                               const std::string& midFileName, const StatusHook& statusHook) {
+    return ConversionPass(settings, mifFileName, midFileName,
+                          [this, &statusHook](const std::string& status) {
+                            if (beforeStatus_) beforeStatus_(status);
+                            statusHook(status);
+                          });
+  };
   flow_ = std::make_unique<WindowFlow>(settings_, CreateFlowWindow, std::move(environment));
 }
 

@@ -58,7 +58,8 @@ class RecordingMessageBox : public MessageBox {
 };
 
 // A window flow over real windows, with the process's current directory in a
-// fresh folder, test volumes, a recording message box and a counted exit.
+// fresh folder, test volumes, a recording message box, a counted exit and the
+// real conversion, which runs beforeStatus_ before each of its status calls.
 class WindowTest : public ::testing::Test {
  protected:
   WindowTest();
@@ -105,6 +106,9 @@ class WindowTest : public ::testing::Test {
   ConversionSettings settings_;
   RecordingMessageBox* messages_ = nullptr;
   int exitCalls_ = 0;
+  // Runs inside the conversion, before the window hears of `status`: the
+  // second time, the screen shows what the window drew while the pass ran.
+  std::function<void(const std::string& status)> beforeStatus_;
   std::unique_ptr<WindowFlow> flow_;
 };
 
