@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds GlobeTile with warnings as errors and runs
-# every test: the code's format, the layers of the includes, the suites under CTest, then the same suites under
+# every test: the code's format, the layers of the includes, the suites under CTest, the engine's
+# suite built without the Linux-only calls, then the same suites under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets for a
 # bounded time, and the soak run of globetile-convert.
 set -euo pipefail
@@ -10,6 +11,7 @@ GLOBETILE_BUILD_DIR=build-test scripts/prepare.sh -DGLOBETILE_WERROR=ON
 scripts/check_format.sh
 scripts/check_layers.sh
 ctest --test-dir build-test --output-on-failure --parallel "$(nproc)" --timeout 300
+scripts/portable.sh
 scripts/sanitize.sh
 scripts/fuzz.sh
 scripts/soak.sh

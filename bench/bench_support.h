@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,16 +40,48 @@ class ScratchFolder {
   std::filesystem::path path_;
 };
 
-// Where scratch folders go: the first command-line argument, else the
-// system's temporary directory.
-std::filesystem::path ScratchParent(int argc, char** argv);
+// What every benchmark takes: [--reference TOOL] [SCRATCH]. SCRATCH is where
+// scratch folders go (default: the system's temporary directory); TOOL is
+// another build's globetile-convert, such as the previous commit's, whose
+// output must match this build's byte for byte and whose time is measured
+// beside this build's.
+struct BenchArguments {
+  std::filesystem::path scratchParent;
+  std::string referenceTool;  // "" when none was given
+};
+
+// Exits with a usage message on arguments it does not know.
+BenchArguments ParseBenchArguments(int argc, char** argv);
 
 // The bytes of the files directly in `folder`.
 std::uintmax_t FolderBytes(const std::filesystem::path& folder);
+
+std::string FileBytes(const std::filesystem::path& path);
+
+// The names of the files directly in `folder`.
+std::set<std::string> FileNames(const std::filesystem::path& folder);
+
+// Two folders' files compared by name and bytes.
+struct FolderComparison {
+  std::size_t compared = 0;   // files present in both
+  std::size_t differing = 0;  // of those, with other bytes
+  std::size_t onlyInOne = 0;
+
+  bool Same() const { return compared > 0 && differing == 0 && onlyInOne == 0; }
+};
+
+FolderComparison CompareFolders(const std::filesystem::path& first,
+                                const std::filesystem::path& second);
 
 // Land in the western `landShare` of every row, rising from west to east and
 // varying by row; sea level (0) elsewhere. A tile with landShare 1 makes an
 // object of every cell.
 void WriteTerrainTile(const std::filesystem::path& path, double landShare);
+
+// A tile whose rows are of every sort a conversion treats apart: no data,
+// sea, runs of equal land values, any value at all; drawn from `seed`. The
+// file holds `lengthShare` of the grid's values (below 1 a short file, above
+// a long one).
+void WriteVariedTile(const std::filesystem::path& path, std::uint32_t seed, double lengthShare);
 
 }  // namespace globetile::bench

@@ -2,7 +2,8 @@
 // file straight from the file (gzip-compressed or plain) than to convert the
 // same squares cut into tiles beforehand, for a region and for the whole file;
 // its peak memory for the whole compressed file; and whether both ways give
-// the same pairs.
+// the same pairs. Given a reference build, its conversion straight from the
+// .gz is timed beside them and checked against them too.
 #include <zlib.h>
 
 #include <algorithm>
@@ -12,9 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <numbers>
-#include <set>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -249,11 +248,23 @@ ChildRun RunTool(const std::string& tool, unsigned workers, const fs::path& outp
   return run;
 }
 
-// One way to convert the same squares: the arguments after "-o DIR".
+// One way to convert the same squares: the arguments after "-o DIR", and
+// which build's globetile-convert takes them.
 struct Way {
   std::string label;
   std::vector<std::string> arguments;
+  std::string tool = GLOBETILE_CONVERT_PATH;
 };
+
+// With a reference build, its conversion straight from the .gz joins the
+// ways, before the last (the reference of the ratios).
+void AddReferenceWay(std::vector<Way>& ways, const std::string& referenceTool) {
+  if (referenceTool.empty()) return;
+  Way reference = ways.front();
+  reference.label = "reference from .gz";
+  reference.tool = referenceTool;
+  ways.insert(ways.end() - 1, reference);
+}
 
 struct Timing {
   std::vector<double> seconds;
@@ -278,8 +289,7 @@ std::vector<std::vector<Timing>> TimeInterleaved(const std::vector<Way>& ways,
   for (int repetition = 0; repetition < repetitions; ++repetition) {
     for (std::size_t w = 0; w < workerCounts.size(); ++w) {
       for (std::size_t i = 0; i < ways.size(); ++i) {
-        timings[w][i].Add(
-            RunTool(GLOBETILE_CONVERT_PATH, workerCounts[w], output, ways[i].arguments));
+        timings[w][i].Add(RunTool(ways[i].tool, workerCounts[w], output, ways[i].arguments));
         timings[w][i].outputBytes = FolderBytes(output);
       }
     }
@@ -334,38 +344,6 @@ void PrintTimings(const std::vector<Way>& ways, const std::vector<unsigned>& wor
   }
 }
 
-std::string FileBytes(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-std::set<std::string> FileNames(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
-  return names;
-}
-
-struct FolderComparison {
-  std::size_t compared = 0;   // files present in both
-  std::size_t differing = 0;  // of those, with other bytes
-  std::size_t onlyInOne = 0;
-
-  bool Same() const { return compared > 0 && differing == 0 && onlyInOne == 0; }
-};
-
-FolderComparison CompareFolders(const fs::path& first, const fs::path& second) {
-  const std::set<std::string> firstNames = FileNames(first);
-  const std::set<std::string> secondNames = FileNames(second);
-  FolderComparison comparison;
-  for (const std::string& name : firstNames) {
-    if (!secondNames.contains(name)) continue;
-    ++comparison.compared;
-    if (FileBytes(first / name) != FileBytes(second / name)) ++comparison.differing;
-  }
-  comparison.onlyInOne = firstNames.size() + secondNames.size() - 2 * comparison.compared;
-  return comparison;
-}
-
 // Converts the squares each way and compares every pair with those converted
 // from the cut tiles (the last way); any difference ends the benchmark. Returns
 // the bytes of one conversion's output.
@@ -373,11 +351,11 @@ std::uintmax_t CheckSamePairs(const std::vector<Way>& ways, unsigned workers,
                               const ScratchFolder& scratch) {
   const fs::path reference = scratch.Path() / "reference";
   const fs::path candidate = scratch.Path() / "candidate";
-  RunTool(GLOBETILE_CONVERT_PATH, workers, reference, ways.back().arguments);
+  RunTool(ways.back().tool, workers, reference, ways.back().arguments);
   const std::uintmax_t outputBytes = FolderBytes(reference);
   bool same = true;
   for (std::size_t i = 0; i + 1 < ways.size(); ++i) {
-    RunTool(GLOBETILE_CONVERT_PATH, workers, candidate, ways[i].arguments);
+    RunTool(ways[i].tool, workers, candidate, ways[i].arguments);
     const FolderComparison comparison = CompareFolders(candidate, reference);
     std::printf(
         "  check %-22s against %s: %zu files compared, %zu differ, %zu in one folder only\n",
@@ -423,15 +401,17 @@ void PrintSyntheticFile(const fs::path& plain, const fs::path& gzip, const Globe
 
 // Returns the bytes of the region's pairs.
 std::uintmax_t MeasureRegion(const ScratchFolder& scratch, const SquareRegion& region,
-                             const fs::path& plain, const fs::path& gzip, unsigned cores) {
+                             const fs::path& plain, const fs::path& gzip, unsigned cores,
+                             const std::string& referenceTool) {
   std::printf("Region %s, %d x %d squares, unfused:\n", region.Text().c_str(), region.side,
               region.side);
-  const std::vector<Way> ways{
+  std::vector<Way> ways{
       {"straight from .gz", {"--squares", region.Text(), gzip.string()}},
       {"straight from plain", {"--squares", region.Text(), plain.string()}},
       {"pre-cut tiles", CutTiles(scratch.Path() / "region-tiles", cores,
                                  {"--squares", region.Text(), gzip.string()})},
   };
+  AddReferenceWay(ways, referenceTool);
   const std::uintmax_t outputBytes = CheckSamePairs(ways, cores, scratch);
   std::vector<unsigned> workerCounts{2, cores};
   workerCounts.erase(std::unique(workerCounts.begin(), workerCounts.end()), workerCounts.end());
@@ -445,7 +425,8 @@ std::uintmax_t MeasureRegion(const ScratchFolder& scratch, const SquareRegion& r
 // The whole file's output is large: on a small scratch folder (/dev/shm) it is
 // fused rather than left to fill the folder.
 void MeasureWholeFile(const ScratchFolder& scratch, const fs::path& gzip,
-                      std::uintmax_t unfusedBytes, unsigned cores) {
+                      std::uintmax_t unfusedBytes, unsigned cores,
+                      const std::string& referenceTool) {
   const bool roomy = static_cast<double>(unfusedBytes) <
                      kWholeFileRoomShare * static_cast<double>(fs::space(scratch.Path()).available);
   std::printf("Whole file, every square, %s (about %.0f MB of pairs unfused):\n",
@@ -454,6 +435,7 @@ void MeasureWholeFile(const ScratchFolder& scratch, const fs::path& gzip,
       {"straight from .gz", {gzip.string()}},
       {"pre-cut tiles", CutTiles(scratch.Path() / "whole-tiles", cores, {gzip.string()})},
   };
+  AddReferenceWay(ways, referenceTool);
   if (!roomy) {
     for (Way& way : ways) way.arguments.insert(way.arguments.begin(), "--fuse");
   }
@@ -466,7 +448,8 @@ void MeasureWholeFile(const ScratchFolder& scratch, const fs::path& gzip,
 }
 
 void Run(int argc, char** argv) {
-  const ScratchFolder scratch(ScratchParent(argc, argv));
+  const BenchArguments arguments = ParseBenchArguments(argc, argv);
+  const ScratchFolder scratch(arguments.scratchParent);
   const Globe10FileName file = globetile::ReadGlobe10FileName(kGlobe10Name).name;
   const SquareRegion region = MiddleRegion(file, kRegionSide);
   const fs::path plain = scratch.Path() / kGlobe10Name;
@@ -475,9 +458,11 @@ void Run(int argc, char** argv) {
   PrintSyntheticFile(plain, gzip, file, region, land);
 
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const std::uintmax_t regionBytes = MeasureRegion(scratch, region, plain, gzip, cores);
+  const std::uintmax_t regionBytes =
+      MeasureRegion(scratch, region, plain, gzip, cores, arguments.referenceTool);
   PrintInflateTimes(gzip, file, region);
-  MeasureWholeFile(scratch, gzip, EstimatedWholeFileOutput(regionBytes, land), cores);
+  MeasureWholeFile(scratch, gzip, EstimatedWholeFileOutput(regionBytes, land), cores,
+                   arguments.referenceTool);
 }
 
 }  // namespace

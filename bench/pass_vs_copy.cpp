@@ -1,8 +1,14 @@
-// How long one conversion takes next to copying the pair it writes: the
-// conversion formats every number, the copy only moves the same bytes.
+// One tile's conversion next to moving the same bytes: in-process, its rate
+// of output against the rate at which this machine's page cache takes those
+// bytes; as a whole process that replaces an existing pair, against `cp` of
+// the pair, since both start a process and write the same bytes.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +25,7 @@ namespace fs = std::filesystem;
 
 constexpr int kRepetitions = 41;
 constexpr const char* kTileName = "E010N45.AVG";
+constexpr std::size_t kWritePiece = 64 * 1024;
 
 double TimePass(const ConversionSettings& prepared, const OutputNames& names) {
   ConversionSettings settings = prepared;
@@ -30,14 +37,86 @@ double TimePass(const ConversionSettings& prepared, const OutputNames& names) {
   return seconds;
 }
 
+// Writes `bytes` in 64 KB pieces into a new file at `path`, the old one
+// removed first: the pass too frees the pages of the pair it replaces. No
+// rename replaces a file here, which on ext4 would start writing it out.
+void WriteAnew(const fs::path& path, const std::string& bytes) {
+  fs::remove(path);
+  const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  for (std::size_t done = 0; descriptor >= 0 && done < bytes.size();) {
+    const ssize_t written =
+        write(descriptor, bytes.data() + done, std::min(kWritePiece, bytes.size() - done));
+    if (written <= 0) break;
+    done += static_cast<std::size_t>(written);
+  }
+  if (descriptor < 0 || close(descriptor) != 0) std::perror(path.c_str());
+}
+
+struct Pair {
+  std::string mif;
+  std::string mid;
+
+  std::size_t Bytes() const { return mif.size() + mid.size(); }
+  bool operator==(const Pair&) const = default;
+};
+
+Pair ReadPair(const fs::path& folder, const OutputNames& names) {
+  return {FileBytes(folder / names.mifFileName), FileBytes(folder / names.midFileName)};
+}
+
+double TimeWrites(const fs::path& folder, const OutputNames& names, const Pair& pair) {
+  const auto start = std::chrono::steady_clock::now();
+  WriteAnew(folder / names.mifFileName, pair.mif);
+  WriteAnew(folder / names.midFileName, pair.mid);
+  return SecondsSince(start);
+}
+
+std::vector<std::string> ToolCommand(const std::string& tool, const fs::path& output,
+                                     const fs::path& tile) {
+  return {tool, "-q", "-j", "1", "-o", output.string(), tile.string()};
+}
+
+struct Medians {
+  double pass = 0;
+  double write = 0;
+  double copy = 0;
+  double tool = 0;
+  std::optional<double> reference;
+};
+
+void PrintMedians(const Medians& medians, std::size_t pairBytes) {
+  const double bytes = static_cast<double>(pairBytes);
+  std::printf("  in-process, one worker:\n");
+  std::printf("    ConversionPass               %8.3f ms  %5.2f GB/s  (aim: at least 1 GB/s)\n",
+              medians.pass * 1e3, bytes / medians.pass / 1e9);
+  std::printf("    the same bytes written       %8.3f ms  %5.2f GB/s  (the page cache's rate)\n",
+              medians.write * 1e3, bytes / medians.write / 1e9);
+  std::printf("    ConversionPass reaches       %8.2f of the page cache's rate\n",
+              medians.write / medians.pass);
+  std::printf("  whole processes, replacing the pair:\n");
+  std::printf("    cp of the pair               %8.3f ms\n", medians.copy * 1e3);
+  std::printf(
+      "    globetile-convert            %8.3f ms  %5.2f x cp  (aim: at most 1.0 on tmpfs,"
+      " 1.2 on disk)\n",
+      medians.tool * 1e3, medians.tool / medians.copy);
+  if (medians.reference) {
+    std::printf("    reference globetile-convert  %8.3f ms  %5.2f x cp\n", *medians.reference * 1e3,
+                *medians.reference / medians.copy);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const ScratchFolder scratch(ScratchParent(argc, argv));
+  const BenchArguments arguments = ParseBenchArguments(argc, argv);
+  const ScratchFolder scratch(arguments.scratchParent);
   const fs::path tiles = scratch.Subfolder("tiles");
   const fs::path output = scratch.Subfolder("output");
   const fs::path copies = scratch.Subfolder("copies");
-  WriteTerrainTile(tiles / kTileName, 1.0);
+  const fs::path writes = scratch.Subfolder("writes");
+  const fs::path referenceOutput = scratch.Subfolder("reference");
+  const fs::path tile = tiles / kTileName;
+  WriteTerrainTile(tile, 1.0);
 
   // Band 1, unfused, above sea level only: every one of the 14400 cells is land.
   ConversionSettings settings;
@@ -49,29 +128,48 @@ int main(int argc, char** argv) {
   const std::vector<std::string> copyCommand{"cp", (output / names.mifFileName).string(),
                                              (output / names.midFileName).string(),
                                              copies.string()};
-  const std::vector<std::string> toolCommand{
-      GLOBETILE_CONVERT_PATH, "-q", "-j", "1", "-o", output.string(), (tiles / kTileName).string()};
+  const std::vector<std::string> toolCommand = ToolCommand(GLOBETILE_CONVERT_PATH, output, tile);
+  const std::vector<std::string> referenceCommand =
+      ToolCommand(arguments.referenceTool, referenceOutput, tile);
+  const bool withReference = !arguments.referenceTool.empty();
 
-  TimePass(settings, names);  // warm the caches and create the pair
+  // Warm the caches and create every pair, so that each run replaces one.
+  TimePass(settings, names);
+  const Pair pair = ReadPair(output, names);
   RunChild(copyCommand);
-  std::vector<double> passSeconds, copySeconds, toolSeconds;
-  for (int repetition = 0; repetition < kRepetitions; ++repetition) {
-    passSeconds.push_back(TimePass(settings, names));
-    copySeconds.push_back(RunChild(copyCommand).seconds);
-    toolSeconds.push_back(RunChild(toolCommand).seconds);
+  TimeWrites(writes, names, pair);
+  if (withReference) {
+    RunChild(referenceCommand);
+    if (ReadPair(referenceOutput, names) != pair) {
+      std::fprintf(stderr, "the reference tool wrote another pair than this build\n");
+      return 1;
+    }
   }
 
-  const auto pairBytes =
-      fs::file_size(output / names.mifFileName) + fs::file_size(output / names.midFileName);
-  const double pass = Median(passSeconds);
-  const double copy = Median(copySeconds);
-  const double tool = Median(toolSeconds);
-  std::printf("band-1 AVG tile, unfused, 14400 objects, pair of %ju bytes; medians of %d runs\n",
-              static_cast<std::uintmax_t>(pairBytes), kRepetitions);
-  std::printf("  ConversionPass            %8.3f ms\n", pass * 1e3);
-  std::printf("  cp of the pair            %8.3f ms\n", copy * 1e3);
-  std::printf("  globetile-convert process %8.3f ms\n", tool * 1e3);
-  std::printf("  ConversionPass / cp       %8.2f   (aim: at most 3)\n", pass / copy);
-  std::printf("  process / cp              %8.2f\n", tool / copy);
+  // In-process and whole-process runs are interleaved apart: a child between
+  // two passes would leave them colder caches than either measure has alone.
+  std::vector<double> pass, write, copy, tool, reference;
+  for (int repetition = 0; repetition < kRepetitions; ++repetition) {
+    pass.push_back(TimePass(settings, names));
+    write.push_back(TimeWrites(writes, names, pair));
+  }
+  for (int repetition = 0; repetition < kRepetitions; ++repetition) {
+    copy.push_back(RunChild(copyCommand).seconds);
+    tool.push_back(RunChild(toolCommand).seconds);
+    if (withReference) reference.push_back(RunChild(referenceCommand).seconds);
+  }
+  if (ReadPair(output, names) != pair) {
+    std::fprintf(stderr, "globetile-convert wrote another pair than ConversionPass\n");
+    return 1;
+  }
+
+  std::printf(
+      "band-1 AVG tile, unfused, 14400 objects, pair of %zu bytes, in %s;"
+      " medians of %d runs%s\n",
+      pair.Bytes(), arguments.scratchParent.c_str(), kRepetitions,
+      withReference ? "; the reference wrote the same bytes" : "");
+  Medians medians{Median(pass), Median(write), Median(copy), Median(tool), std::nullopt};
+  if (withReference) medians.reference = Median(reference);
+  PrintMedians(medians, pair.Bytes());
   return 0;
 }

@@ -54,26 +54,32 @@ class OutcomeSlots {
   std::size_t finished_ = 0;
 };
 
-}  // namespace
+// The job's outcome, or a skip once the batch was asked to stop.
+TileOutcome RunUnlessStopped(std::size_t index, const JobRunner& runJob,
+                             const BatchListener& listener) {
+  if (listener.stopRequested && listener.stopRequested()) return Skipped();
+  return runJob(index);
+}
 
-void RunBatch(std::size_t jobCount, unsigned workerCount, const JobRunner& runJob,
-              const BatchListener& listener) {
-  if (jobCount == 0) return;
-  OutcomeSlots slots(jobCount);
-  std::atomic<std::size_t> nextJob{0};
-  const auto work = [&] {
-    for (std::size_t index = nextJob++; index < jobCount; index = nextJob++) {
-      const bool stop = listener.stopRequested && listener.stopRequested();
-      slots.Fill(index, stop ? Skipped() : runJob(index));
-    }
-  };
-  const std::size_t threadCount = std::clamp<std::size_t>(workerCount, 1, jobCount);
+// One worker needs no thread: the calling thread converts each job and
+// reports it at once, which also spares a run of one tile a thread's start.
+void RunOnThisThread(std::size_t jobCount, const JobRunner& runJob, const BatchListener& listener) {
+  for (std::size_t index = 0; index < jobCount; ++index) {
+    const TileOutcome outcome = RunUnlessStopped(index, runJob, listener);
+    if (listener.reportInOrder) listener.reportInOrder(index, outcome);
+    if (listener.progress) listener.progress(index + 1);
+  }
+}
+
+// Starts up to `threadCount` threads running `work`. A low process limit or
+// a container may refuse threads: the work goes on with those that started.
+template <typename Work>
+std::vector<std::jthread> StartWorkers(std::size_t threadCount, const Work& work,
+                                       const BatchListener& listener) {
   std::vector<std::jthread> workers;
   workers.reserve(threadCount);
   std::string whyFewer;
   for (std::size_t i = 0; i < threadCount && whyFewer.empty(); ++i) {
-    // A low process limit or a container may refuse threads: the work goes on
-    // with those that started, or on this thread alone.
     try {
       workers.emplace_back(work);
     } catch (const std::system_error& refused) {
@@ -83,8 +89,11 @@ void RunBatch(std::size_t jobCount, unsigned workerCount, const JobRunner& runJo
   if (!whyFewer.empty() && listener.fewerWorkers) {
     listener.fewerWorkers(std::max<std::size_t>(workers.size(), 1), threadCount, whyFewer);
   }
-  if (workers.empty()) work();
+  return workers;
+}
 
+// Reports the outcomes in job order as the workers fill them in.
+void ReportAsFinished(std::size_t jobCount, OutcomeSlots& slots, const BatchListener& listener) {
   std::size_t finished = 0;
   std::size_t reported = 0;
   std::vector<TileOutcome> ready;
@@ -97,6 +106,25 @@ void RunBatch(std::size_t jobCount, unsigned workerCount, const JobRunner& runJo
     ready.clear();
     if (listener.progress) listener.progress(finished);
   }
+}
+
+}  // namespace
+
+void RunBatch(std::size_t jobCount, unsigned workerCount, const JobRunner& runJob,
+              const BatchListener& listener) {
+  if (jobCount == 0) return;
+  const std::size_t threadCount = std::clamp<std::size_t>(workerCount, 1, jobCount);
+  if (threadCount == 1) return RunOnThisThread(jobCount, runJob, listener);
+  OutcomeSlots slots(jobCount);
+  std::atomic<std::size_t> nextJob{0};
+  const auto work = [&] {
+    for (std::size_t index = nextJob++; index < jobCount; index = nextJob++) {
+      slots.Fill(index, RunUnlessStopped(index, runJob, listener));
+    }
+  };
+  const std::vector<std::jthread> workers = StartWorkers(threadCount, work, listener);
+  if (workers.empty()) return RunOnThisThread(jobCount, runJob, listener);
+  ReportAsFinished(jobCount, slots, listener);
 }
 
 }  // namespace globetile::cli

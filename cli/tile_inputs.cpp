@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <map>
+#include <string>
 #include <system_error>
+#include <unordered_map>
 
 #include "common/directory_text.h"
 #include "mif/output_names.h"
@@ -56,6 +57,25 @@ bool IsOfTheGlobe10Family(const fs::path& path) {
   return ReadGlobe10FileName(path.filename().string()).match != Globe10NameMatch::kNotOfTheFamily;
 }
 
+// An input file and what it is: a regular file, or not, or where it cannot
+// be looked at, why.
+struct NamedFile {
+  fs::path path;
+  bool isRegular = false;
+  std::error_code error;
+  std::string sortKey;  // for files found in a folder
+};
+
+// The order of paths below one folder, as fs::path orders them element by
+// element, from a comparison of text: with every separator the smallest
+// character, a folder's name sorts before any longer name it begins. Comparing
+// paths themselves took a large share of listing a folder of tiles.
+std::string SortKey(const fs::path& path) {
+  std::string key = path.string();
+  std::replace(key.begin(), key.end(), kDirectorySeparator, '\0');
+  return key;
+}
+
 class InputExpansion {
  public:
   explicit InputExpansion(const CommandLine& commandLine)
@@ -81,20 +101,19 @@ class InputExpansion {
     if (!error && fs::is_directory(status)) {
       AppendFolder(input);
     } else {
-      AppendNamedFile(input, status, error);
+      AppendNamedFile({input, fs::is_regular_file(status), error, {}});
     }
   }
 
   // A file named on the command line or found in a folder: what is not a
   // regular file is reported as such, a dangling link with the system's reason.
-  void AppendNamedFile(const fs::path& path, const fs::file_status& status,
-                       const std::error_code& error) {
-    if (error) {
-      Add(ProblemJob(path.string(), error.message()));
-    } else if (!fs::is_regular_file(status)) {
-      Add(ProblemJob(path.string(), "Not a regular file"));
+  void AppendNamedFile(const NamedFile& file) {
+    if (file.error) {
+      Add(ProblemJob(file.path.string(), file.error.message()));
+    } else if (!file.isRegular) {
+      Add(ProblemJob(file.path.string(), "Not a regular file"));
     } else {
-      AppendFile(path);
+      AppendFile(file.path);
     }
   }
 
@@ -102,31 +121,33 @@ class InputExpansion {
   // mean them as input, sorted by their path; other files are no input.
   void AppendFolder(const fs::path& folder) {
     std::error_code error;
-    const std::vector<fs::path> files =
-        commandLine_.recursive ? InputsIn<fs::recursive_directory_iterator>(folder, error)
-                               : InputsIn<fs::directory_iterator>(folder, error);
+    std::vector<NamedFile> files = commandLine_.recursive
+                                       ? InputsIn<fs::recursive_directory_iterator>(folder, error)
+                                       : InputsIn<fs::directory_iterator>(folder, error);
     if (error) {
       Add(ProblemJob(folder.string(), "Cannot read the folder: " + error.message()));
       return;
     }
     if (files.empty()) result_.emptyFolders.push_back(folder.string());
-    for (const fs::path& file : files) {
-      std::error_code statusError;
-      const fs::file_status status = fs::status(file, statusError);
-      AppendNamedFile(file, status, statusError);
-    }
+    std::sort(files.begin(), files.end(),
+              [](const NamedFile& a, const NamedFile& b) { return a.sortKey < b.sortKey; });
+    result_.jobs.reserve(result_.jobs.size() + files.size());
+    for (const NamedFile& file : files) AppendNamedFile(file);
   }
 
+  // The folder's listing tells the type of every entry but a link, so only
+  // links cost a look at the file itself.
   template <typename Iterator>
-  std::vector<fs::path> InputsIn(const fs::path& folder, std::error_code& error) const {
-    std::vector<fs::path> files;
+  std::vector<NamedFile> InputsIn(const fs::path& folder, std::error_code& error) const {
+    std::vector<NamedFile> files;
     for (Iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
       std::error_code ignored;
-      if (!entry->is_directory(ignored) && IsMeantAsInput(entry->path())) {
-        files.push_back(entry->path());
-      }
+      if (entry->is_directory(ignored) || !IsMeantAsInput(entry->path())) continue;
+      NamedFile& file = files.emplace_back();
+      file.path = entry->path();
+      file.isRegular = entry->is_regular_file(file.error);
+      file.sortKey = SortKey(file.path);
     }
-    std::sort(files.begin(), files.end());
     return files;
   }
 
@@ -223,7 +244,7 @@ class InputExpansion {
 
   // The files of a job come from the same name, so the first identifies them.
   void RejectCollisions() {
-    std::map<std::string, std::string> firstWriter;
+    std::unordered_map<std::string, std::string> firstWriter;
     for (TileJob& job : result_.jobs) {
       if (!job.problem.empty()) continue;
       const auto [earlier, isNew] =

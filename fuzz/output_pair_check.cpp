@@ -1,13 +1,15 @@
 #include "output_pair_check.h"
 
 #include <array>
-#include <charconv>
-#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
 #include <string_view>
 
 #include "fuzz_check.h"
 #include "mif/cell_colour.h"
 #include "mif/number_text.h"
+#include "pass/settings_grid.h"
 #include "tile/data_kind.h"
 
 namespace globetile::fuzz {
@@ -48,9 +50,9 @@ void CheckHeader(const std::vector<std::string_view>& lines, std::string_view ki
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Reads one number text (a space or "-", digits, maybe a point and more
+// Takes one number text (a space or "-", digits, maybe a point and more
 // digits without a trailing zero) from the front of `text`.
-double TakeNumberText(std::string_view& text) {
+std::string_view TakeNumberText(std::string_view& text) {
   Require(!text.empty() && (text[0] == ' ' || text[0] == '-'), "a number starts with its sign");
   std::size_t end = 1;
   while (end < text.size() && IsDigit(text[end])) ++end;
@@ -60,17 +62,16 @@ double TakeNumberText(std::string_view& text) {
     while (end < text.size() && IsDigit(text[end])) ++end;
     Require(end > fractionStart && text[end - 1] != '0', "a fraction has digits, no trailing 0");
   }
-  double number = 0;
-  std::from_chars(text.data() + 1, text.data() + end, number);
-  if (text[0] == '-') number = -number;
+  const std::string_view number = text.substr(0, end);
   text.remove_prefix(end);
   return number;
 }
 
-std::vector<double> NumbersAfter(std::string_view line, std::string_view keyword, int count) {
+std::vector<std::string_view> NumbersAfter(std::string_view line, std::string_view keyword,
+                                           int count) {
   Require(line.starts_with(keyword), "an object line starts with its keyword");
   line.remove_prefix(keyword.size());
-  std::vector<double> numbers;
+  std::vector<std::string_view> numbers;
   for (int i = 0; i < count; ++i) {
     if (i > 0) {
       Require(line.starts_with(' '), "numbers are separated by a space");
@@ -82,29 +83,58 @@ std::vector<double> NumbersAfter(std::string_view line, std::string_view keyword
   return numbers;
 }
 
-bool Within(double value, double low, double high) {
-  constexpr double kSlack = 1e-9;  // node positions are accumulated
-  return value >= low - kSlack && value <= high + kSlack;
+// The index of each line's text, west to east and north to south, from the
+// design's formulas written out here apart from the engine's: cell edges
+// afresh from their index, node positions summed step by step.
+struct LineTexts {
+  std::map<std::string, int, std::less<>> longitudes;
+  std::map<std::string, int, std::less<>> latitudes;
+
+  static int IndexOf(const std::map<std::string, int, std::less<>>& lines, std::string_view text) {
+    const auto found = lines.find(text);
+    Require(found != lines.end(), "a coordinate is one of the tile's lines, as the formulas give");
+    return found->second;
+  }
+};
+
+LineTexts CellEdgeTexts(const ConversionSettings& settings, const TileGrid& grid) {
+  LineTexts texts;
+  texts.longitudes[NumberText(settings.tileLongitude)] = 0;
+  for (int c = 1; c <= grid.columnsPerRow; ++c) {
+    texts.longitudes[NumberText(settings.tileLongitude +
+                                static_cast<double>(c) / grid.columnsPerRow)] = c;
+  }
+  for (int r = 0; r <= grid.rowCount; ++r) {
+    texts.latitudes[NumberText((settings.tileLatitude + 1) - static_cast<double>(r) / 120)] = r;
+  }
+  return texts;
 }
 
-void CheckRectangle(std::string_view line, const ConversionSettings& settings) {
-  const std::vector<double> edges = NumbersAfter(line, "RECT ", 4);
-  const double west = edges[0], north = edges[1], east = edges[2], south = edges[3];
-  Require(west < east && south < north, "a rectangle runs west to east and north to south");
-  Require(Within(west, settings.tileLongitude, settings.tileLongitude + 1) &&
-              Within(east, settings.tileLongitude, settings.tileLongitude + 1),
-          "a rectangle lies within the tile's longitudes");
-  Require(Within(south, settings.tileLatitude, settings.tileLatitude + 1) &&
-              Within(north, settings.tileLatitude, settings.tileLatitude + 1),
-          "a rectangle lies within the tile's latitudes");
-  Require(std::abs((north - south) * 120 - 1) < 1e-9, "a rectangle is one row high");
+LineTexts NodeTexts(const ConversionSettings& settings, const TileGrid& grid) {
+  LineTexts texts;
+  double x = settings.tileLongitude;
+  for (int c = 0; c < grid.columnsPerRow; ++c, x += 1.0 / (grid.columnsPerRow - 1)) {
+    texts.longitudes[NumberText(x)] = c;
+  }
+  double y = settings.tileLatitude + 1;
+  for (int r = 0; r < grid.rowCount; ++r, y -= 1.0 / 120) texts.latitudes[NumberText(y)] = r;
+  return texts;
 }
 
-void CheckPoint(std::string_view line, const ConversionSettings& settings) {
-  const std::vector<double> position = NumbersAfter(line, "POINT ", 2);
-  Require(Within(position[0], settings.tileLongitude, settings.tileLongitude + 1) &&
-              Within(position[1], settings.tileLatitude, settings.tileLatitude + 1),
-          "a point lies within the tile");
+void CheckRectangle(std::string_view line, const LineTexts& lines) {
+  const std::vector<std::string_view> edges = NumbersAfter(line, "RECT ", 4);
+  const int west = LineTexts::IndexOf(lines.longitudes, edges[0]);
+  const int north = LineTexts::IndexOf(lines.latitudes, edges[1]);
+  const int east = LineTexts::IndexOf(lines.longitudes, edges[2]);
+  const int south = LineTexts::IndexOf(lines.latitudes, edges[3]);
+  Require(west < east, "a rectangle runs west to east");
+  Require(south == north + 1, "a rectangle is one row high, north to south");
+}
+
+void CheckPoint(std::string_view line, const LineTexts& lines) {
+  const std::vector<std::string_view> position = NumbersAfter(line, "POINT ", 2);
+  LineTexts::IndexOf(lines.longitudes, position[0]);
+  LineTexts::IndexOf(lines.latitudes, position[1]);
 }
 
 std::string BrushLine(std::int16_t value) {
@@ -119,6 +149,8 @@ std::string SymbolLine(std::int16_t value) {
 void CheckObjects(const std::vector<std::string_view>& lines, const ConversionSettings& settings,
                   const std::vector<std::int16_t>& expectedValues) {
   const bool nodes = IsNodeKind(settings.dataKind);
+  const TileGrid grid = TileGridOf(settings);
+  const LineTexts gridLines = nodes ? NodeTexts(settings, grid) : CellEdgeTexts(settings, grid);
   const std::size_t blockLines = nodes ? 2 : 3;
   const std::size_t objectLines = lines.size() - 7;
   Require(objectLines % blockLines == 0, "the .mif file holds whole object blocks");
@@ -127,10 +159,10 @@ void CheckObjects(const std::vector<std::string_view>& lines, const ConversionSe
     const std::size_t first = 7 + object * blockLines;
     const std::int16_t value = expectedValues[object];
     if (nodes) {
-      CheckPoint(lines[first], settings);
+      CheckPoint(lines[first], gridLines);
       Require(lines[first + 1] == SymbolLine(value), "a point carries its value's colour");
     } else {
-      CheckRectangle(lines[first], settings);
+      CheckRectangle(lines[first], gridLines);
       Require(lines[first + 1] == "   PEN(0,1,0)", "a rectangle has the fixed pen");
       Require(lines[first + 2] == BrushLine(value), "a rectangle carries its value's colour");
     }

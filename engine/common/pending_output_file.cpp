@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string_view>
@@ -15,7 +15,6 @@ namespace globetile {
 
 namespace {
 
-constexpr std::size_t kWriteBufferBytes = 1 << 16;
 constexpr int kNameAttempts = 16;
 
 // Our temporary names: hidden, marked as ours, and never longer than the
@@ -69,129 +68,129 @@ std::string CreateUnderFreshName(const std::string& finalPath, const Create& cre
   return {};
 }
 
+bool NamedFilesRequested() { return std::getenv("GLOBETILE_NAMED_TEMPORARY_FILES") != nullptr; }
+
 }  // namespace
 
-FileWriteBuffer::FileWriteBuffer(std::FILE* file) : file_(file), buffer_(kWriteBufferBytes) {
-  setp(buffer_.data(), buffer_.data() + buffer_.size());
-}
-
-bool FileWriteBuffer::Drain() {
-  const auto pending = static_cast<std::size_t>(pptr() - pbase());
-  if (pending == 0) return errorNumber_ == 0;
-  errno = 0;
-  const std::size_t written = std::fwrite(pbase(), 1, pending, file_);
-  setp(buffer_.data(), buffer_.data() + buffer_.size());
-  if (written != pending) {
-    if (errorNumber_ == 0) errorNumber_ = errno != 0 ? errno : EIO;
-    return false;
-  }
-  return errorNumber_ == 0;
-}
-
-FileWriteBuffer::int_type FileWriteBuffer::overflow(int_type character) {
-  if (!Drain()) return traits_type::eof();
-  if (!traits_type::eq_int_type(character, traits_type::eof())) {
-    *pptr() = traits_type::to_char_type(character);
-    pbump(1);
-  }
-  return traits_type::not_eof(character);
-}
-
-std::streamsize FileWriteBuffer::xsputn(const char* text, std::streamsize count) {
-  std::streamsize done = 0;
-  while (done < count) {
-    if (pptr() == epptr() && !Drain()) return done;
-    const std::streamsize room = epptr() - pptr();
-    const std::streamsize piece = std::min(room, count - done);
-    std::memcpy(pptr(), text + done, static_cast<std::size_t>(piece));
-    pbump(static_cast<int>(piece));
-    done += piece;
-  }
-  return done;
-}
-
-int FileWriteBuffer::sync() {
-  if (!Drain()) return -1;
-  errno = 0;
-  if (std::fflush(file_) != 0) {
-    if (errorNumber_ == 0) errorNumber_ = errno != 0 ? errno : EIO;
-    return -1;
-  }
-  return 0;
-}
-
-PendingOutputFile::PendingOutputFile(std::string finalPath)
-    : finalPath_(std::move(finalPath)), stream_(nullptr) {
-  int errorNumber = 0;
-  temporaryPath_ = CreateUnderFreshName(
-      finalPath_,
-      [this](const std::string& path) {
-        errno = 0;
-        // "x": O_EXCL, so that a file of the same name is never taken over.
-        file_.reset(std::fopen(path.c_str(), "wbx"));
-        if (file_) return 0;
-        return errno != 0 ? errno : EIO;
-      },
-      errorNumber);
-  if (!file_) {
+PendingOutputFile::PendingOutputFile(std::string finalPath) : finalPath_(std::move(finalPath)) {
+  int errorNumber = NamedFilesRequested() ? EOPNOTSUPP : file_.CreateUnnamed(finalPath_);
+  unnamed_ = errorNumber == 0;
+  if (MeansNotSupported(errorNumber)) CreateNamed(errorNumber);
+  created_ = errorNumber == 0;
+  if (!created_)
     error_ = FileErrorText("Cannot create a file in", FolderOf(finalPath_), errorNumber);
-    return;
-  }
-  std::setvbuf(file_.get(), nullptr, _IONBF, 0);
-  buffer_ = std::make_unique<FileWriteBuffer>(file_.get());
-  stream_.rdbuf(buffer_.get());
+}
+
+void PendingOutputFile::CreateNamed(int& errorNumber) {
+  temporaryPath_ = CreateUnderFreshName(
+      finalPath_, [this](const std::string& path) { return file_.CreateNew(path); }, errorNumber);
 }
 
 PendingOutputFile::~PendingOutputFile() {
-  stream_.rdbuf(nullptr);
-  file_.reset();
+  // A file without a name goes with its descriptor.
+  file_.Close();
   std::error_code ignored;
-  if (!committed_ && !temporaryPath_.empty()) std::filesystem::remove(temporaryPath_, ignored);
+  if (!temporaryPath_.empty()) std::filesystem::remove(temporaryPath_, ignored);
   if (!keptPath_.empty()) std::filesystem::remove(keptPath_, ignored);
 }
 
+bool PendingOutputFile::Fail(const char* what, const std::string& path, int errorNumber) {
+  error_ = FileErrorText(what, path, errorNumber);
+  return false;
+}
+
 bool PendingOutputFile::Finish() {
-  stream_.flush();
-  int errorNumber = buffer_->ErrorNumber();
-  errno = 0;
-  if (std::fclose(file_.release()) != 0 && errorNumber == 0) errorNumber = errno != 0 ? errno : EIO;
-  stream_.rdbuf(nullptr);
-  if (errorNumber != 0) {
-    error_ = FileErrorText("Cannot write", finalPath_, errorNumber);
-    return false;
+  int errorNumber = buffer_.Flush() ? 0 : buffer_.ErrorNumber();
+  if (!unnamed_) {
+    const int closing = file_.Close();
+    if (errorNumber == 0) errorNumber = closing;
   }
+  if (errorNumber != 0) return Fail("Cannot write", finalPath_, errorNumber);
   return true;
 }
 
-bool PendingOutputFile::CommitRevertibly() {
-  KeepReplacedFile();
-  return Commit();
+bool PendingOutputFile::GiveTemporaryName() {
+  int errorNumber = 0;
+  temporaryPath_ = CreateUnderFreshName(
+      finalPath_, [this](const std::string& path) { return file_.Link(path); }, errorNumber);
+  if (temporaryPath_.empty()) return Fail("Cannot write", finalPath_, errorNumber);
+  unnamed_ = false;
+  return true;
 }
 
-bool PendingOutputFile::Commit() {
-  std::error_code failure;
-  std::filesystem::rename(temporaryPath_, finalPath_, failure);
-  if (failure) {
-    error_ = FileErrorText("Cannot write", finalPath_, failure.value());
-    return false;
+bool PendingOutputFile::Commit() { return CommitKeeping(false); }
+
+bool PendingOutputFile::CommitRevertibly() { return CommitKeeping(true); }
+
+// A free final name is taken in one step, replacing nothing: a link of a
+// file without a name, a rename that replaces nothing of a named one. Trying
+// first spares a fresh folder the look at each name, which costs the
+// folder's lock as much as the step itself. Where the name is taken, the
+// file is renamed or exchanged onto it under a temporary name.
+bool PendingOutputFile::CommitKeeping(bool keepReplacedFile) {
+  replacedAFile_ = false;
+  const int errorNumber =
+      unnamed_ ? file_.Link(finalPath_) : RenameUnlessTaken(temporaryPath_, finalPath_);
+  if (errorNumber == 0) {
+    temporaryPath_.clear();
+    committed_ = true;
+    return true;
   }
+  // A file system without the named file's one step cannot tell whether the
+  // name is taken.
+  const bool mayBeTaken = errorNumber == EEXIST || (!unnamed_ && MeansNotSupported(errorNumber));
+  if (!mayBeTaken) return Fail("Cannot write", finalPath_, errorNumber);
+  if (unnamed_ && !GiveTemporaryName()) return false;
+  return Replace(keepReplacedFile);
+}
+
+// A folder at the final name is never exchanged: the rename refuses it, where
+// an exchange would hide it.
+bool PendingOutputFile::Replace(bool keepReplacedFile) {
+  std::error_code ignored;
+  const std::filesystem::file_status replaced =
+      std::filesystem::symlink_status(finalPath_, ignored);
+  if (!std::filesystem::exists(replaced)) return RenameOntoFinalName();
+  if (!std::filesystem::is_directory(replaced) && ExchangeWithFinalFile()) return true;
+  if (keepReplacedFile) KeepReplacedFile();
+  return RenameOntoFinalName();
+}
+
+// One step where the system and the file system can: the replaced file is
+// then left under the temporary name, kept as KeepReplacedFile would keep
+// it, and ext4 does not start writing the new file out at once, as it does
+// when a rename replaces a file.
+bool PendingOutputFile::ExchangeWithFinalFile() {
+  if (ExchangeFiles(temporaryPath_, finalPath_) != 0) return false;
+  keptPath_ = std::move(temporaryPath_);
+  temporaryPath_.clear();
+  replacedAFile_ = true;
   committed_ = true;
   return true;
 }
 
+// Without a link (no file there, or none to be had), Revert cannot bring the
+// replaced file back; ENOENT says that there is none to bring back.
 void PendingOutputFile::KeepReplacedFile() {
-  std::error_code failure;
-  replacedAFile_ = std::filesystem::exists(finalPath_, failure);
-  if (!replacedAFile_) return;
-  int ignored = 0;
+  int errorNumber = 0;
   keptPath_ = CreateUnderFreshName(
       finalPath_,
       [this](const std::string& path) {
-        std::error_code linkFailure;
-        std::filesystem::create_hard_link(finalPath_, path, linkFailure);
-        return linkFailure.value();
+        std::error_code failure;
+        std::filesystem::create_hard_link(finalPath_, path, failure);
+        return failure.value();
       },
-      ignored);
+      errorNumber);
+  replacedAFile_ = errorNumber != ENOENT;
+}
+
+bool PendingOutputFile::RenameOntoFinalName() {
+  std::error_code failure;
+  std::filesystem::rename(temporaryPath_, finalPath_, failure);
+  if (failure) return Fail("Cannot write", finalPath_, failure.value());
+  temporaryPath_.clear();
+  committed_ = true;
+  return true;
 }
 
 void PendingOutputFile::Revert() {

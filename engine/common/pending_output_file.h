@@ -1,40 +1,19 @@
 #pragma once
 
-#include <cstdio>
-#include <memory>
-#include <ostream>
-#include <streambuf>
 #include <string>
-#include <vector>
 
-#include "common/file_pointer.h"
+#include "common/output_buffer.h"
+#include "common/output_file.h"
 
 namespace globetile {
 
-// Stream buffer over a C file that remembers the system's error number of the
-// first write that failed, so the user learns why (for example a full disk).
-class FileWriteBuffer : public std::streambuf {
- public:
-  explicit FileWriteBuffer(std::FILE* file);
-  int ErrorNumber() const { return errorNumber_; }
-
- protected:
-  int_type overflow(int_type character) override;
-  std::streamsize xsputn(const char* text, std::streamsize count) override;
-  int sync() override;
-
- private:
-  bool Drain();
-
-  std::FILE* file_;
-  std::vector<char> buffer_;
-  int errorNumber_ = 0;
-};
-
-// An output file written under a temporary name in its destination folder,
-// hidden and no longer than the final name, and renamed onto its final name
-// only by Commit, so that a failed conversion never leaves a partial file nor
-// touches an existing one. A file that is not committed is removed when this
+// An output file that appears under its final name only when Commit puts it
+// there, so that a failed conversion never leaves a partial file nor touches
+// an existing one. It is written as a file without a name where the system
+// and the file system have them, else under a temporary name in its
+// destination folder, hidden and no longer than the final name; the
+// environment variable GLOBETILE_NAMED_TEMPORARY_FILES (any value) asks for
+// the named files everywhere. A file that is not committed is gone when this
 // object goes away.
 class PendingOutputFile {
  public:
@@ -43,20 +22,23 @@ class PendingOutputFile {
   PendingOutputFile(const PendingOutputFile&) = delete;
   PendingOutputFile& operator=(const PendingOutputFile&) = delete;
 
-  // False when the temporary file could not be created; Error() says why.
-  bool IsOpen() const { return file_ != nullptr; }
-  std::ostream& Stream() { return stream_; }
+  // False when the file could not be created; Error() says why.
+  bool IsOpen() const { return created_; }
+  OutputBuffer& Output() { return buffer_; }
 
-  // Flushes and closes the file; false, with Error() set, if any write failed.
+  // Writes out what is buffered; false, with Error() set, if any write
+  // failed. A named file is closed; a file without a name stays open to be
+  // linked.
   bool Finish();
 
-  // Renames the finished file onto its final name, replacing an existing one.
+  // Puts the finished file under its final name, replacing an existing one.
   bool Commit();
 
-  // Commits, keeping the file replaced reachable under a hard link (with a
-  // temporary name again), where the file system has them, until this object
-  // goes away, so that Revert can bring it back. It costs two more folder
-  // operations than Commit.
+  // Commits, keeping the file replaced reachable under a temporary name until
+  // this object goes away, so that Revert can bring it back: swapped out in
+  // the same step where the system and the file system can, else kept under
+  // a hard link, where the file system has them, which costs one more
+  // folder operation.
   bool CommitRevertibly();
 
   // Undoes CommitRevertibly: the file it replaced returns, or, where there
@@ -67,16 +49,24 @@ class PendingOutputFile {
   const std::string& FinalPath() const { return finalPath_; }
 
  private:
+  void CreateNamed(int& errorNumber);
+  bool CommitKeeping(bool keepReplacedFile);
+  bool Replace(bool keepReplacedFile);
+  bool ExchangeWithFinalFile();
+  bool GiveTemporaryName();
   void KeepReplacedFile();
+  bool RenameOntoFinalName();
+  bool Fail(const char* what, const std::string& path, int errorNumber);
 
   std::string finalPath_;
-  std::string temporaryPath_;
-  FilePointer file_;
-  std::unique_ptr<FileWriteBuffer> buffer_;
-  std::ostream stream_;
+  OutputFile file_;
+  OutputBuffer buffer_{file_};
+  bool created_ = false;
+  bool unnamed_ = false;       // not linked to any name yet
+  std::string temporaryPath_;  // our name for the file until it is renamed
   bool committed_ = false;
-  bool replacedAFile_ = false;
-  std::string keptPath_;  // a hard link to the file that Commit replaced
+  bool replacedAFile_ = false;  // by the last commit
+  std::string keptPath_;        // a hard link to the file that Commit replaced
   std::string error_;
 };
 

@@ -1,7 +1,6 @@
 #include "common/text_case.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace globetile {
 
@@ -32,8 +31,10 @@ bool IsWithin(char c, unsigned char low, unsigned char high) {
   return byte >= low && byte <= high;
 }
 
-// The bytes of the character `text` (not empty) begins with.
+// The bytes of the character `text` (not empty) begins with; ASCII, the
+// common case, at once.
 std::size_t FirstCharacterBytes(std::string_view text) {
+  if (static_cast<unsigned char>(text[0]) < 0x80) return 1;
   const SequenceShape shape = ShapeOf(static_cast<unsigned char>(text[0]));
   if (text.size() < shape.length) return 1;
   if (shape.length > 1 && !IsWithin(text[1], shape.secondLow, shape.secondHigh)) return 1;
@@ -43,13 +44,23 @@ std::size_t FirstCharacterBytes(std::string_view text) {
   return shape.length;
 }
 
-// Where each character begins, in bytes, and last the text's size.
-std::vector<std::size_t> CharacterBoundaries(std::string_view text) {
-  std::vector<std::size_t> boundaries{0};
-  while (boundaries.back() < text.size()) {
-    boundaries.push_back(boundaries.back() + FirstCharacterBytes(text.substr(boundaries.back())));
+// Where the character after the first `count` ones begins, in bytes; the
+// text's size when it holds fewer. A walk without allocation: tile names are
+// cut many times for every file of a folder.
+std::size_t ByteOffsetOfCharacter(std::string_view text, std::size_t count) {
+  std::size_t offset = 0;
+  for (; count > 0 && offset < text.size(); --count) {
+    offset += FirstCharacterBytes(text.substr(offset));
   }
-  return boundaries;
+  return offset;
+}
+
+std::size_t CharacterCount(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t offset = 0; offset < text.size(); ++count) {
+    offset += FirstCharacterBytes(text.substr(offset));
+  }
+  return count;
 }
 
 }  // namespace
@@ -63,17 +74,14 @@ std::string UpperCaseAscii(std::string_view text) {
 }
 
 std::string_view Characters(std::string_view text, std::size_t first, std::size_t last) {
-  const std::vector<std::size_t> boundaries = CharacterBoundaries(text);
-  const std::size_t characters = boundaries.size() - 1;
-  const std::size_t begin = boundaries[std::min(first - 1, characters)];
-  const std::size_t end = boundaries[std::min(last, characters)];
+  const std::size_t begin = ByteOffsetOfCharacter(text, first - 1);
+  const std::size_t end = begin + ByteOffsetOfCharacter(text.substr(begin), last - first + 1);
   return text.substr(begin, end - begin);
 }
 
 std::string_view LastCharacters(std::string_view text, std::size_t count) {
-  const std::vector<std::size_t> boundaries = CharacterBoundaries(text);
-  const std::size_t characters = boundaries.size() - 1;
-  return text.substr(boundaries[characters - std::min(count, characters)]);
+  const std::size_t characters = CharacterCount(text);
+  return text.substr(ByteOffsetOfCharacter(text, characters - std::min(count, characters)));
 }
 
 }  // namespace globetile

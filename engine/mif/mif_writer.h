@@ -1,34 +1,50 @@
 #pragma once
 
 #include <cstdint>
-#include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "mif/recent_number_texts.h"
+#include "common/output_buffer.h"
+#include "mif/text_slots.h"
 #include "seams/object_sink.h"
 
 namespace globetile {
 
 // Turns each object decided by the conversion into its .mif lines and its .mid
-// attribute line. It writes lines only; the caller opens and closes the
-// streams and checks them for failure.
+// attribute line. Every text that objects share (the grid's coordinates, the
+// lines of each colour) is formed once and copied from then on. It writes lines only; the caller
+// opens and closes the files and checks them for failure.
 class MifMidWriter : public ObjectSink {
  public:
-  MifMidWriter(std::ostream& mif, std::ostream& mid);
+  MifMidWriter(OutputBuffer& mif, OutputBuffer& mid);
 
   void WriteMifHeader(std::string_view dataKind);
 
-  void WriteCellObject(double x1, double y1, double x2, double y2, std::int16_t value) override;
-  void WriteNodeObject(double x, double y, std::int16_t value) override;
+  void UseLines(const GridLines& lines) override;
+  void WriteCellObject(int west, int east, int north, std::int16_t value) override;
+  void WriteNodeObject(int column, int row, std::int16_t value) override;
 
  private:
   void WriteAttribute(std::int16_t value);
+  char* CopyLongitude(char* out, int index);
+  char* CopyLatitude(char* out, int index);
+  char* CopyCoordinate(char* out, TextSlots<64>& texts, const std::vector<double>& coordinates,
+                       int index);
+  void FormCoordinate(TextSlots<64>& texts, double coordinate, std::size_t slot);
 
-  std::ostream& mif_;
-  std::ostream& mid_;
-  std::string lines_;  // reused so that an object costs no allocation
-  RecentNumberTexts coordinates_;
+  OutputBuffer& mif_;
+  OutputBuffer& mid_;
+  GridLines lines_;
+  // The text of each line, formed when an object first names it: a tile
+  // with little land names few of its longitudes. A slot holds any
+  // coordinate of a tile, even the 33 characters of a remainder that a sum of
+  // node steps leaves near zero.
+  TextSlots<64> longitudes_;
+  TextSlots<64> latitudes_;
+  std::string scratch_;       // where a coordinate's text is formed
+  TextSlots<64> cellStyles_;  // the PEN and BRUSH lines, by colour index
+  TextSlots<32> nodeStyles_;  // the SYMBOL line, by colour index
 };
 
 }  // namespace globetile

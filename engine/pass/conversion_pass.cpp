@@ -32,11 +32,11 @@ ConversionReport Failure(std::string failure) {
   return report;
 }
 
-// Both files are finished before either is renamed, so a write error keeps
-// any existing pair whole; should the second rename fail, the first is
+// Both files are finished before either is committed, so a write error keeps
+// any existing pair whole; should the second commit fail, the first is
 // undone, so that a new geometry file never stands beside other attributes.
-// The renames hold the folder's lock, so that another process committing the
-// same pair does not interleave its renames with ours; the conversions
+// The commits hold the folder's lock, so that another process committing the
+// same pair does not interleave its commits with ours; the conversions
 // themselves run unlocked.
 std::string FinishAndCommit(PendingOutputFile& mif, PendingOutputFile& mid) {
   if (!mif.Finish()) return mif.Error();
@@ -81,7 +81,7 @@ ConversionReport ConvertToPair(GridValueSource& source, const ConversionSettings
   PendingOutputFile mid(midPath);
   if (!mid.IsOpen()) return Failure(mid.Error());
 
-  MifMidWriter writer(mif.Stream(), mid.Stream());
+  MifMidWriter writer(mif.Output(), mid.Output());
   writer.WriteMifHeader(settings.dataKind);
   const TileGrid grid = TileGridOf(settings);
   if (statusHook) statusHook(std::string(kProcessingUnderWay));

@@ -39,19 +39,15 @@ int ConvertCells(GridValueSource& source, const TileGrid& grid, const Conversion
                  ObjectSink& sink) {
   const bool fused = settings.fuseEqualCells == 1;
   const bool aboveSeaLevelOnly = settings.aboveSeaLevelOnly == 1;
-  const double longitude = settings.tileLongitude;
-  const double latitude = settings.tileLatitude;
   const int columnsPerRow = grid.columnsPerRow;
-  CellLoopState state(sink, longitude, columnsPerRow);
+  sink.UseLines(CellEdges(settings.tileLongitude, settings.tileLatitude, grid));
+  CellLoopState state(sink);
   RowValues rows(source, columnsPerRow);
 
-  state.y2 = TileNorthEdge(latitude);
-  for (int row = 1; row <= grid.rowCount; ++row) {
-    // The finished row's south edge becomes the new north edge.
-    state.y1 = state.y2;
-    state.y2 = RowSouthEdge(latitude, row);
-    state.x1 = longitude;
-    state.x2 = CellEastEdge(longitude, 1, columnsPerRow);
+  for (int row = 0; row < grid.rowCount; ++row) {
+    state.north = row;
+    state.west = 0;
+    state.east = 1;
     const std::vector<std::int16_t>& values = rows.Next();
     if (fused) {
       StartRun(state, values[0]);
@@ -61,40 +57,30 @@ int ConvertCells(GridValueSource& source, const TileGrid& grid, const Conversion
       CloseRun(state);
       continue;
     }
-    if (IsIncluded(values[0], aboveSeaLevelOnly)) WriteCell(state, values[0]);
-    for (int column = 2; column <= columnsPerRow; ++column) {
+    for (int column = 1; column <= columnsPerRow; ++column) {
       const std::int16_t value = values[static_cast<std::size_t>(column - 1)];
-      state.x1 = state.x2;
-      state.x2 = CellEastEdge(longitude, column, columnsPerRow);
+      state.west = column - 1;
+      state.east = column;
       if (IsIncluded(value, aboveSeaLevelOnly)) WriteCell(state, value);
     }
   }
   return state.objectCount;
 }
 
-// One point per included node; positions are accumulated along the row and
-// from row to row, and every row starts exactly at the tile's west edge.
+// One point per included node, at the grid's node positions.
 int ConvertNodes(GridValueSource& source, const TileGrid& grid, const ConversionSettings& settings,
                  ObjectSink& sink) {
   const bool aboveSeaLevelOnly = settings.aboveSeaLevelOnly == 1;
-  const double step = NodeStep(grid.columnsPerRow);
+  sink.UseLines(NodePositions(settings.tileLongitude, settings.tileLatitude, grid));
   RowValues rows(source, grid.columnsPerRow);
   int objectCount = 0;
-  const auto visit = [&](double x, double y, std::int16_t value) {
-    if (!IsIncluded(value, aboveSeaLevelOnly)) return;
-    sink.WriteNodeObject(x, y, value);
-    ++objectCount;
-  };
-
-  double y = TileNorthEdge(settings.tileLatitude);
-  for (int row = 1; row <= grid.rowCount; ++row) {
-    if (row > 1) y -= kRowHeight;
-    double x = settings.tileLongitude;
+  for (int row = 0; row < grid.rowCount; ++row) {
     const std::vector<std::int16_t>& values = rows.Next();
-    visit(x, y, values[0]);
-    for (std::size_t column = 1; column < values.size(); ++column) {
-      x += step;
-      visit(x, y, values[column]);
+    for (int column = 0; column < grid.columnsPerRow; ++column) {
+      const std::int16_t value = values[static_cast<std::size_t>(column)];
+      if (!IsIncluded(value, aboveSeaLevelOnly)) continue;
+      sink.WriteNodeObject(column, row, value);
+      ++objectCount;
     }
   }
   return objectCount;

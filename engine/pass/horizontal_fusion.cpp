@@ -1,11 +1,9 @@
 #include "pass/horizontal_fusion.h"
 
-#include "tile/grid_geometry.h"
-
 namespace globetile {
 
 void WriteCell(CellLoopState& state, std::int16_t value) {
-  state.writer.WriteCellObject(state.x1, state.y1, state.x2, state.y2, value);
+  state.writer.WriteCellObject(state.west, state.east, state.north, value);
   ++state.objectCount;
 }
 
@@ -14,10 +12,10 @@ void StartRun(CellLoopState& state, std::int16_t value) { state.pendingValue = v
 void AddToRun(CellLoopState& state, int column, std::int16_t value) {
   if (value != state.pendingValue) {
     CloseRun(state);
-    state.x1 = state.x2;
+    state.west = state.east;
     state.pendingValue = value;
   }
-  state.x2 = CellEastEdge(state.tileLongitude, column, state.columnsPerRow);
+  state.east = column;
 }
 
 void CloseRun(CellLoopState& state) { WriteCell(state, state.pendingValue); }

@@ -7,28 +7,26 @@
 namespace globetile {
 
 // What the cell loop knows while it walks a cell tile: the edges of the
-// current cell (or, when fusing, of the pending run), the pending run's value
-// and the number of objects written.
+// current cell (or, when fusing, of the pending run) as indices of the
+// grid's edges, the pending run's value and the number of objects written.
 struct CellLoopState {
-  CellLoopState(ObjectSink& objectWriter, double westEdgeOfTile, int columns)
-      : writer(objectWriter), tileLongitude(westEdgeOfTile), columnsPerRow(columns) {}
+  explicit CellLoopState(ObjectSink& objectWriter) : writer(objectWriter) {}
 
   ObjectSink& writer;
-  double tileLongitude;
-  int columnsPerRow;
-  double x1 = 0;  // west
-  double y1 = 0;  // north
-  double x2 = 0;  // east
-  double y2 = 0;  // south
+  int west = 0;   // column edge
+  int east = 0;   // column edge
+  int north = 0;  // row edge; the south edge is the next one
   std::int16_t pendingValue = 0;
   int objectCount = 0;
 };
 
-// Writes the rectangle x1, y1, x2, y2 with `value` and counts it.
+// Writes the rectangle between west, east, north and the row edge south of
+// it with `value`, and counts it.
 void WriteCell(CellLoopState& state, std::int16_t value);
 
 // Fusion of horizontally adjacent equal cells: runs never cross a row, and
-// every run is written, missing values included.
+// every run is written, missing values included. `column` is 1-based; its
+// east edge has its number.
 void StartRun(CellLoopState& state, std::int16_t value);
 void AddToRun(CellLoopState& state, int column, std::int16_t value);
 void CloseRun(CellLoopState& state);

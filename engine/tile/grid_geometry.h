@@ -1,5 +1,8 @@
 #pragma once
 
+#include "seams/object_sink.h"
+#include "tile/tile_grid.h"
+
 // Where cells and nodes lie, in decimal degrees. Cell edges are computed
 // afresh from their index so that neighbouring cells share the very same
 // number; node positions are accumulated step by step.
@@ -22,5 +25,16 @@ inline double RowSouthEdge(double tileLatitude, int row) {
 
 // Distance between neighbouring nodes of a row.
 inline double NodeStep(int columnsPerRow) { return 1.0 / static_cast<double>(columnsPerRow - 1); }
+
+// The edges of a cell grid: column edges 0 ... columnsPerRow (edge 0 exactly
+// tileLongitude, edge c the east edge of column c) and row edges
+// 0 ... rowCount (edge 0 the tile's north edge, edge r the south edge of
+// row r).
+GridLines CellEdges(double tileLongitude, double tileLatitude, const TileGrid& grid);
+
+// The positions of a node grid: along a row from tileLongitude, adding
+// NodeStep at each node, the same for every row since each row starts
+// afresh; from the tile's north edge, subtracting kRowHeight at each row.
+GridLines NodePositions(double tileLongitude, double tileLatitude, const TileGrid& grid);
 
 }  // namespace globetile

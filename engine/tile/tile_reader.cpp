@@ -53,17 +53,21 @@ void TileReader::FillBuffer() {
   }
 }
 
-std::int16_t TileReader::NextValue() {
-  if (bufferFill_ - bufferPosition_ < 2 && !endReached_) FillBuffer();
-  if (bufferFill_ - bufferPosition_ < 2) return kMissingValue;
-  const std::int16_t value = LittleEndianValue(&buffer_[bufferPosition_]);
-  bufferPosition_ += 2;
-  ++valuesHeld_;
-  return value;
-}
-
+// Whole runs of buffered values at a time, so that the loop over a row's
+// bytes is a tight one.
 void TileReader::ReadValues(std::span<std::int16_t> values) {
-  for (std::int16_t& value : values) value = NextValue();
+  while (!values.empty()) {
+    if (bufferFill_ - bufferPosition_ < 2 && !endReached_) FillBuffer();
+    const std::size_t buffered = (bufferFill_ - bufferPosition_) / 2;
+    if (buffered == 0) break;
+    const std::size_t count = std::min(buffered, values.size());
+    const unsigned char* bytes = &buffer_[bufferPosition_];
+    for (std::size_t i = 0; i < count; ++i) values[i] = LittleEndianValue(bytes + 2 * i);
+    bufferPosition_ += 2 * count;
+    valuesHeld_ += static_cast<int>(count);
+    values = values.subspan(count);
+  }
+  std::fill(values.begin(), values.end(), kMissingValue);
 }
 
 bool TileReader::IsLongerThanExpected() const {

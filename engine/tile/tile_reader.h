@@ -19,7 +19,6 @@ class TileReader : public GridValueSource {
   // False when the file could not be opened; Error() then says why.
   bool IsOpen() const { return file_ != nullptr; }
 
-  std::int16_t NextValue();
   void ReadValues(std::span<std::int16_t> values) override;
   std::string Failure() const override { return error_; }
 

@@ -9,7 +9,7 @@ std::string WriteTileFile(const std::string& path, std::span<const std::int16_t>
   const std::string bytes = LittleEndianBytes(values);
   PendingOutputFile file(path);
   if (!file.IsOpen()) return file.Error();
-  file.Stream().write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  file.Output().Append(bytes);
   if (!file.Finish() || !file.Commit()) return file.Error();
   return {};
 }

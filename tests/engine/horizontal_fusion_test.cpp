@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <vector>
 
 #include "mif/mif_writer.h"
+#include "text_output.h"
 #include "tile/grid_geometry.h"
 
 namespace globetile {
@@ -18,11 +18,14 @@ class FusionRow : public ::testing::Test {
   static constexpr double kLongitude = 10;
   static constexpr int kColumns = 20;
 
+  void SetUp() override {
+    writer.UseLines(CellEdges(kLongitude, 85, DeriveTileGrid(SelectLatitudeBand(85), "AVG")));
+  }
+
   void Fuse(const std::vector<std::int16_t>& values) {
-    state.x1 = kLongitude;
-    state.x2 = CellEastEdge(kLongitude, 1, kColumns);
-    state.y1 = 86;
-    state.y2 = RowSouthEdge(85, 1);
+    state.north = 0;
+    state.west = 0;
+    state.east = 1;
     StartRun(state, values.front());
     for (std::size_t i = 1; i < values.size(); ++i) {
       AddToRun(state, static_cast<int>(i) + 1, values[i]);
@@ -30,10 +33,10 @@ class FusionRow : public ::testing::Test {
     CloseRun(state);
   }
 
-  std::ostringstream mif;
-  std::ostringstream mid;
-  MifMidWriter writer{mif, mid};
-  CellLoopState state{writer, kLongitude, kColumns};
+  testing::TextOutput mif;
+  testing::TextOutput mid;
+  MifMidWriter writer{mif.Buffer(), mid.Buffer()};
+  CellLoopState state{writer};
 };
 
 TEST_F(FusionRow, WorkedExampleRowGivesThreeRectangles) {
@@ -41,7 +44,7 @@ TEST_F(FusionRow, WorkedExampleRowGivesThreeRectangles) {
   row.resize(kColumns, -32767);
   Fuse(row);
   EXPECT_EQ(state.objectCount, 3);
-  EXPECT_EQ(mif.str(),
+  EXPECT_EQ(mif.Text(),
             "RECT  10  86  10.15  85.9916666666667\r\n"
             "   PEN(0,1,0)\r\n"
             "   BRUSH(2, 16777072, 16777072)\r\n"
@@ -51,27 +54,27 @@ TEST_F(FusionRow, WorkedExampleRowGivesThreeRectangles) {
             "RECT  10.25  86  11  85.9916666666667\r\n"
             "   PEN(0,1,0)\r\n"
             "   BRUSH(2, 208, 208)\r\n");
-  EXPECT_EQ(mid.str(), " 3 \r\n 8 \r\n-32767 \r\n");
+  EXPECT_EQ(mid.Text(), " 3 \r\n 8 \r\n-32767 \r\n");
 }
 
 TEST_F(FusionRow, AlternatingValuesNeverResumeARun) {
   Fuse({1, 2, 1, 2});
   EXPECT_EQ(state.objectCount, 4);
-  EXPECT_EQ(mid.str(), " 1 \r\n 2 \r\n 1 \r\n 2 \r\n");
+  EXPECT_EQ(mid.Text(), " 1 \r\n 2 \r\n 1 \r\n 2 \r\n");
 }
 
 TEST_F(FusionRow, EqualRowIsOneRectangleEndingExactlyAtTheEastEdge) {
   Fuse(std::vector<std::int16_t>(kColumns, 0));
   EXPECT_EQ(state.objectCount, 1);
-  EXPECT_EQ(state.x1, kLongitude);
-  EXPECT_EQ(state.x2, kLongitude + 1);
+  EXPECT_EQ(state.west, 0);
+  EXPECT_EQ(state.east, kColumns);
 }
 
 TEST_F(FusionRow, NeighbouringRunsShareTheirEdge) {
   Fuse({5, 5, 5, 7});
-  // The last run begins where the one before it ended: the same number.
-  EXPECT_EQ(state.x1, CellEastEdge(kLongitude, 3, kColumns));
-  EXPECT_EQ(state.x2, CellEastEdge(kLongitude, 4, kColumns));
+  // The last run begins at the edge where the one before it ended.
+  EXPECT_EQ(state.west, 3);
+  EXPECT_EQ(state.east, 4);
 }
 
 }  // namespace

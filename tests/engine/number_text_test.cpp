@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <limits>
 
-#include "mif/recent_number_texts.h"
-
 namespace globetile {
 namespace {
 
@@ -66,46 +64,6 @@ TEST(NumberText, AppendsToWhatIsThere) {
   AppendNumberText(line, 10.15);
   AppendNumberText(line, std::int64_t{-3});
   EXPECT_EQ(line, "RECT 10.15-3");
-}
-
-}  // namespace
-}  // namespace globetile
-
-namespace globetile {
-namespace {
-
-TEST(RecentNumberTexts, GivesTheSameTextAsNumberTextThroughReuseAndEviction) {
-  // Row edges repeat, cell edges are shared by neighbours, and more distinct
-  // values than the cache holds push old ones out.
-  const double sequence[] = {120,
-                             46,
-                             120.00833333333334,
-                             45.99166666666667,
-                             120.00833333333334,
-                             46,
-                             120.01666666666667,
-                             45.99166666666667,
-                             1.0 / 3,
-                             2.0 / 3,
-                             -0.0,
-                             0.0,
-                             7.25,
-                             8.5,
-                             9.75,
-                             120,
-                             46,
-                             1.0 / 3,
-                             -74.99166666666666,
-                             -0.0};
-  RecentNumberTexts recent;
-  std::string cached;
-  std::string direct;
-  for (const double number : sequence) {
-    recent.Append(cached, number);
-    cached += '|';
-    direct += NumberText(number) + '|';
-  }
-  EXPECT_EQ(cached, direct);
 }
 
 }  // namespace

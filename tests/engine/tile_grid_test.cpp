@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "tile/grid_geometry.h"
 
 namespace globetile {
@@ -71,6 +74,58 @@ TEST(GridGeometry, SouthWestCornerTileSpansItsSquare) {
 TEST(GridGeometry, NodeStepIsTheCellWidth) {
   EXPECT_EQ(NodeStep(121), 1.0 / 120);
   EXPECT_EQ(NodeStep(21), 1.0 / 20);
+}
+
+}  // namespace
+}  // namespace globetile
+
+namespace globetile {
+namespace {
+
+// Cell edges come from their index alone, so the last edge is the next
+// degree exactly; node positions are sums of steps, which drift, and near
+// zero leave a remainder instead of 0.
+struct LineCase {
+  const char* what;
+  GridLines lines;
+  std::size_t longitudeCount;
+  std::size_t latitudeCount;
+  std::vector<std::pair<std::size_t, double>> longitudes;  // index, value
+  std::vector<std::pair<std::size_t, double>> latitudes;
+};
+
+TEST(GridGeometry, LinesFollowTheFormulasOfTheirGrid) {
+  const LineCase cases[] = {
+      {"cells afresh",
+       CellEdges(10, 45, DeriveTileGrid(1, "AVG")),
+       121,
+       121,
+       {{0, 10}, {7, 10.058333333333334}, {120, 11}},
+       {{0, 46}, {1, 45.99166666666667}, {120, 45}}},
+      {"nodes summed",
+       NodePositions(10, 45, DeriveTileGrid(1, ".SW")),
+       121,
+       121,
+       {{0, 10}, {7, 10.05833333333333}, {120, 10.999999999999943}},
+       {{0, 46}}},
+      {"nodes summed to near zero",
+       NodePositions(-1, 0, DeriveTileGrid(1, ".SW")),
+       121,
+       121,
+       {{120, -1.0512424264419451e-15}},
+       {{120, 1.0512424264419451e-15}}},
+      {"nodes of band 5", NodePositions(10, 85, DeriveTileGrid(5, ".SW")), 21, 121, {}, {}},
+  };
+  for (const LineCase& c : cases) {
+    ASSERT_EQ(c.lines.longitudes.size(), c.longitudeCount) << c.what;
+    ASSERT_EQ(c.lines.latitudes.size(), c.latitudeCount) << c.what;
+    for (const auto& [index, value] : c.longitudes) {
+      EXPECT_EQ(c.lines.longitudes[index], value) << c.what << " longitude " << index;
+    }
+    for (const auto& [index, value] : c.latitudes) {
+      EXPECT_EQ(c.lines.latitudes[index], value) << c.what << " latitude " << index;
+    }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
+#include <vector>
+
 #include "tile/tile_grid.h"
 #include "tile_fixture.h"
 
@@ -11,17 +15,22 @@ namespace {
 using testing::TemporaryFolder;
 using testing::WriteBytes;
 
+// The next `count` values, read `piece` at a time as rows are.
+std::vector<std::int16_t> Read(TileReader& reader, std::size_t count, std::size_t piece) {
+  std::vector<std::int16_t> values(count);
+  for (std::size_t start = 0; start < count; start += piece) {
+    reader.ReadValues(std::span(values).subspan(start, std::min(piece, count - start)));
+  }
+  return values;
+}
+
 TEST(TileReader, ReadsSixteenBitLittleEndianTwosComplement) {
   TemporaryFolder folder;
   const auto path = folder.Path() / "tile";
   WriteBytes(path, std::string("\x01\x80\x00\x80\xFF\xFF\xD2\x04\xFF\x7F", 10));
   TileReader reader(path.string(), 10);
   ASSERT_TRUE(reader.IsOpen());
-  EXPECT_EQ(reader.NextValue(), -32767);
-  EXPECT_EQ(reader.NextValue(), -32768);
-  EXPECT_EQ(reader.NextValue(), -1);
-  EXPECT_EQ(reader.NextValue(), 1234);
-  EXPECT_EQ(reader.NextValue(), 32767);
+  EXPECT_EQ(Read(reader, 5, 2), (std::vector<std::int16_t>{-32767, -32768, -1, 1234, 32767}));
   EXPECT_EQ(reader.ValuesHeld(), 5);
   EXPECT_EQ(reader.Failure(), "");
   EXPECT_FALSE(reader.IsLongerThanExpected());
@@ -33,10 +42,7 @@ TEST(TileReader, ValuesPastTheEndOfAShortFileAreMissing) {
   // Two whole values and half of a third.
   WriteBytes(path, std::string("\x05\x00\x06\x00\x07", 5));
   TileReader reader(path.string(), 8);
-  EXPECT_EQ(reader.NextValue(), 5);
-  EXPECT_EQ(reader.NextValue(), 6);
-  EXPECT_EQ(reader.NextValue(), kMissingValue);
-  EXPECT_EQ(reader.NextValue(), kMissingValue);
+  EXPECT_EQ(Read(reader, 4, 3), (std::vector<std::int16_t>{5, 6, kMissingValue, kMissingValue}));
   EXPECT_EQ(reader.ValuesHeld(), 2);
   EXPECT_EQ(reader.Failure(), "");
 }
@@ -44,19 +50,18 @@ TEST(TileReader, ValuesPastTheEndOfAShortFileAreMissing) {
 TEST(TileReader, NeverReadsPastTheGridOfALongFile) {
   TemporaryFolder folder;
   const auto path = folder.Path() / "tile";
-  // Larger than one read chunk, so the limit must hold across chunks.
-  std::vector<std::int16_t> values(20000, 9);
-  values[9999] = 4;
-  values[10000] = 1;
+  // Larger than one read chunk, and read in pieces that end anywhere in a
+  // chunk, so that the values and the limit must hold across chunks.
+  std::vector<std::int16_t> values(20000);
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<std::int16_t>(i * 7);
   testing::WriteTile(path, values);
   TileReader reader(path.string(), 20000);
-  std::int16_t last = 0;
-  for (int i = 0; i < 10000; ++i) last = reader.NextValue();
-  EXPECT_EQ(last, 4);
+  EXPECT_TRUE(Read(reader, 10000, 7) ==
+              std::vector<std::int16_t>(values.begin(), values.begin() + 10000));
   EXPECT_EQ(reader.ValuesHeld(), 10000);
   EXPECT_TRUE(reader.IsLongerThanExpected());
   // Asking for more than the grid holds yields missing values, not the file's bytes.
-  EXPECT_EQ(reader.NextValue(), kMissingValue);
+  EXPECT_EQ(Read(reader, 3, 3), std::vector<std::int16_t>(3, kMissingValue));
 }
 
 TEST(TileReader, ErrorsCarryThePathAndTheSystemsText) {

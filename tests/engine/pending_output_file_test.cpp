@@ -1,0 +1,193 @@
+// Both ways of writing a file before it takes its final name: without a name
+// (O_TMPFILE, where the system and the file system have it) and under a
+// hidden temporary name. Whichever is used, the final name shows either the
+// old file or the whole new one, and nothing else is left behind.
+#include "common/pending_output_file.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tile_fixture.h"
+
+namespace globetile {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FileNamesIn;
+using testing::ReadBytes;
+using testing::TemporaryFolder;
+using testing::WriteBytes;
+
+constexpr const char* kNamedFilesVariable = "GLOBETILE_NAMED_TEMPORARY_FILES";
+constexpr const char* kFinalName = "E010N45a.mif";
+
+struct Way {
+  const char* name;
+  bool named;          // asked for named temporary files
+  const char* parent;  // of the test folder; "" for the system's temporary directory
+};
+
+const char* NamedFilesValue(const Way& way) { return way.named ? "1" : nullptr; }
+
+std::ostream& operator<<(std::ostream& out, const Way& way) { return out << way.name; }
+
+// Sets (or, for a null `value`, clears) an environment variable for as long
+// as it lives; the suite may run with the variable set.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value) : name_(name) {
+    if (const char* previous = std::getenv(name)) previous_ = previous;
+    Set(value);
+  }
+  ~ScopedVariable() { Set(previous_ ? previous_->c_str() : nullptr); }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  void Set(const char* value) const {
+    if (value) {
+      setenv(name_, value, 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+  const char* name_;
+  std::optional<std::string> previous_;
+};
+
+class PendingOutput : public ::testing::TestWithParam<Way> {
+ protected:
+  void SetUp() override {
+    if (!GetParam().named && !UnnamedFilesBuilt()) {
+      GTEST_SKIP() << "this build writes named temporary files only";
+    }
+    if (*GetParam().parent) {
+      if (!fs::is_directory(GetParam().parent))
+        GTEST_SKIP() << GetParam().parent << " is no folder";
+      // The folder is made where the system's temporary directory is said to be.
+      temporaryDirectory_.emplace("TMPDIR", GetParam().parent);
+    }
+    folder_.emplace();
+    ASSERT_TRUE(folder_->Text().starts_with(GetParam().parent)) << folder_->Text();
+  }
+
+  std::string FinalPath() const { return (folder_->Path() / kFinalName).string(); }
+  std::vector<std::string> Files() const { return FileNamesIn(folder_->Path()); }
+
+  // A file written with `text` and finished, not yet committed.
+  static void WriteAndFinish(PendingOutputFile& file, const std::string& text) {
+    ASSERT_TRUE(file.IsOpen()) << file.Error();
+    file.Output().Append(text);
+    ASSERT_TRUE(file.Finish()) << file.Error();
+  }
+
+  ScopedVariable choice_{kNamedFilesVariable, NamedFilesValue(GetParam())};
+  std::optional<ScopedVariable> temporaryDirectory_;
+  std::optional<TemporaryFolder> folder_;
+};
+
+TEST_P(PendingOutput, WhileWrittenTheFileIsHiddenAndNoLongerThanTheFinalName) {
+  PendingOutputFile file(FinalPath());
+  ASSERT_TRUE(file.IsOpen()) << file.Error();
+  file.Output().Append("new");
+  ASSERT_TRUE(file.Output().Flush());
+  const std::vector<std::string> files = Files();
+  if (GetParam().named) {
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(files[0].starts_with(".gt")) << files[0];
+    EXPECT_EQ(files[0].size(), std::string(kFinalName).size()) << files[0];
+  } else {
+    EXPECT_EQ(files, std::vector<std::string>{}) << "the file has a name before its commit";
+  }
+}
+
+TEST_P(PendingOutput, CommitShowsTheWholeFileUnderItsFinalNameOnly) {
+  {
+    PendingOutputFile file(FinalPath());
+    WriteAndFinish(file, "new");
+    EXPECT_EQ(Files().size(), GetParam().named ? 1u : 0u);
+    ASSERT_TRUE(file.Commit()) << file.Error();
+  }
+  EXPECT_EQ(ReadBytes(FinalPath()), "new");
+  EXPECT_EQ(Files(), std::vector<std::string>{kFinalName});
+}
+
+TEST_P(PendingOutput, FileNotCommittedLeavesNothingAndTheOldFileAsItWas) {
+  WriteBytes(FinalPath(), "old");
+  {
+    PendingOutputFile file(FinalPath());
+    WriteAndFinish(file, "new");
+  }
+  EXPECT_EQ(ReadBytes(FinalPath()), "old");
+  EXPECT_EQ(Files(), std::vector<std::string>{kFinalName});
+}
+
+// The replaced file stays reachable until the object goes, so that Revert
+// can bring it back; kept or not, no link to it is left.
+TEST_P(PendingOutput, RevertBringsTheReplacedFileBack) {
+  WriteBytes(FinalPath(), "old");
+  {
+    PendingOutputFile file(FinalPath());
+    WriteAndFinish(file, "new");
+    ASSERT_TRUE(file.CommitRevertibly()) << file.Error();
+    EXPECT_EQ(ReadBytes(FinalPath()), "new");
+    file.Revert();
+  }
+  EXPECT_EQ(ReadBytes(FinalPath()), "old");
+  EXPECT_EQ(Files(), std::vector<std::string>{kFinalName});
+}
+
+TEST_P(PendingOutput, RevertWhereNothingWasReplacedRemovesTheFile) {
+  {
+    PendingOutputFile file(FinalPath());
+    WriteAndFinish(file, "new");
+    ASSERT_TRUE(file.CommitRevertibly()) << file.Error();
+    file.Revert();
+  }
+  EXPECT_EQ(Files(), std::vector<std::string>{});
+}
+
+TEST_P(PendingOutput, RevertibleCommitNotRevertedKeepsNoCopy) {
+  WriteBytes(FinalPath(), "old");
+  {
+    PendingOutputFile file(FinalPath());
+    WriteAndFinish(file, "new");
+    ASSERT_TRUE(file.CommitRevertibly()) << file.Error();
+  }
+  EXPECT_EQ(ReadBytes(FinalPath()), "new");
+  EXPECT_EQ(Files(), std::vector<std::string>{kFinalName});
+}
+
+// Another process may create the final name after this one found it free
+// (a file without a name is then linked where the name is free); the commit
+// replaces that file all the same, and Revert brings it back.
+TEST_P(PendingOutput, FinalNameTakenAfterTheFinishIsReplacedAndRestoredOnRevert) {
+  {
+    PendingOutputFile file(FinalPath());
+    WriteAndFinish(file, "new");
+    WriteBytes(FinalPath(), "theirs");
+    ASSERT_TRUE(file.CommitRevertibly()) << file.Error();
+    EXPECT_EQ(ReadBytes(FinalPath()), "new");
+    file.Revert();
+  }
+  EXPECT_EQ(ReadBytes(FinalPath()), "theirs");
+  EXPECT_EQ(Files(), std::vector<std::string>{kFinalName});
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, PendingOutput,
+                         ::testing::Values(Way{"UnnamedInTheTemporaryFolder", false, ""},
+                                           Way{"UnnamedOnTmpfs", false, "/dev/shm"},
+                                           Way{"NamedInTheTemporaryFolder", true, ""},
+                                           Way{"NamedOnTmpfs", true, "/dev/shm"}),
+                         [](const ::testing::TestParamInfo<Way>& way) { return way.param.name; });
+
+}  // namespace
+}  // namespace globetile
