@@ -5,7 +5,7 @@
 
 #include "app/program_icon.h"
 #include "app/window_factory.h"
-#include "pass/conversion_settings.h"
+#include "engine/pass/conversion_settings.h"
 #include "window_kit/window_flow.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "app/report_window.h"
 
-#include "mif/output_names.h"
-#include "pass/conversion_pass.h"
+#include "engine/mif/output_names.h"
+#include "engine/pass/conversion_pass.h"
 #include "window_kit/layout_fonts.h"
 #include "window_kit/named_control.h"
 

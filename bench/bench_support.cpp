@@ -13,11 +13,11 @@
 #include <random>
 #include <span>
 
-#include "pass/conversion_settings.h"
-#include "pass/settings_grid.h"
+#include "engine/pass/conversion_settings.h"
+#include "engine/pass/settings_grid.h"
+#include "engine/tile/tile_grid.h"
+#include "engine/tile/tile_writer.h"
 #include "selection/tile_name_rules.h"
-#include "tile/tile_grid.h"
-#include "tile/tile_writer.h"
 
 namespace globetile::bench {
 

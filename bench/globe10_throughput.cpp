@@ -21,10 +21,10 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "common/little_endian.h"
-#include "globe10/globe10_file_name.h"
-#include "globe10/square.h"
-#include "globe10/square_cut.h"
+#include "engine/common/little_endian.h"
+#include "engine/globe10/globe10_file_name.h"
+#include "engine/globe10/square.h"
+#include "engine/globe10/square_cut.h"
 
 namespace {
 

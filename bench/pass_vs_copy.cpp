@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "mif/output_names.h"
-#include "pass/conversion_pass.h"
+#include "engine/mif/output_names.h"
+#include "engine/pass/conversion_pass.h"
 #include "selection/tile_name_rules.h"
 
 namespace {

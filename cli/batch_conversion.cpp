@@ -1,4 +1,4 @@
-#include "batch_conversion.h"
+#include "cli/batch_conversion.h"
 
 #include <algorithm>
 #include <atomic>

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "square_choice.h"
+#include "cli/square_choice.h"
 
 namespace globetile::cli {
 

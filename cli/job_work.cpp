@@ -1,12 +1,12 @@
-#include "job_work.h"
+#include "cli/job_work.h"
 
 #include <vector>
 
-#include "common/directory_text.h"
-#include "globe10/square_cut.h"
-#include "globe10/square_grid_source.h"
-#include "pass/conversion_pass.h"
-#include "tile/tile_writer.h"
+#include "engine/common/directory_text.h"
+#include "engine/globe10/square_cut.h"
+#include "engine/globe10/square_grid_source.h"
+#include "engine/pass/conversion_pass.h"
+#include "engine/tile/tile_writer.h"
 
 namespace globetile::cli {
 

@@ -2,10 +2,10 @@
 
 #include <cstddef>
 
-#include "batch_conversion.h"
-#include "command_line.h"
-#include "square_feed.h"
-#include "tile_inputs.h"
+#include "cli/batch_conversion.h"
+#include "cli/command_line.h"
+#include "cli/square_feed.h"
+#include "cli/tile_inputs.h"
 
 namespace globetile::cli {
 

@@ -1,9 +1,9 @@
-#include "square_choice.h"
+#include "cli/square_choice.h"
 
 #include <algorithm>
 
-#include "common/text_case.h"
-#include "tile/data_kind.h"
+#include "engine/common/text_case.h"
+#include "engine/tile/data_kind.h"
 
 namespace globetile::cli {
 

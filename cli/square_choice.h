@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "globe10/square.h"
+#include "engine/globe10/square.h"
 
 namespace globetile::cli {
 

@@ -1,4 +1,4 @@
-#include "square_feed.h"
+#include "cli/square_feed.h"
 
 #include <chrono>
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "globe10/square_cut.h"
-#include "tile_inputs.h"
+#include "cli/tile_inputs.h"
+#include "engine/globe10/square_cut.h"
 
 namespace globetile::cli {
 

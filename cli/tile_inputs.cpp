@@ -1,4 +1,4 @@
-#include "tile_inputs.h"
+#include "cli/tile_inputs.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -6,8 +6,8 @@
 #include <system_error>
 #include <unordered_map>
 
-#include "common/directory_text.h"
-#include "mif/output_names.h"
+#include "engine/common/directory_text.h"
+#include "engine/mif/output_names.h"
 #include "selection/tile_name_rules.h"
 
 namespace globetile::cli {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
-#include "globe10/globe10_file_name.h"
-#include "globe10/globe10_reader.h"
-#include "globe10/square.h"
-#include "pass/conversion_settings.h"
+#include "cli/command_line.h"
+#include "engine/globe10/globe10_file_name.h"
+#include "engine/globe10/globe10_reader.h"
+#include "engine/globe10/square.h"
+#include "engine/pass/conversion_settings.h"
 
 namespace globetile::cli {
 

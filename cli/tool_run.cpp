@@ -1,4 +1,4 @@
-#include "tool_run.h"
+#include "cli/tool_run.h"
 
 #include <unistd.h>
 
@@ -10,13 +10,13 @@
 #include <thread>
 #include <vector>
 
-#include "batch_conversion.h"
-#include "interruption.h"
-#include "job_work.h"
-#include "progress_bar.h"
-#include "square_feed.h"
-#include "standard_streams.h"
-#include "tile_inputs.h"
+#include "cli/batch_conversion.h"
+#include "cli/interruption.h"
+#include "cli/job_work.h"
+#include "cli/progress_bar.h"
+#include "cli/square_feed.h"
+#include "cli/standard_streams.h"
+#include "cli/tile_inputs.h"
 
 namespace globetile::cli {
 

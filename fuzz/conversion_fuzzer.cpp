@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/mif/output_names.h"
+#include "engine/pass/conversion_pass.h"
+#include "engine/tile/data_kind.h"
 #include "expected_values.h"
 #include "fuzz_case.h"
 #include "fuzz_check.h"
-#include "mif/output_names.h"
 #include "output_pair_check.h"
-#include "pass/conversion_pass.h"
 #include "read_counter.h"
 #include "scratch_folder.h"
-#include "tile/data_kind.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tile/tile_grid.h"
+#include "engine/tile/tile_grid.h"
 
 namespace globetile::fuzz {
 

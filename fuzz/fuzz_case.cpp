@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/pass/settings_grid.h"
+#include "engine/tile/data_kind.h"
+#include "engine/tile/tile_grid.h"
 #include "fuzz_check.h"
-#include "pass/settings_grid.h"
 #include "selection/tile_name_rules.h"
-#include "tile/data_kind.h"
-#include "tile/tile_grid.h"
 
 namespace globetile::fuzz {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "pass/conversion_settings.h"
-#include "tile/tile_grid.h"
+#include "engine/pass/conversion_settings.h"
+#include "engine/tile/tile_grid.h"
 
 namespace globetile::fuzz {
 

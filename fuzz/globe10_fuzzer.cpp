@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/globe10/globe10_file_name.h"
+#include "engine/globe10/globe10_reader.h"
+#include "engine/globe10/square_cut.h"
+#include "engine/tile/data_kind.h"
+#include "engine/tile/tile_grid.h"
 #include "fuzz_check.h"
-#include "globe10/globe10_file_name.h"
-#include "globe10/globe10_reader.h"
-#include "globe10/square_cut.h"
 #include "scratch_folder.h"
-#include "tile/data_kind.h"
-#include "tile/tile_grid.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "engine/mif/cell_colour.h"
+#include "engine/mif/number_text.h"
+#include "engine/pass/settings_grid.h"
+#include "engine/tile/data_kind.h"
 #include "fuzz_check.h"
-#include "mif/cell_colour.h"
-#include "mif/number_text.h"
-#include "pass/settings_grid.h"
-#include "tile/data_kind.h"
 
 namespace globetile::fuzz {
 

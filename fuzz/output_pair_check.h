@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "pass/conversion_settings.h"
+#include "engine/pass/conversion_settings.h"
 
 namespace globetile::fuzz {
 

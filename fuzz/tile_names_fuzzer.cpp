@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 
-#include "common/text_case.h"
+#include "engine/common/text_case.h"
+#include "engine/pass/conversion_settings.h"
+#include "engine/tile/data_kind.h"
 #include "fuzz_check.h"
-#include "pass/conversion_settings.h"
 #include "selection/tile_name_rules.h"
-#include "tile/data_kind.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "selection/destination_window.h"
 
-#include "common/directory_text.h"
+#include "engine/common/directory_text.h"
 #include "platform/directory_path.h"
 #include "platform/drive_change.h"
 #include "window_kit/layout_fonts.h"

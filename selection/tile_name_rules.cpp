@@ -5,9 +5,9 @@
 #include <limits>
 #include <optional>
 
-#include "common/text_case.h"
-#include "globe10/square.h"
-#include "tile/data_kind.h"
+#include "engine/common/text_case.h"
+#include "engine/globe10/square.h"
+#include "engine/tile/data_kind.h"
 
 namespace globetile {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "pass/conversion_settings.h"
+#include "engine/pass/conversion_settings.h"
 
 namespace globetile {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "pass/conversion_pass.h"
+#include "engine/pass/conversion_pass.h"
 #include "platform/message_box.h"
 #include "platform/volume_source.h"
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <memory>
 
-#include "pass/conversion_settings.h"
+#include "engine/pass/conversion_settings.h"
 #include "window_kit/flow_environment.h"
 
 namespace globetile {

@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "app/window_factory.h"
-#include "pass/conversion_pass.h"
-#include "pass/conversion_settings.h"
+#include "engine/pass/conversion_pass.h"
+#include "engine/pass/conversion_settings.h"
+#include "engine/tile/tile_writer.h"
 #include "platform/message_box.h"
 #include "selection/tile_name_rules.h"
-#include "tile/tile_writer.h"
 #include "window_kit/window_flow.h"
 
 namespace {

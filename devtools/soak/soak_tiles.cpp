@@ -17,12 +17,12 @@
 #include <string_view>
 #include <vector>
 
-#include "common/little_endian.h"
-#include "mif/output_names.h"
-#include "pass/conversion_settings.h"
-#include "pass/settings_grid.h"
+#include "engine/common/little_endian.h"
+#include "engine/mif/output_names.h"
+#include "engine/pass/conversion_settings.h"
+#include "engine/pass/settings_grid.h"
+#include "engine/tile/tile_grid.h"
 #include "selection/tile_name_rules.h"
-#include "tile/tile_grid.h"
 
 namespace {
 

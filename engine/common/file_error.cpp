@@ -1,4 +1,4 @@
-#include "common/file_error.h"
+#include "engine/common/file_error.h"
 
 #include <system_error>
 

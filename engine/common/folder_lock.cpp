@@ -1,4 +1,4 @@
-#include "common/folder_lock.h"
+#include "engine/common/folder_lock.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -1,8 +1,8 @@
-#include "common/input_file.h"
+#include "engine/common/input_file.h"
 
 #include <cerrno>
 
-#include "common/file_error.h"
+#include "engine/common/file_error.h"
 
 #if GLOBETILE_HAVE_NONBLOCKING_OPEN
 #include <fcntl.h>

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/file_pointer.h"
+#include "engine/common/file_pointer.h"
 
 namespace globetile {
 

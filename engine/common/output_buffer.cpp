@@ -1,4 +1,4 @@
-#include "common/output_buffer.h"
+#include "engine/common/output_buffer.h"
 
 #include <algorithm>
 #include <cstring>

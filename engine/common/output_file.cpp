@@ -1,4 +1,4 @@
-#include "common/output_file.h"
+#include "engine/common/output_file.h"
 
 #include <cerrno>
 

@@ -3,8 +3,8 @@
 #include <span>
 #include <string>
 
-#include "common/file_pointer.h"
-#include "common/output_buffer.h"
+#include "engine/common/file_pointer.h"
+#include "engine/common/output_buffer.h"
 
 namespace globetile {
 

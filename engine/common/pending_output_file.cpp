@@ -1,4 +1,4 @@
-#include "common/pending_output_file.h"
+#include "engine/common/pending_output_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,8 +8,8 @@
 #include <string_view>
 #include <system_error>
 
-#include "common/directory_text.h"
-#include "common/file_error.h"
+#include "engine/common/directory_text.h"
+#include "engine/common/file_error.h"
 
 namespace globetile {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "common/output_buffer.h"
-#include "common/output_file.h"
+#include "engine/common/output_buffer.h"
+#include "engine/common/output_file.h"
 
 namespace globetile {
 

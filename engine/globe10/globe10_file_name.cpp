@@ -1,8 +1,8 @@
-#include "globe10/globe10_file_name.h"
+#include "engine/globe10/globe10_file_name.h"
 
 #include <string>
 
-#include "common/text_case.h"
+#include "engine/common/text_case.h"
 
 namespace globetile {
 

@@ -1,4 +1,4 @@
-#include "globe10/globe10_reader.h"
+#include "engine/globe10/globe10_reader.h"
 
 #include <zlib.h>
 
@@ -12,9 +12,9 @@
 #include <system_error>
 #include <vector>
 
-#include "common/file_error.h"
-#include "common/input_file.h"
-#include "common/little_endian.h"
+#include "engine/common/file_error.h"
+#include "engine/common/input_file.h"
+#include "engine/common/little_endian.h"
 
 namespace globetile {
 

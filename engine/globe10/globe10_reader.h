@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "globe10/globe10_file_name.h"
-#include "globe10/square_cut.h"
+#include "engine/globe10/globe10_file_name.h"
+#include "engine/globe10/square_cut.h"
 
 namespace globetile {
 

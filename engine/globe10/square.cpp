@@ -1,8 +1,8 @@
-#include "globe10/square.h"
+#include "engine/globe10/square.h"
 
 #include <cstdlib>
 
-#include "common/text_case.h"
+#include "engine/common/text_case.h"
 
 namespace globetile {
 

@@ -1,10 +1,10 @@
-#include "globe10/square_cut.h"
+#include "engine/globe10/square_cut.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
 
-#include "globe10/globe10_file_name.h"
+#include "engine/globe10/globe10_file_name.h"
 
 namespace globetile {
 

@@ -4,9 +4,9 @@
 #include <span>
 #include <vector>
 
-#include "globe10/square.h"
-#include "tile/data_kind.h"
-#include "tile/tile_grid.h"
+#include "engine/globe10/square.h"
+#include "engine/tile/data_kind.h"
+#include "engine/tile/tile_grid.h"
 
 namespace globetile {
 

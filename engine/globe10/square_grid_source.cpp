@@ -1,8 +1,8 @@
-#include "globe10/square_grid_source.h"
+#include "engine/globe10/square_grid_source.h"
 
 #include <algorithm>
 
-#include "tile/tile_grid.h"
+#include "engine/tile/tile_grid.h"
 
 namespace globetile {
 

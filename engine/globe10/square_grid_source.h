@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "seams/grid_value_source.h"
+#include "engine/seams/grid_value_source.h"
 
 namespace globetile {
 

@@ -1,4 +1,4 @@
-#include "mif/cell_colour.h"
+#include "engine/mif/cell_colour.h"
 
 #include <array>
 

@@ -1,12 +1,12 @@
-#include "mif/mif_writer.h"
+#include "engine/mif/mif_writer.h"
 
 #include <array>
 #include <cstring>
 #include <string>
 
-#include "mif/cell_colour.h"
-#include "mif/number_text.h"
-#include "tile/data_kind.h"
+#include "engine/mif/cell_colour.h"
+#include "engine/mif/number_text.h"
+#include "engine/tile/data_kind.h"
 
 namespace globetile {
 

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "common/output_buffer.h"
-#include "mif/text_slots.h"
-#include "seams/object_sink.h"
+#include "engine/common/output_buffer.h"
+#include "engine/mif/text_slots.h"
+#include "engine/seams/object_sink.h"
 
 namespace globetile {
 

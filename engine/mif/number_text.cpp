@@ -1,4 +1,4 @@
-#include "mif/number_text.h"
+#include "engine/mif/number_text.h"
 
 #include <algorithm>
 #include <array>

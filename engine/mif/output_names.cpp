@@ -1,7 +1,7 @@
-#include "mif/output_names.h"
+#include "engine/mif/output_names.h"
 
-#include "common/text_case.h"
-#include "tile/data_kind.h"
+#include "engine/common/text_case.h"
+#include "engine/tile/data_kind.h"
 
 namespace globetile {
 

@@ -1,13 +1,13 @@
-#include "pass/conversion_pass.h"
+#include "engine/pass/conversion_pass.h"
 
-#include "common/directory_text.h"
-#include "common/folder_lock.h"
-#include "common/pending_output_file.h"
-#include "mif/mif_writer.h"
-#include "mif/number_text.h"
-#include "pass/grid_conversion.h"
-#include "pass/settings_grid.h"
-#include "tile/tile_reader.h"
+#include "engine/common/directory_text.h"
+#include "engine/common/folder_lock.h"
+#include "engine/common/pending_output_file.h"
+#include "engine/mif/mif_writer.h"
+#include "engine/mif/number_text.h"
+#include "engine/pass/grid_conversion.h"
+#include "engine/pass/settings_grid.h"
+#include "engine/tile/tile_reader.h"
 
 namespace globetile {
 

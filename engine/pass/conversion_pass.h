@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "pass/conversion_settings.h"
-#include "seams/grid_value_source.h"
+#include "engine/pass/conversion_settings.h"
+#include "engine/seams/grid_value_source.h"
 
 namespace globetile {
 

@@ -1,11 +1,11 @@
-#include "pass/grid_conversion.h"
+#include "engine/pass/grid_conversion.h"
 
 #include <cstdint>
 #include <vector>
 
-#include "pass/horizontal_fusion.h"
-#include "tile/data_kind.h"
-#include "tile/grid_geometry.h"
+#include "engine/pass/horizontal_fusion.h"
+#include "engine/tile/data_kind.h"
+#include "engine/tile/grid_geometry.h"
 
 namespace globetile {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "pass/conversion_settings.h"
-#include "seams/grid_value_source.h"
-#include "seams/object_sink.h"
-#include "tile/tile_grid.h"
+#include "engine/pass/conversion_settings.h"
+#include "engine/seams/grid_value_source.h"
+#include "engine/seams/object_sink.h"
+#include "engine/tile/tile_grid.h"
 
 namespace globetile {
 

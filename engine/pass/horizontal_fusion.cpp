@@ -1,4 +1,4 @@
-#include "pass/horizontal_fusion.h"
+#include "engine/pass/horizontal_fusion.h"
 
 namespace globetile {
 

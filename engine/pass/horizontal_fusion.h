@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "seams/object_sink.h"
+#include "engine/seams/object_sink.h"
 
 namespace globetile {
 

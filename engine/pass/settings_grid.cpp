@@ -1,4 +1,4 @@
-#include "pass/settings_grid.h"
+#include "engine/pass/settings_grid.h"
 
 namespace globetile {
 

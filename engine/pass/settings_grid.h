@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pass/conversion_settings.h"
-#include "tile/tile_grid.h"
+#include "engine/pass/conversion_settings.h"
+#include "engine/tile/tile_grid.h"
 
 namespace globetile {
 

@@ -1,4 +1,4 @@
-#include "tile/grid_geometry.h"
+#include "engine/tile/grid_geometry.h"
 
 namespace globetile {
 

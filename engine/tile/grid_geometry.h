@@ -1,7 +1,7 @@
 #pragma once
 
-#include "seams/object_sink.h"
-#include "tile/tile_grid.h"
+#include "engine/seams/object_sink.h"
+#include "engine/tile/tile_grid.h"
 
 // Where cells and nodes lie, in decimal degrees. Cell edges are computed
 // afresh from their index so that neighbouring cells share the very same

@@ -1,6 +1,6 @@
-#include "tile/tile_grid.h"
+#include "engine/tile/tile_grid.h"
 
-#include "tile/data_kind.h"
+#include "engine/tile/data_kind.h"
 
 namespace globetile {
 

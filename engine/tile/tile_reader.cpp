@@ -1,13 +1,13 @@
-#include "tile/tile_reader.h"
+#include "engine/tile/tile_reader.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
 
-#include "common/file_error.h"
-#include "common/input_file.h"
-#include "common/little_endian.h"
-#include "tile/tile_grid.h"
+#include "engine/common/file_error.h"
+#include "engine/common/input_file.h"
+#include "engine/common/little_endian.h"
+#include "engine/tile/tile_grid.h"
 
 namespace globetile {
 

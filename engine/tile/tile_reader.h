@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "common/file_pointer.h"
-#include "seams/grid_value_source.h"
+#include "engine/common/file_pointer.h"
+#include "engine/seams/grid_value_source.h"
 
 namespace globetile {
 

@@ -1,7 +1,7 @@
-#include "tile/tile_writer.h"
+#include "engine/tile/tile_writer.h"
 
-#include "common/little_endian.h"
-#include "common/pending_output_file.h"
+#include "engine/common/little_endian.h"
+#include "engine/common/pending_output_file.h"
 
 namespace globetile {
 

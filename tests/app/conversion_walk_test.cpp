@@ -3,8 +3,8 @@
 #include <QTest>
 #include <filesystem>
 
-#include "pass/conversion_pass.h"
-#include "tile/tile_grid.h"
+#include "engine/pass/conversion_pass.h"
+#include "engine/tile/tile_grid.h"
 #include "window_fixture.h"
 
 namespace globetile::testing {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "pass/conversion_pass.h"
+#include "engine/pass/conversion_pass.h"
 #include "window_fixture.h"
 
 namespace globetile::testing {

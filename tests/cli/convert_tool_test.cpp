@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/mif/output_names.h"
+#include "engine/pass/conversion_pass.h"
+#include "engine/tile/tile_grid.h"
 #include "generated_tile.h"
-#include "mif/output_names.h"
-#include "pass/conversion_pass.h"
 #include "program_run.h"
 #include "selection/tile_name_rules.h"
-#include "tile/tile_grid.h"
 #include "tile_fixture.h"
 
 namespace globetile::testing {

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/mif/output_names.h"
+#include "engine/tile/data_kind.h"
+#include "engine/tile/tile_grid.h"
 #include "generated_tile.h"
-#include "mif/output_names.h"
 #include "program_run.h"
-#include "tile/data_kind.h"
-#include "tile/tile_grid.h"
 #include "tile_fixture.h"
 
 namespace globetile::testing {

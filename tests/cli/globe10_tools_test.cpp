@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "globe10/globe10_file_name.h"
+#include "engine/globe10/globe10_file_name.h"
+#include "engine/tile/tile_grid.h"
 #include "globe10_fixture.h"
 #include "program_run.h"
-#include "tile/tile_grid.h"
 #include "tile_fixture.h"
 
 namespace globetile::testing {

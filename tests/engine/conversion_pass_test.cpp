@@ -1,12 +1,12 @@
-#include "pass/conversion_pass.h"
+#include "engine/pass/conversion_pass.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "mif/number_text.h"
+#include "engine/mif/number_text.h"
+#include "engine/tile/grid_geometry.h"
 #include "pass_fixture.h"
-#include "tile/grid_geometry.h"
 
 namespace globetile {
 namespace {

@@ -1,6 +1,6 @@
 // The lock around a pair's renames: other processes wait for it, the threads
 // of the holding process share it, and a long share lets other processes in.
-#include "common/folder_lock.h"
+#include "engine/common/folder_lock.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include <ostream>
 #include <string>
 
-#include "globe10/globe10_file_name.h"
-#include "globe10/square.h"
+#include "engine/globe10/globe10_file_name.h"
+#include "engine/globe10/square.h"
 
 namespace globetile {
 namespace {

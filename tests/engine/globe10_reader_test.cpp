@@ -1,4 +1,4 @@
-#include "globe10/globe10_reader.h"
+#include "engine/globe10/globe10_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "pass/horizontal_fusion.h"
+#include "engine/pass/horizontal_fusion.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "mif/mif_writer.h"
+#include "engine/mif/mif_writer.h"
+#include "engine/tile/grid_geometry.h"
 #include "text_output.h"
-#include "tile/grid_geometry.h"
 
 namespace globetile {
 namespace {

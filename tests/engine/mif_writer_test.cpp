@@ -1,4 +1,4 @@
-#include "mif/mif_writer.h"
+#include "engine/mif/mif_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "mif/cell_colour.h"
-#include "mif/number_text.h"
-#include "mif/output_names.h"
+#include "engine/mif/cell_colour.h"
+#include "engine/mif/number_text.h"
+#include "engine/mif/output_names.h"
+#include "engine/tile/data_kind.h"
+#include "engine/tile/grid_geometry.h"
 #include "pass_fixture.h"
 #include "text_output.h"
-#include "tile/data_kind.h"
-#include "tile/grid_geometry.h"
 
 namespace globetile {
 namespace {

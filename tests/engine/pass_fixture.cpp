@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "mif/output_names.h"
+#include "engine/mif/output_names.h"
+#include "engine/tile/tile_grid.h"
 #include "selection/tile_name_rules.h"
-#include "tile/tile_grid.h"
 
 namespace globetile::testing {
 

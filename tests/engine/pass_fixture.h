@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "pass/conversion_pass.h"
-#include "pass/conversion_settings.h"
+#include "engine/pass/conversion_pass.h"
+#include "engine/pass/conversion_settings.h"
 #include "tile_fixture.h"
 
 namespace globetile::testing {

@@ -1,4 +1,4 @@
-#include "globe10/square_cut.h"
+#include "engine/globe10/square_cut.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "globe10/globe10_file_name.h"
-#include "globe10/square_grid_source.h"
+#include "engine/globe10/globe10_file_name.h"
+#include "engine/globe10/square_grid_source.h"
 
 namespace globetile {
 namespace {

@@ -1,4 +1,4 @@
-#include "common/text_case.h"
+#include "engine/common/text_case.h"
 
 #include <gtest/gtest.h>
 

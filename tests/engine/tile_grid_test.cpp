@@ -1,11 +1,11 @@
-#include "tile/tile_grid.h"
+#include "engine/tile/tile_grid.h"
 
 #include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
 
-#include "tile/grid_geometry.h"
+#include "engine/tile/grid_geometry.h"
 
 namespace globetile {
 namespace {

@@ -1,4 +1,4 @@
-#include "tile/tile_reader.h"
+#include "engine/tile/tile_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "tile/tile_grid.h"
+#include "engine/tile/tile_grid.h"
 #include "tile_fixture.h"
 
 namespace globetile {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "mif/output_names.h"
+#include "engine/mif/output_names.h"
 #include "tool_fixture.h"
 
 namespace globetile::testing {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "mif/output_names.h"
+#include "engine/mif/output_names.h"
 
 namespace globetile::testing {
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "common/text_case.h"
+#include "engine/common/text_case.h"
 
 namespace globetile {
 namespace {

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "common/little_endian.h"
+#include "engine/common/little_endian.h"
 
 namespace globetile::testing {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "globe10/globe10_file_name.h"
+#include "engine/globe10/globe10_file_name.h"
 
 namespace globetile::testing {
 

@@ -8,9 +8,9 @@
 #include <iterator>
 #include <random>
 
-#include "common/little_endian.h"
-#include "pass/conversion_settings.h"
-#include "pass/settings_grid.h"
+#include "engine/common/little_endian.h"
+#include "engine/pass/conversion_settings.h"
+#include "engine/pass/settings_grid.h"
 #include "selection/tile_name_rules.h"
 
 namespace globetile::testing {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tile/tile_grid.h"
+#include "engine/tile/tile_grid.h"
 
 namespace globetile::testing {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/window_factory.h"
-#include "pass/conversion_pass.h"
-#include "tile/tile_grid.h"
+#include "engine/pass/conversion_pass.h"
+#include "engine/tile/tile_grid.h"
 #include "window_kit/twips_layout.h"
 
 namespace globetile::testing {

@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-#include "pass/conversion_settings.h"
+#include "engine/pass/conversion_settings.h"
 #include "platform/directory_list.h"
 #include "platform/drive_list.h"
 #include "platform/file_list.h"
