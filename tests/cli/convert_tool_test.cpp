@@ -277,15 +277,8 @@ TEST_F(ConvertToolTest, InterruptionFinishesTheTilesUnderWayAndLeavesNoTemporary
   std::vector<std::string> arguments{"-j", "2", "-o", destination_.Text()};
   const fs::path tile = Tile("E001N01.AVG");
   // The same tile again and again, each time under another name.
-  for (int i = 0; i < 400; ++i) {
-    std::string name = "E";
-    name += std::to_string(100 + i % 81);
-    name += 'N';
-    name += std::to_string(10 + i / 81);
-    name += ".AVG";
-    fs::copy_file(tile, source_.Path() / name, fs::copy_options::overwrite_existing);
-    arguments.push_back((source_.Path() / name).string());
-  }
+  const std::vector<std::string> tiles = CopiesOfTile(source_.Path(), tile, 400);
+  arguments.insert(arguments.end(), tiles.begin(), tiles.end());
   RunningProgram program(kConvertTool, arguments, source_.Path());
   program.WaitForOutput();
   program.SendSignal(SIGINT);

@@ -23,4 +23,20 @@ std::filesystem::path WriteGeneratedTile(const std::filesystem::path& folder,
   return path;
 }
 
+std::vector<std::string> CopiesOfTile(const std::filesystem::path& folder,
+                                      const std::filesystem::path& tile, int count) {
+  std::vector<std::string> paths;
+  for (int i = 0; i < count; ++i) {
+    std::string name = "E";
+    name += std::to_string(100 + i % 80);
+    name += 'N';
+    name += std::to_string(10 + i / 80);
+    name += ".AVG";
+    const std::filesystem::path copy = folder / name;
+    std::filesystem::copy_file(tile, copy, std::filesystem::copy_options::overwrite_existing);
+    paths.push_back(copy.string());
+  }
+  return paths;
+}
+
 }  // namespace globetile::testing

@@ -17,6 +17,11 @@ using TileValues = std::function<std::int16_t(int row, int column)>;
 std::filesystem::path WriteGeneratedTile(const std::filesystem::path& folder,
                                          const std::string& tileFileName, const TileValues& values);
 
+// `count` copies of `tile` in `folder`, each under another band-1 name
+// (E100N10.AVG, E101N10.AVG ...), for runs long enough to be interrupted.
+std::vector<std::string> CopiesOfTile(const std::filesystem::path& folder,
+                                      const std::filesystem::path& tile, int count);
+
 // Every value of a tile in file order: rows north to south, west to east.
 std::vector<std::int16_t> ValuesInFileOrder(const TileGrid& grid, const TileValues& values);
 

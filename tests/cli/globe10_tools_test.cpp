@@ -23,20 +23,6 @@ constexpr const char* kConvertTool = GLOBETILE_CONVERT_PATH;
 constexpr const char* kCutTool = GLOBETILE_CUT_PATH;
 constexpr std::int16_t kOcean = -500;
 
-// Every file of a folder with its bytes, for comparing what two runs wrote.
-std::map<std::string, std::string> FolderContents(const fs::path& folder) {
-  std::map<std::string, std::string> contents;
-  for (const std::string& name : FileNamesIn(folder)) contents[name] = ReadBytes(folder / name);
-  return contents;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) lines.push_back(line);
-  return lines;
-}
-
 std::size_t LinesContaining(const std::string& text, const std::string& part) {
   std::size_t count = 0;
   for (const std::string& line : Lines(text)) count += line.find(part) != std::string::npos;

@@ -34,13 +34,6 @@ std::int16_t Positive(int row, int column) {
   return static_cast<std::int16_t>(1 + (row + column) % 7);
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) lines.push_back(line);
-  return lines;
-}
-
 class HostileConditions : public ::testing::Test {
  protected:
   fs::path Tile(const std::string& name) const {
@@ -74,13 +67,6 @@ class HostileConditions : public ::testing::Test {
     return FileNamesIn(folder);
   }
 
-  // Every file of a folder with its bytes.
-  static std::map<std::string, std::string> Contents(const fs::path& folder) {
-    std::map<std::string, std::string> contents;
-    for (const std::string& name : FileNamesIn(folder)) contents[name] = ReadBytes(folder / name);
-    return contents;
-  }
-
   // Only whole pairs: every file is a .mif or .mid, and every .mid has one
   // line per object of its .mif.
   static void ExpectOnlyWholePairs(const fs::path& folder) {
@@ -105,7 +91,7 @@ TEST_F(HostileConditions, ClosedStandardStreamsNeverReachThePairs) {
   const fs::path expectedFolder = destination_.Path() / "expected";
   fs::create_directory(expectedFolder);
   Convert(expectedFolder, tiles);
-  const auto expected = Contents(expectedFolder);
+  const auto expected = FolderContents(expectedFolder);
   ASSERT_EQ(expected.size(), 8u);
 
   const std::vector<std::pair<const char*, std::vector<int>>> cases{
@@ -125,7 +111,7 @@ TEST_F(HostileConditions, ClosedStandardStreamsNeverReachThePairs) {
         },
         &run);
     EXPECT_EQ(run.exitStatus, 0);
-    EXPECT_EQ(Contents(folder), expected);
+    EXPECT_EQ(FolderContents(folder), expected);
   }
 }
 
@@ -146,24 +132,8 @@ TEST_F(HostileConditions, ReportThatCannotBeWrittenFailsTheRun) {
             "device\n");
 }
 
-// 400 tiles, so that the run is still going when the signal comes.
-std::vector<std::string> ManyTiles(const fs::path& folder, const fs::path& tile) {
-  std::vector<std::string> paths;
-  for (int i = 0; i < 400; ++i) {
-    std::string name = "E";
-    name += std::to_string(100 + i % 80);
-    name += 'N';
-    name += std::to_string(10 + i / 80);
-    name += ".AVG";
-    const fs::path copy = folder / name;
-    fs::copy_file(tile, copy, fs::copy_options::overwrite_existing);
-    paths.push_back(copy.string());
-  }
-  return paths;
-}
-
 TEST_F(HostileConditions, ReaderOfTheReportGoneEndsTheRunLikeCtrlC) {
-  const std::vector<std::string> tiles = ManyTiles(source_.Path(), Tile("E001N01.AVG"));
+  const std::vector<std::string> tiles = CopiesOfTile(source_.Path(), Tile("E001N01.AVG"), 400);
   ProgramRun run;
   Convert(
       destination_.Path(), tiles,
@@ -181,7 +151,7 @@ TEST_F(HostileConditions, ReaderOfTheReportGoneEndsTheRunLikeCtrlC) {
 }
 
 TEST_F(HostileConditions, ClosedTerminalEndsTheRunLikeCtrlC) {
-  const std::vector<std::string> tiles = ManyTiles(source_.Path(), Tile("E001N01.AVG"));
+  const std::vector<std::string> tiles = CopiesOfTile(source_.Path(), Tile("E001N01.AVG"), 400);
   std::vector<std::string> arguments{"-q", "-j", "2", "-o", destination_.Text()};
   arguments.insert(arguments.end(), tiles.begin(), tiles.end());
   RunningProgram program(kConvertTool, arguments, source_.Path());

@@ -41,9 +41,9 @@ offered() {
   COMP_LINE=${COMP_LINE// = /=}
   COMP_POINT=${#COMP_LINE}
   complete -p "$1" > /dev/null 2>&1 || __load_completion "$1" || return 1
-  local spec function
-  spec=$(complete -p "$1") || return 1
-  function=${spec#*-F }
+  local registration function
+  registration=$(complete -p "$1") || return 1
+  function=${registration#*-F }
   function=${function%% *}
   COMPREPLY=()
   # compopt complains outside a real completion; what is offered is all that counts.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,5 +37,11 @@ std::string ReadBytes(const std::filesystem::path& path);
 
 // The file names directly in `folder`, sorted.
 std::vector<std::string> FileNamesIn(const std::filesystem::path& folder);
+
+// Every file directly in `folder` with its bytes, for comparing what two runs wrote.
+std::map<std::string, std::string> FolderContents(const std::filesystem::path& folder);
+
+// The lines of a text, without their line ends.
+std::vector<std::string> Lines(const std::string& text);
 
 }  // namespace globetile::testing
