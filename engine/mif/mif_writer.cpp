@@ -1,6 +1,7 @@
 #include "engine/mif/mif_writer.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -18,8 +19,8 @@ constexpr std::string_view kLineEnd = "\r\n";
 // included: "RECT ", four coordinates with their separators and the style
 // lines; "POINT ", two coordinates and the symbol line; a number and its
 // line's end.
-constexpr std::size_t kCellRoom = 5 + 4 * (64 + 2) + 64;
-constexpr std::size_t kNodeRoom = 6 + 2 * (64 + 2) + 32;
+constexpr std::size_t kCellRoom = 5 + 4 * (CoordinateTexts::kRoom + 2) + 64;
+constexpr std::size_t kNodeRoom = 6 + 2 * (CoordinateTexts::kRoom + 2) + 32;
 constexpr std::size_t kAttributeRoom = 16;
 
 std::string_view ColumnLine(std::string_view dataKind) {
@@ -37,6 +38,16 @@ char* CopyLiteral(char* out, const char (&text)[Size]) {
 }
 
 std::size_t Index(int index) { return static_cast<std::size_t>(index); }
+
+// The characters of 00 to 99, the first in the low byte.
+constexpr std::array<std::uint16_t, 100> kDigitPairs = [] {
+  std::array<std::uint16_t, 100> pairs{};
+  for (int pair = 0; pair < 100; ++pair) {
+    pairs[static_cast<std::size_t>(pair)] =
+        static_cast<std::uint16_t>(('0' + pair / 10) | ('0' + pair % 10) << 8);
+  }
+  return pairs;
+}();
 
 }  // namespace
 
@@ -60,32 +71,16 @@ void MifMidWriter::WriteMifHeader(std::string_view dataKind) {
 
 void MifMidWriter::UseLines(const GridLines& lines) {
   lines_ = lines;
-  longitudes_.Reset(lines.longitudes.size());
-  latitudes_.Reset(lines.latitudes.size());
-}
-
-// Formed on first use, out of line, so that the copy stays small enough to
-// be inlined into every object without saving registers around it.
-[[gnu::noinline]] void MifMidWriter::FormCoordinate(TextSlots<64>& texts, double coordinate,
-                                                    std::size_t slot) {
-  scratch_.clear();
-  AppendNumberText(scratch_, coordinate);
-  texts.Set(slot, scratch_);
-}
-
-[[gnu::always_inline]] inline char* MifMidWriter::CopyCoordinate(
-    char* out, TextSlots<64>& texts, const std::vector<double>& coordinates, int index) {
-  const std::size_t slot = Index(index);
-  if (!texts.Holds(slot)) FormCoordinate(texts, coordinates[slot], slot);
-  return texts.CopyTo(out, slot);
+  longitudes_.Use(lines_.longitudes);
+  latitudes_.Use(lines_.latitudes);
 }
 
 [[gnu::always_inline]] inline char* MifMidWriter::CopyLongitude(char* out, int index) {
-  return CopyCoordinate(out, longitudes_, lines_.longitudes, index);
+  return longitudes_.CopyTo(out, Index(index));
 }
 
 [[gnu::always_inline]] inline char* MifMidWriter::CopyLatitude(char* out, int index) {
-  return CopyCoordinate(out, latitudes_, lines_.latitudes, index);
+  return latitudes_.CopyTo(out, Index(index));
 }
 
 void MifMidWriter::WriteCellObject(int west, int east, int north, std::int16_t value) {
@@ -116,24 +111,29 @@ void MifMidWriter::WriteNodeObject(int column, int row, std::int16_t value) {
   WriteAttribute(value);
 }
 
-// The line is built backwards from its end in a buffer of its own, then
-// copied whole: NumberText's digits without the length checks and the
-// 64-bit arithmetic of a general conversion.
+// The line, at most 9 characters, is put together in a 64-bit word from two
+// digit pairs and the leading digit, all found at once, then stored whole:
+// one digit at a time made a chain of divisions, and a line gathered byte
+// by byte elsewhere and copied in one wide load waited for those narrow
+// stores to land (a failed store forward).
 void MifMidWriter::WriteAttribute(std::int16_t value) {
-  std::array<char, 2 * kAttributeRoom> line{};
-  char* const end = line.data() + kAttributeRoom;
-  char* start = end - 3;
-  std::memcpy(start, " \r\n", 3);
   const int wide = value;
-  auto magnitude = static_cast<unsigned>(wide < 0 ? -wide : wide);
-  do {
-    *--start = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  *--start = wide < 0 ? '-' : ' ';
-  char* out = mid_.Reserve(kAttributeRoom);
-  std::memcpy(out, start, kAttributeRoom);
-  mid_.Advance(out + (end - start));
+  const auto magnitude = static_cast<std::uint32_t>(wide < 0 ? -wide : wide);
+  const std::uint32_t hundreds = magnitude / 100;
+  // Five digits, the first in the lowest byte, leading zeros included.
+  const std::uint64_t fiveDigits = ('0' + hundreds / 100) |
+                                   std::uint64_t{kDigitPairs[hundreds % 100]} << 8 |
+                                   std::uint64_t{kDigitPairs[magnitude % 100]} << 24;
+  const int digitCount = 1 + int{magnitude >= 10} + int{magnitude >= 100} + int{magnitude >= 1000} +
+                         int{magnitude >= 10000};
+  const std::uint64_t line = static_cast<std::uint64_t>(wide < 0 ? '-' : ' ') |
+                             (fiveDigits >> (8 * (5 - digitCount))) << 8 |
+                             std::uint64_t{' ' | '\r' << 8} << (8 * (digitCount + 1));
+  char* const out = mid_.Reserve(kAttributeRoom);
+  // Byte by byte in the line's order, which the compiler makes one store.
+  for (int byte = 0; byte < 8; ++byte) out[byte] = static_cast<char>(line >> (8 * byte));
+  out[digitCount + 3] = '\n';
+  mid_.Advance(out + digitCount + 4);
 }
 
 }  // namespace globetile

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/common/output_buffer.h"
+#include "engine/mif/coordinate_texts.h"
 #include "engine/mif/text_slots.h"
 #include "engine/seams/object_sink.h"
 
@@ -29,20 +30,12 @@ class MifMidWriter : public ObjectSink {
   void WriteAttribute(std::int16_t value);
   char* CopyLongitude(char* out, int index);
   char* CopyLatitude(char* out, int index);
-  char* CopyCoordinate(char* out, TextSlots<64>& texts, const std::vector<double>& coordinates,
-                       int index);
-  void FormCoordinate(TextSlots<64>& texts, double coordinate, std::size_t slot);
 
   OutputBuffer& mif_;
   OutputBuffer& mid_;
   GridLines lines_;
-  // The text of each line, formed when an object first names it: a tile
-  // with little land names few of its longitudes. A slot holds any
-  // coordinate of a tile, even the 33 characters of a remainder that a sum of
-  // node steps leaves near zero.
-  TextSlots<64> longitudes_;
-  TextSlots<64> latitudes_;
-  std::string scratch_;       // where a coordinate's text is formed
+  CoordinateTexts longitudes_;
+  CoordinateTexts latitudes_;
   TextSlots<64> cellStyles_;  // the PEN and BRUSH lines, by colour index
   TextSlots<32> nodeStyles_;  // the SYMBOL line, by colour index
 };

@@ -13,13 +13,13 @@ namespace globetile {
 // size fixed at compile time is a few moves, without the length checks and
 // calls of appending to a string. The bytes copied past a text's end are
 // overwritten by whatever is written next. A slot may stay empty until its
-// text is first needed.
+// text is first needed, or say that its text is kept elsewhere.
 template <std::size_t SlotBytes>
 class TextSlots {
  public:
-  // The last byte of a slot holds its text's length, or kEmpty.
+  // The last byte of a slot holds its text's length, kElsewhere or kEmpty.
   static constexpr std::size_t kLongestText = SlotBytes - 1;
-  static_assert(kLongestText < 255);
+  static_assert(kLongestText < 254);
 
   // `count` slots, all empty.
   void Reset(std::size_t count) {
@@ -27,7 +27,16 @@ class TextSlots {
     for (Slot& slot : slots_) slot.back() = kEmpty;
   }
 
+  std::size_t Count() const { return slots_.size(); }
+
   bool Holds(std::size_t index) const { return slots_[index].back() != kEmpty; }
+
+  // Holds a text in the slot itself: neither empty nor marked elsewhere.
+  bool HoldsHere(std::size_t index) const {
+    return static_cast<unsigned char>(slots_[index].back()) <= kLongestText;
+  }
+
+  void MarkElsewhere(std::size_t index) { slots_[index].back() = kElsewhere; }
 
   // Throws std::length_error for a text longer than kLongestText.
   void Set(std::size_t index, std::string_view text) {
@@ -53,6 +62,7 @@ class TextSlots {
  private:
   using Slot = std::array<char, SlotBytes>;
   static constexpr char kEmpty = static_cast<char>(255);
+  static constexpr char kElsewhere = static_cast<char>(254);
   std::vector<Slot> slots_;
 };
 
