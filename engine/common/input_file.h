@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,10 @@ namespace globetile {
 // hold it for ever, past Ctrl-C; it is refused instead. On failure returns
 // null and sets `error` to "<what> <path>: <reason>", the system's reason
 // or "Not a regular file".
-FilePointer OpenInputFile(const std::string& path, std::string_view what, std::string& error);
+struct InputFile {
+  FilePointer file;
+  std::uintmax_t size = 0;  // as the open file stood when opened
+};
+InputFile OpenInputFile(const std::string& path, std::string_view what, std::string& error);
 
 }  // namespace globetile

@@ -5,11 +5,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <new>
 #include <optional>
 #include <span>
-#include <system_error>
 #include <vector>
 
 #include "engine/common/file_error.h"
@@ -38,30 +36,6 @@ constexpr int kGzipWindowBits = 15 + 16;
 // errno when the library set it; a failed read always has some reason.
 std::string ReadErrorText(const std::string& path) {
   return FileErrorText("Cannot read", path, errno != 0 ? errno : EIO);
-}
-
-std::optional<std::uintmax_t> SizeOfFile(const std::string& path, std::string& error) {
-  std::error_code failure;
-  const std::uintmax_t size = std::filesystem::file_size(path, failure);
-  if (failure) {
-    error = FileErrorText("Cannot read", path, failure.value());
-    return std::nullopt;
-  }
-  return size;
-}
-
-// The file, open for reading, with its size.
-struct SizedFile {
-  FilePointer file;
-  std::uintmax_t size = 0;
-};
-
-std::optional<SizedFile> OpenWithSize(const std::string& path, std::string& error) {
-  FilePointer file = OpenInputFile(path, "Cannot open", error);
-  if (!file) return std::nullopt;
-  const std::optional<std::uintmax_t> size = SizeOfFile(path, error);
-  if (!size) return std::nullopt;
-  return SizedFile{std::move(file), *size};
 }
 
 std::string WrongSizeText(const std::string& path, const Globe10FileName& name, std::uint64_t size,
@@ -138,13 +112,13 @@ class Globe10Reader::ByteStream::Plain final : public ByteStream {
  public:
   static std::unique_ptr<ByteStream> Open(const std::string& path, const Globe10FileName& name,
                                           std::string& error) {
-    std::optional<SizedFile> opened = OpenWithSize(path, error);
-    if (!opened) return nullptr;
-    if (opened->size != name.ByteSize()) {
-      error = WrongSizeText(path, name, opened->size, "");
+    InputFile opened = OpenInputFile(path, "Cannot open", error);
+    if (!opened.file) return nullptr;
+    if (opened.size != name.ByteSize()) {
+      error = WrongSizeText(path, name, opened.size, "");
       return nullptr;
     }
-    return std::unique_ptr<ByteStream>(new Plain(path, std::move(opened->file), name.ByteSize()));
+    return std::unique_ptr<ByteStream>(new Plain(path, std::move(opened.file), name.ByteSize()));
   }
 
   bool Read(std::span<unsigned char> bytes) override {
@@ -183,10 +157,10 @@ class Globe10Reader::ByteStream::Gzip final : public ByteStream {
  public:
   static std::unique_ptr<ByteStream> Open(const std::string& path, const Globe10FileName& name,
                                           std::string& error) {
-    std::optional<SizedFile> opened = OpenWithSize(path, error);
-    if (!opened) return nullptr;
-    FilePointer& file = opened->file;
-    if (opened->size < kSmallestGzipFile) {
+    InputFile opened = OpenInputFile(path, "Cannot open", error);
+    if (!opened.file) return nullptr;
+    FilePointer& file = opened.file;
+    if (opened.size < kSmallestGzipFile) {
       error = NotGzipText(path);
       return nullptr;
     }

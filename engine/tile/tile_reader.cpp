@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
 
 #include "engine/common/file_error.h"
 #include "engine/common/input_file.h"
@@ -13,14 +12,17 @@ namespace globetile {
 
 namespace {
 
-// Small enough to keep memory flat, large enough to read a tile in a few calls.
-constexpr std::size_t kChunkBytes = 8192;
+// Small enough to keep memory flat, large enough to read a tile of any band
+// (at most 121 x 121 values) in one call.
+constexpr std::size_t kChunkBytes = 32 * 1024;
 
 }  // namespace
 
 TileReader::TileReader(const std::string& path, int byteSize)
     : path_(path), byteSize_(byteSize), bytesLeftInFile_(byteSize), buffer_(kChunkBytes) {
-  file_ = OpenInputFile(path, "Cannot open the tile", error_);
+  InputFile opened = OpenInputFile(path, "Cannot open the tile", error_);
+  file_ = std::move(opened.file);
+  fileSize_ = opened.size;
   if (!file_) return;
   // Our own buffer serves; a second one inside the FILE would only copy.
   std::setvbuf(file_.get(), nullptr, _IONBF, 0);
@@ -71,10 +73,7 @@ void TileReader::ReadValues(std::span<std::int16_t> values) {
 }
 
 bool TileReader::IsLongerThanExpected() const {
-  if (bytesLeftInFile_ > 0) return false;
-  std::error_code ignored;
-  const auto size = std::filesystem::file_size(path_, ignored);
-  return !ignored && size > static_cast<std::uintmax_t>(byteSize_);
+  return bytesLeftInFile_ <= 0 && fileSize_ > static_cast<std::uintmax_t>(byteSize_);
 }
 
 }  // namespace globetile

@@ -28,7 +28,8 @@ class TileReader : public GridValueSource {
   int ValuesHeld() const { return valuesHeld_; }
 
   // True when the file is longer than `byteSize`; known only once every value
-  // was read, and found from the file's size, not by reading past byteSize.
+  // was read, and found from the file's size when it was opened, not by
+  // reading past byteSize.
   bool IsLongerThanExpected() const;
 
  private:
@@ -36,6 +37,7 @@ class TileReader : public GridValueSource {
 
   std::string path_;
   FilePointer file_;
+  std::uintmax_t fileSize_ = 0;
   int byteSize_;
   int bytesLeftInFile_;  // of the byteSize bytes we may still read
   std::vector<unsigned char> buffer_;

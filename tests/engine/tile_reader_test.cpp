@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <span>
 #include <vector>
 
@@ -52,16 +53,31 @@ TEST(TileReader, NeverReadsPastTheGridOfALongFile) {
   const auto path = folder.Path() / "tile";
   // Larger than one read chunk, and read in pieces that end anywhere in a
   // chunk, so that the values and the limit must hold across chunks.
-  std::vector<std::int16_t> values(20000);
+  std::vector<std::int16_t> values(50000);
   for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<std::int16_t>(i * 7);
   testing::WriteTile(path, values);
-  TileReader reader(path.string(), 20000);
-  EXPECT_TRUE(Read(reader, 10000, 7) ==
-              std::vector<std::int16_t>(values.begin(), values.begin() + 10000));
-  EXPECT_EQ(reader.ValuesHeld(), 10000);
+  TileReader reader(path.string(), 80000);
+  EXPECT_TRUE(Read(reader, 40000, 7) ==
+              std::vector<std::int16_t>(values.begin(), values.begin() + 40000));
+  EXPECT_EQ(reader.ValuesHeld(), 40000);
   EXPECT_TRUE(reader.IsLongerThanExpected());
   // Asking for more than the grid holds yields missing values, not the file's bytes.
   EXPECT_EQ(Read(reader, 3, 3), std::vector<std::int16_t>(3, kMissingValue));
+}
+
+// The file read is the one judged: a longer file put at its path while it is
+// read says nothing of it.
+TEST(TileReader, LengthIsThatOfTheFileOpened) {
+  TemporaryFolder folder;
+  const auto path = folder.Path() / "tile";
+  testing::WriteTile(path, std::vector<std::int16_t>(4, 1));
+  TileReader reader(path.string(), 8);
+  ASSERT_TRUE(reader.IsOpen());
+  const auto longer = folder.Path() / "longer";
+  testing::WriteTile(longer, std::vector<std::int16_t>(6, 2));
+  std::filesystem::rename(longer, path);
+  EXPECT_EQ(Read(reader, 4, 4), std::vector<std::int16_t>(4, 1));
+  EXPECT_FALSE(reader.IsLongerThanExpected());
 }
 
 TEST(TileReader, ErrorsCarryThePathAndTheSystemsText) {
