@@ -2,9 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <random>
+#include <string>
+
+#include "engine/tile/data_kind.h"
+#include "engine/tile/grid_geometry.h"
+#include "engine/tile/tile_grid.h"
 
 namespace globetile {
 namespace {
@@ -46,6 +56,62 @@ TEST(NumberText, Doubles) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(NumberText(c.number), c.text) << "number " << c.number;
+  }
+}
+
+// Whether NumberText stands for the decimal that "%.15g" writes: read back,
+// two decimals of at most 15 significant digits are the same double only if
+// they are the same decimal.
+::testing::AssertionResult RoundsAsPrintfDoes(double number) {
+  std::array<char, 64> printed{};
+  std::snprintf(printed.data(), printed.size(), "%.15g", number);
+  const std::string text = NumberText(number);
+  if (std::strtod(text.c_str(), nullptr) == std::strtod(printed.data(), nullptr)) {
+    return ::testing::AssertionSuccess();
+  }
+  std::array<char, 64> exact{};
+  std::snprintf(exact.data(), exact.size(), "%.17g", number);
+  return ::testing::AssertionFailure()
+         << exact.data() << " became \"" << text << "\", not " << printed.data();
+}
+
+// On every line of every tile, on doubles of every size, and on those
+// nearest to half a unit of the 15th digit, where rounding is hardest.
+TEST(NumberText, RoundsEveryDoubleAsPrintfDoes) {
+  for (LatitudeBand band = 1; band <= 5; ++band) {
+    for (const std::string_view kind : {kAverageKind, kDiscreteKind}) {
+      const TileGrid grid = DeriveTileGrid(band, kind);
+      for (int degree = -180; degree < 180; ++degree) {
+        const double latitude = std::clamp(degree, -90, 89);
+        const GridLines lines = grid.rowCount == kNodeRowCount
+                                    ? NodePositions(degree, latitude, grid)
+                                    : CellEdges(degree, latitude, grid);
+        for (const std::vector<double>* axis : {&lines.longitudes, &lines.latitudes}) {
+          for (const double line : *axis) ASSERT_TRUE(RoundsAsPrintfDoes(line));
+        }
+      }
+    }
+  }
+  // Below 2^49, so that whole doubles too have at most 15 digits: beyond,
+  // they are written whole.
+  std::mt19937_64 random(20261222);
+  std::uniform_int_distribution<int> binaryExponent(-60, 48);
+  std::uniform_real_distribution<double> mantissa(1.0, 2.0);
+  for (int i = 0; i < 200'000; ++i) {
+    const double number = std::ldexp(mantissa(random), binaryExponent(random));
+    ASSERT_TRUE(RoundsAsPrintfDoes(i % 2 == 0 ? number : -number));
+  }
+  std::uniform_int_distribution<std::uint64_t> fifteenDigits(100'000'000'000'000,
+                                                             999'999'999'999'999);
+  std::uniform_int_distribution<int> decimalExponent(-18, 14);
+  for (int i = 0; i < 50'000; ++i) {
+    const std::string half =
+        std::to_string(fifteenDigits(random)) + "5e" + std::to_string(decimalExponent(random) - 15);
+    double number = std::strtod(half.c_str(), nullptr);
+    for (int step = 0; step < 3; ++step) number = std::nextafter(number, 0.0);
+    for (int step = 0; step < 7; ++step, number = std::nextafter(number, INFINITY)) {
+      ASSERT_TRUE(RoundsAsPrintfDoes(number));
+    }
   }
 }
 
