@@ -23,13 +23,16 @@
 #include "bench_support.h"
 #include "engine/common/little_endian.h"
 #include "engine/globe10/globe10_file_name.h"
+#include "engine/globe10/globe10_reader.h"
 #include "engine/globe10/square.h"
 #include "engine/globe10/square_cut.h"
 
 namespace {
 
 using namespace globetile::bench;
+using globetile::Globe10Band;
 using globetile::Globe10FileName;
+using globetile::Globe10Reader;
 using globetile::kGlobe10Columns;
 using globetile::kGlobe10RowsPerDegree;
 namespace fs = std::filesystem;
@@ -176,16 +179,6 @@ class GzipFile {
       throw std::runtime_error("gzwrite failed");
     }
   }
-  // Inflates `byteCount` bytes and throws them away.
-  void Pass(std::uint64_t byteCount) {
-    std::vector<char> chunk(256 * 1024);
-    while (byteCount > 0) {
-      const auto wanted = static_cast<unsigned>(std::min<std::uint64_t>(chunk.size(), byteCount));
-      const int got = gzread(file_, chunk.data(), wanted);
-      if (got <= 0) throw std::runtime_error("gzread failed");
-      byteCount -= static_cast<std::uint64_t>(got);
-    }
-  }
   void Close() {
     const int status = gzclose(file_);
     file_ = nullptr;
@@ -298,12 +291,16 @@ std::vector<std::vector<Timing>> TimeInterleaved(const std::vector<Way>& ways,
   return timings;
 }
 
-// What no reader of a gzip stream escapes, one thread at a time: inflating
-// every byte from the file's start to the end of row `rowsFromNorth` - 1.
-double InflateSeconds(const fs::path& gzipPath, int rowsFromNorth) {
+// What no reader of a gzip stream escapes, one thread at a time: the
+// reader's inflating every band from the file's north edge down to
+// `southLatitude`, the trailer's check included once it reaches the end.
+double InflateSeconds(const fs::path& gzipPath, const Globe10FileName& file, int southLatitude) {
   const auto start = std::chrono::steady_clock::now();
-  GzipFile gzip(gzipPath, "rb");
-  gzip.Pass(std::uint64_t{2} * kGlobe10Columns * static_cast<std::uint64_t>(rowsFromNorth));
+  Globe10Reader reader(gzipPath.string(), file);
+  Globe10Band band;
+  for (int south = file.NorthLatitude() - 1; south >= southLatitude; --south) {
+    if (!reader.ReadBand(south, band)) throw std::runtime_error(reader.Error());
+  }
   return SecondsSince(start);
 }
 
@@ -312,16 +309,15 @@ double InflateSeconds(const fs::path& gzipPath, int rowsFromNorth) {
 // need.
 void PrintInflateTimes(const fs::path& gzipPath, const Globe10FileName& file,
                        const SquareRegion& region) {
-  const int regionRows = (file.NorthLatitude() - region.south) * kGlobe10RowsPerDegree;
   std::vector<double> toRegion;
   std::vector<double> toEnd;
   for (int repetition = 0; repetition < kRegionRepetitions; ++repetition) {
-    toRegion.push_back(InflateSeconds(gzipPath, regionRows));
-    toEnd.push_back(InflateSeconds(gzipPath, file.rowCount));
+    toRegion.push_back(InflateSeconds(gzipPath, file, region.south));
+    toEnd.push_back(InflateSeconds(gzipPath, file, file.southLatitude));
   }
   std::printf(
-      "  inflating %s in-process, one thread: %.3f s down to the region's south edge,"
-      " %.3f s for the whole file\n",
+      "  the reader alone, inflating %s in-process, one thread: %.3f s down to the region's"
+      " south edge, %.3f s for the whole file\n",
       gzipPath.filename().c_str(), Median(toRegion), Median(toEnd));
 }
 

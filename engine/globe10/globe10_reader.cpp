@@ -1,7 +1,5 @@
 #include "engine/globe10/globe10_reader.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -13,6 +11,7 @@
 #include "engine/common/file_error.h"
 #include "engine/common/input_file.h"
 #include "engine/common/little_endian.h"
+#include "engine/globe10/gzip_inflater.h"
 
 namespace globetile {
 
@@ -29,9 +28,6 @@ constexpr std::size_t kCompressedChunkBytes = 256 * 1024;
 constexpr std::uintmax_t kSmallestGzipFile = 18;
 constexpr long kGzipSizeFieldBytes = 4;
 constexpr unsigned char kGzipMagic[] = {0x1F, 0x8B};
-
-// 15: the largest window, as gzip writes; +16: expect a gzip header and trailer.
-constexpr int kGzipWindowBits = 15 + 16;
 
 // errno when the library set it; a failed read always has some reason.
 std::string ReadErrorText(const std::string& path) {
@@ -151,8 +147,8 @@ class Globe10Reader::ByteStream::Plain final : public ByteStream {
   std::uint64_t position_ = 0;
 };
 
-// Decompressed with zlib's inflate as it is read, once and in order; memory
-// is one chunk of compressed input and inflate's window.
+// Decompressed as it is read, once and in order; memory is one chunk of
+// compressed input and the inflater's window.
 class Globe10Reader::ByteStream::Gzip final : public ByteStream {
  public:
   static std::unique_ptr<ByteStream> Open(const std::string& path, const Globe10FileName& name,
@@ -180,13 +176,10 @@ class Globe10Reader::ByteStream::Gzip final : public ByteStream {
     return std::unique_ptr<ByteStream>(new Gzip(path, std::move(file), name.ByteSize()));
   }
 
-  ~Gzip() override { inflateEnd(&stream_); }
-  Gzip(const Gzip&) = delete;
-  Gzip& operator=(const Gzip&) = delete;
-
   bool Read(std::span<unsigned char> bytes) override {
-    if (!InflateInto(bytes.data(), bytes.size())) return false;
-    if (stream_.avail_out == 0) return true;
+    const std::optional<std::size_t> unfilled = InflateInto(bytes.data(), bytes.size());
+    if (!unfilled) return false;
+    if (*unfilled == 0) return true;
     // The compressed data finished before the grid: what follows it in the
     // file, whatever it is, merely looked like the right trailer.
     error_ = EndsEarly();
@@ -203,22 +196,20 @@ class Globe10Reader::ByteStream::Gzip final : public ByteStream {
     return true;
   }
 
-  // Inflate checks the trailer's CRC-32 and size only when it reaches them,
-  // after the last byte of the grid.
+  // The inflater checks the trailer's CRC-32 and size only when it reaches
+  // them, after the last byte of the grid.
   bool ConfirmEnd() override {
     unsigned char extra = 0;
-    if (!InflateInto(&extra, 1)) return false;
-    if (stream_.avail_out == 1) return true;
+    const std::optional<std::size_t> unfilled = InflateInto(&extra, 1);
+    if (!unfilled) return false;
+    if (*unfilled == 1) return true;
     error_ = CorruptText("it holds more than " + std::to_string(gridBytes_) + " bytes");
     return false;
   }
 
  private:
   Gzip(std::string path, FilePointer file, std::uint64_t gridBytes)
-      : ByteStream(std::move(path), std::move(file), gridBytes), input_(kCompressedChunkBytes) {
-    // Only a lack of memory makes this fail.
-    if (inflateInit2(&stream_, kGzipWindowBits) != Z_OK) throw std::bad_alloc();
-  }
+      : ByteStream(std::move(path), std::move(file), gridBytes), input_(kCompressedChunkBytes) {}
 
   // The size the trailer records, the last four bytes; leaves the file at
   // its start.
@@ -237,20 +228,19 @@ class Globe10Reader::ByteStream::Gzip final : public ByteStream {
   }
 
   // Decompresses until `count` bytes are at `bytes` or the compressed data
-  // ends, as avail_out then tells; false, with Error set, on a failure.
-  bool InflateInto(unsigned char* bytes, std::size_t count) {
-    stream_.next_out = bytes;
-    stream_.avail_out = static_cast<uInt>(count);
-    while (stream_.avail_out > 0 && !ended_) {
-      if (stream_.avail_in == 0 && !FillInput()) return false;
-      const int status = inflate(&stream_, Z_NO_FLUSH);
-      ended_ = status == Z_STREAM_END;
-      if (status != Z_OK && !ended_) {
-        error_ = CorruptText(stream_.msg != nullptr ? stream_.msg : zError(status));
-        return false;
+  // ends; returns how many of them are left unfilled, or nothing, with
+  // Error set, on a failure.
+  std::optional<std::size_t> InflateInto(unsigned char* bytes, std::size_t count) {
+    while (count > 0 && !ended_) {
+      if (inflater_.InputLeft() == 0 && !FillInput()) return std::nullopt;
+      const GzipInflater::Status status = inflater_.Inflate(bytes, count);
+      if (status == GzipInflater::Status::kCorrupt) {
+        error_ = CorruptText(inflater_.Corruption());
+        return std::nullopt;
       }
+      ended_ = status == GzipInflater::Status::kEnded;
     }
-    return true;
+    return count;
   }
 
   bool FillInput() {
@@ -260,8 +250,7 @@ class Globe10Reader::ByteStream::Gzip final : public ByteStream {
       error_ = std::ferror(file_.get()) ? ReadErrorText(path_) : EndsEarly();
       return false;
     }
-    stream_.next_in = input_.data();
-    stream_.avail_in = static_cast<uInt>(got);
+    inflater_.Feed(input_.data(), got);
     return true;
   }
 
@@ -270,11 +259,11 @@ class Globe10Reader::ByteStream::Gzip final : public ByteStream {
   }
 
   std::string EndsEarly() const {
-    return EndsEarlyText(path_, "gzip stream", stream_.total_out, gridBytes_);
+    return EndsEarlyText(path_, "gzip stream", inflater_.TotalOut(), gridBytes_);
   }
 
-  z_stream stream_{};
-  bool ended_ = false;  // inflate has checked the trailer
+  GzipInflater inflater_;
+  bool ended_ = false;  // the inflater has checked the trailer
   std::vector<unsigned char> input_;
 };
 
