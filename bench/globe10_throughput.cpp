@@ -295,8 +295,10 @@ std::vector<std::vector<Timing>> TimeInterleaved(const std::vector<Way>& ways,
 // reader's inflating every band from the file's north edge down to
 // `southLatitude`, the trailer's check included once it reaches the end.
 double InflateSeconds(const fs::path& gzipPath, const Globe10FileName& file, int southLatitude) {
+  Globe10FileName compressed = file;
+  compressed.compressed = true;
   const auto start = std::chrono::steady_clock::now();
-  Globe10Reader reader(gzipPath.string(), file);
+  Globe10Reader reader(gzipPath.string(), compressed);
   Globe10Band band;
   for (int south = file.NorthLatitude() - 1; south >= southLatitude; --south) {
     if (!reader.ReadBand(south, band)) throw std::runtime_error(reader.Error());
