@@ -69,6 +69,15 @@ std::vector<std::int16_t> CutSquare(const Globe10Band& band, Square square, Data
   for (std::size_t row = 0; row < static_cast<std::size_t>(grid.rowCount); ++row) {
     const auto squareRow =
         bandValues.subspan(row * kGlobe10Columns + firstColumn, kGlobe10RowsPerDegree);
+    // Band 1: each design cell is one GLOBE cell, which Combine would give
+    // back as it is, or as missing for the ocean; in a loop of its own, the
+    // call per cell took a tenth of a whole file's conversion.
+    if (cellsPerDesignCell == 1) {
+      for (const std::int16_t value : squareRow) {
+        design.push_back(HoldsElevation(value) ? value : kMissingValue);
+      }
+      continue;
+    }
     for (std::size_t first = 0; first < squareRow.size(); first += cellsPerDesignCell) {
       design.push_back(Combine(squareRow.subspan(first, cellsPerDesignCell), combination));
     }
