@@ -1,20 +1,16 @@
 #include "engine/common/input_file.h"
 
 #include <cerrno>
+#include <system_error>
 
 #include "engine/common/file_error.h"
-
-#if !GLOBETILE_HAVE_NONBLOCKING_OPEN
-#include <filesystem>
-#include <system_error>
-#endif
 
 #if GLOBETILE_HAVE_NONBLOCKING_OPEN
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <system_error>
+#else
+#include <filesystem>
 #endif
 
 namespace globetile {

@@ -1,9 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/common/output_buffer.h"
 #include "engine/mif/coordinate_texts.h"
