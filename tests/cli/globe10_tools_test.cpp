@@ -209,27 +209,45 @@ TEST_F(Globe10ToolTest, OceanSquaresAreLeftOutAndCountedUnlessKept) {
     if (column >= 120 && column < 240) return 12;
     return (row + column) % 2 == 0 ? kOcean : kMissingValue;
   });
-  const fs::path kept = Output("kept");
-  const fs::path left = Output("left");
-  for (const char* tool : {kConvertTool, kCutTool}) {
-    SCOPED_TRACE(tool);
-    const ProgramRun leftOut =
-        Run(tool, {"-q", "--squares", "E000N30:E002N30", "-o", left.string(), file.string()});
-    EXPECT_EQ(leftOut.exitStatus, 0);
-    EXPECT_EQ(Lines(leftOut.standardOutput).size(), 1u) << leftOut.standardOutput;
-    EXPECT_NE(leftOut.standardError.find(": 2 squares held no data (open ocean)"),
-              std::string::npos)
-        << leftOut.standardError;
+  struct Case {
+    const char* squares;
+    const char* kinds;
+    std::size_t landJobs;
+    std::size_t keptJobs;
+    const char* leftOutText;  // squares are counted, not their kinds
+  };
+  const Case cases[] = {
+      {"E000N30:E002N30", "avg", 1, 3,
+       ": 2 squares held no data (open ocean) and were not written; --keep-empty writes them\n"},
+      {"E000N30:E001N30", "avg,min,max", 3, 6,
+       ": 1 square held no data (open ocean) and was not written; --keep-empty writes it\n"},
+  };
+  for (const Case& c : cases) {
+    for (const char* tool : {kConvertTool, kCutTool}) {
+      SCOPED_TRACE(std::string(tool) + " --kind " + c.kinds);
+      const fs::path left = Output("left");
+      const fs::path kept = Output("kept");
+      const ProgramRun leftOut = Run(tool, {"-q", "--kind", c.kinds, "--squares", c.squares, "-o",
+                                            left.string(), file.string()});
+      EXPECT_EQ(leftOut.exitStatus, 0);
+      EXPECT_EQ(Lines(leftOut.standardOutput).size(), c.landJobs) << leftOut.standardOutput;
+      EXPECT_EQ(leftOut.standardError, fs::path(tool).filename().string() + c.leftOutText);
+      const std::size_t filesPerJob = tool == kCutTool ? 1 : 2;
+      EXPECT_EQ(FileNamesIn(left).size(), filesPerJob * c.landJobs);
+      for (const std::string& name : FileNamesIn(left)) {
+        EXPECT_TRUE(name.starts_with("E001N30")) << name;
+      }
 
-    const ProgramRun keptRun = Run(tool, {"-q", "--keep-empty", "--squares", "E000N30:E002N30",
-                                          "-o", kept.string(), file.string()});
-    EXPECT_EQ(keptRun.exitStatus, 0);
-    EXPECT_EQ(Lines(keptRun.standardOutput).size(), 3u);
-    EXPECT_EQ(keptRun.standardError, "");
+      const ProgramRun keptRun = Run(tool, {"-q", "--keep-empty", "--kind", c.kinds, "--squares",
+                                            c.squares, "-o", kept.string(), file.string()});
+      EXPECT_EQ(keptRun.exitStatus, 0);
+      EXPECT_EQ(Lines(keptRun.standardOutput).size(), c.keptJobs);
+      EXPECT_EQ(keptRun.standardError, "");
+      EXPECT_EQ(FileNamesIn(kept).size(), filesPerJob * c.keptJobs);
+      fs::remove_all(left);
+      fs::remove_all(kept);
+    }
   }
-  EXPECT_EQ(FileNamesIn(left),
-            (std::vector<std::string>{"E001N30.AVG", "E001N30a.mid", "E001N30a.mif"}));
-  EXPECT_EQ(FileNamesIn(kept).size(), 9u);
 }
 
 TEST_F(Globe10ToolTest, FolderArgumentTakesItsGlobe10FilesWithItsTiles) {

@@ -29,6 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kConvertTool = GLOBETILE_CONVERT_PATH;
+constexpr const char* kCutTool = GLOBETILE_CUT_PATH;
 
 std::int16_t Positive(int row, int column) {
   return static_cast<std::int16_t>(1 + (row + column) % 7);
@@ -116,20 +117,30 @@ TEST_F(HostileConditions, ClosedStandardStreamsNeverReachThePairs) {
 }
 
 TEST_F(HostileConditions, ReportThatCannotBeWrittenFailsTheRun) {
-  const fs::path tile = Tile("E001N01.AVG");
-  ProgramRun run;
-  Convert(
-      destination_.Path(), {tile.string()},
-      [] {
-        const int full = open("/dev/full", O_WRONLY);
-        if (full >= 0) dup2(full, STDOUT_FILENO);
-      },
-      &run);
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-  EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_EQ(run.standardError,
-            "globetile-convert: cannot write the report to standard output: No space left on "
-            "device\n");
+  const fs::path tile = Tile("E001N01.AVG");
+  struct Case {
+    const char* tool;
+    std::vector<std::string> arguments;
+  };
+  const Case cases[] = {
+      {kConvertTool, {"-q", "-o", destination_.Text(), tile.string()}},
+      {kConvertTool, {"--help"}},
+      {kConvertTool, {"--version"}},
+      {kCutTool, {"--help"}},
+      {kCutTool, {"--version"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tool) + " " + ::testing::PrintToString(c.arguments));
+    const ProgramRun run = RunProgram(c.tool, c.arguments, source_.Path(), ErrorStream::kFile, [] {
+      const int full = open("/dev/full", O_WRONLY);
+      if (full >= 0) dup2(full, STDOUT_FILENO);
+    });
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.standardError,
+              fs::path(c.tool).filename().string() +
+                  ": cannot write the report to standard output: No space left on device\n");
+  }
 }
 
 TEST_F(HostileConditions, ReaderOfTheReportGoneEndsTheRunLikeCtrlC) {
