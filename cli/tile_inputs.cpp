@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/common/directory_text.h"
+#include "engine/common/text_case.h"
 #include "engine/mif/output_names.h"
 #include "selection/tile_name_rules.h"
 
@@ -243,20 +244,32 @@ class InputExpansion {
   }
 
   // The files of a job come from the same name, so the first identifies them.
+  // Names are compared case-folded: many file systems (vfat, exFAT, SMB,
+  // macOS) take E006N45a.mif and e006n45a.mif for one file, and two jobs
+  // writing it at once would leave one pair where two were reported.
   void RejectCollisions() {
-    std::unordered_map<std::string, std::string> firstWriter;
-    for (TileJob& job : result_.jobs) {
+    std::unordered_map<std::string, std::size_t> firstWriter;
+    for (std::size_t index = 0; index < result_.jobs.size(); ++index) {
+      TileJob& job = result_.jobs[index];
       if (!job.problem.empty()) continue;
       const auto [earlier, isNew] =
-          firstWriter.emplace(DestinationPath(job.outputFileNames.front()), job.label);
-      if (isNew) continue;
-      std::string written;
-      for (const std::string& name : job.outputFileNames) {
-        written += (written.empty() ? "" : " and ") + DestinationPath(name);
-      }
-      job.problem = "Skipped: " + written + (job.outputFileNames.size() > 1 ? " are" : " is") +
-                    " written for " + earlier->second;
+          firstWriter.emplace(UpperCaseAscii(job.outputFileNames.front()), index);
+      if (!isNew) job.problem = CollisionText(job, result_.jobs[earlier->second]);
     }
+  }
+
+  std::string CollisionText(const TileJob& job, const TileJob& earlier) const {
+    std::string written;
+    for (const std::string& name : earlier.outputFileNames) {
+      written += (written.empty() ? "" : " and ") + DestinationPath(name);
+    }
+    std::string text = "Skipped: " + written +
+                       (earlier.outputFileNames.size() > 1 ? " are" : " is") + " written for " +
+                       earlier.label;
+    if (job.outputFileNames != earlier.outputFileNames) {
+      text += " (names that differ only in case are one file where the file system ignores case)";
+    }
+    return text;
   }
 
   std::string UnusableChoice() const {

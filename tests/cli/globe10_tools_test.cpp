@@ -10,6 +10,7 @@
 
 #include "engine/globe10/globe10_file_name.h"
 #include "engine/tile/tile_grid.h"
+#include "generated_tile.h"
 #include "globe10_fixture.h"
 #include "program_run.h"
 #include "tile_fixture.h"
@@ -247,6 +248,53 @@ TEST_F(Globe10ToolTest, OceanSquaresAreLeftOutAndCountedUnlessKept) {
       fs::remove_all(left);
       fs::remove_all(kept);
     }
+  }
+}
+
+// Many file systems ignore case (vfat, exFAT, SMB, macOS): outputs whose
+// names differ only in case would be one file written twice at once.
+TEST_F(Globe10ToolTest, SecondInputWhoseOutputsDifferOnlyInCaseIsSkipped) {
+  const fs::path globe10 = Globe10File("g10g", {49});
+  const auto tileIn = [&](const std::string& folder, const std::string& name) {
+    fs::create_directories(source_.Path() / folder);
+    return WriteGeneratedTile(source_.Path() / folder, name,
+                              [](int, int) -> std::int16_t { return 3; })
+        .string();
+  };
+  const std::string upper = tileIn("a", "E001N49.AVG");
+  const std::string lower = tileIn("b", "e001n49.avg");
+  const std::string square = globe10.string() + " E001N49.AVG";
+  struct Case {
+    std::vector<std::string> inputs;
+    std::string converted;
+    std::string skipped;
+    std::vector<std::string> written;
+  };
+  const Case cases[] = {
+      {{upper, lower}, upper, lower, {"E001N49a.mid", "E001N49a.mif"}},
+      {{lower, upper}, lower, upper, {"e001n49a.mid", "e001n49a.mif"}},
+      {{"--squares", "E001N49", globe10.string(), lower},
+       square,
+       lower,
+       {"E001N49a.mid", "E001N49a.mif"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.inputs));
+    const fs::path folder = Output("out");
+    std::vector<std::string> arguments{"-q", "-o", folder.string()};
+    arguments.insert(arguments.end(), c.inputs.begin(), c.inputs.end());
+    const ProgramRun run = Run(kConvertTool, arguments);
+    EXPECT_EQ(run.exitStatus, 1);
+    const std::vector<std::string> lines = Lines(run.standardOutput);
+    ASSERT_EQ(lines.size(), 1u) << run.standardOutput;
+    EXPECT_TRUE(lines[0].starts_with(c.converted + ": Processing completed.")) << lines[0];
+    EXPECT_EQ(run.standardError,
+              c.skipped + ": Skipped: " + (folder / c.written[1]).string() + " and " +
+                  (folder / c.written[0]).string() + " are written for " + c.converted +
+                  " (names that differ only in case are one file where the file system "
+                  "ignores case)\n");
+    EXPECT_EQ(FileNamesIn(folder), c.written);
+    fs::remove_all(folder);
   }
 }
 
