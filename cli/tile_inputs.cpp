@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <system_error>
 #include <unordered_map>
@@ -122,14 +123,16 @@ class InputExpansion {
   // mean them as input, sorted by their path; other files are no input.
   void AppendFolder(const fs::path& folder) {
     std::error_code error;
-    std::vector<NamedFile> files = commandLine_.recursive
-                                       ? InputsIn<fs::recursive_directory_iterator>(folder, error)
-                                       : InputsIn<fs::directory_iterator>(folder, error);
+    std::vector<fs::path> misnamed;
+    std::vector<NamedFile> files =
+        commandLine_.recursive ? InputsIn<fs::recursive_directory_iterator>(folder, misnamed, error)
+                               : InputsIn<fs::directory_iterator>(folder, misnamed, error);
     if (error) {
       Add(ProblemJob(folder.string(), "Cannot read the folder: " + error.message()));
       return;
     }
     if (files.empty()) result_.emptyFolders.push_back(folder.string());
+    AddMisnamed(folder, misnamed);
     std::sort(files.begin(), files.end(),
               [](const NamedFile& a, const NamedFile& b) { return a.sortKey < b.sortKey; });
     result_.jobs.reserve(result_.jobs.size() + files.size());
@@ -138,18 +141,45 @@ class InputExpansion {
 
   // The folder's listing tells the type of every entry but a link, so only
   // links cost a look at the file itself.
+  // Files that look like tiles but fail the rules go to `misnamed`: a
+  // mistyped name must not pass unseen.
   template <typename Iterator>
-  std::vector<NamedFile> InputsIn(const fs::path& folder, std::error_code& error) const {
+  std::vector<NamedFile> InputsIn(const fs::path& folder, std::vector<fs::path>& misnamed,
+                                  std::error_code& error) const {
     std::vector<NamedFile> files;
     for (Iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
       std::error_code ignored;
-      if (entry->is_directory(ignored) || !IsMeantAsInput(entry->path())) continue;
+      if (entry->is_directory(ignored)) continue;
+      if (!IsMeantAsInput(entry->path())) {
+        if (!Cuts() && HasTileNameShape(entry->path().filename().string())) {
+          misnamed.push_back(entry->path());
+        }
+        continue;
+      }
       NamedFile& file = files.emplace_back();
       file.path = entry->path();
       file.isRegular = entry->is_regular_file(file.error);
       file.sortKey = SortKey(file.path);
     }
     return files;
+  }
+
+  // Counted by the folder that holds them; those directly in `folder` under
+  // its name as given ("maps/"), the others under their own folder's path.
+  void AddMisnamed(const fs::path& folder, const std::vector<fs::path>& misnamed) {
+    const fs::path given = folder.has_filename() ? folder : folder.parent_path();
+    std::map<fs::path, MisnamedFiles> byFolder;
+    for (const fs::path& path : misnamed) {
+      const fs::path parent = path.parent_path();
+      MisnamedFiles& files = byFolder[parent];
+      const std::string name = path.filename().string();
+      if (files.count++ == 0) {
+        files.folder = parent == given ? folder.string() : parent.string();
+        files.example = name;
+      }
+      files.example = std::min(files.example, name);
+    }
+    for (auto& [parent, files] : byFolder) result_.misnamedFiles.push_back(std::move(files));
   }
 
   bool IsMeantAsInput(const fs::path& path) const {

@@ -155,10 +155,27 @@ void ReportEmptyFolders(const CommandLine& commandLine, const ExpandedInputs& in
   for (const std::string& folder : inputs.emptyFolders) PrintLine(stderr, folder, what);
 }
 
+// Files that look like tiles but fail the name rules, once per folder: a
+// mistyped name is not converted, and the run must not pass for complete.
+void ReportMisnamedFiles(const ExpandedInputs& inputs) {
+  for (const MisnamedFiles& files : inputs.misnamedFiles) {
+    const std::string text =
+        files.count == 1
+            ? "1 file named like a tile fails the tile name rules and was not converted: " +
+                  files.example
+            : std::to_string(files.count) +
+                  " files named like tiles fail the tile name rules and were not converted, "
+                  "such as " +
+                  files.example;
+    PrintLine(stderr, files.folder, text);
+  }
+}
+
 int Run(const CommandLine& commandLine) {
   ExpandedInputs inputs = ExpandInputs(commandLine);
   if (!inputs.unusableChoice.empty()) return UsageFailure(commandLine.tool, inputs.unusableChoice);
   ReportEmptyFolders(commandLine, inputs);
+  ReportMisnamedFiles(inputs);
   const std::vector<TileJob>& jobs = inputs.jobs;
 
   std::optional<ProgressBar> bar;
@@ -199,7 +216,9 @@ int Run(const CommandLine& commandLine) {
   }
   if (report.FailureNumber() != 0) return ReportNotWritten(commandLine.tool, report);
   const bool wroteNothingAsked = !inputs.emptyFolders.empty() && tally.converted == 0;
-  return tally.allDone && filesSound && !wroteNothingAsked ? kAllConverted : kSomeFailed;
+  const bool allFound = inputs.misnamedFiles.empty();
+  return tally.allDone && filesSound && !wroteNothingAsked && allFound ? kAllConverted
+                                                                       : kSomeFailed;
 }
 
 }  // namespace
