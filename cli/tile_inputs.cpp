@@ -110,13 +110,14 @@ class InputExpansion {
   // A file named on the command line or found in a folder: what is not a
   // regular file is reported as such, a dangling link with the system's reason.
   void AppendNamedFile(const NamedFile& file) {
-    if (file.error) {
-      Add(ProblemJob(file.path.string(), file.error.message()));
-    } else if (!file.isRegular) {
-      Add(ProblemJob(file.path.string(), "Not a regular file"));
-    } else {
+    if (file.isRegular && !file.error) {
       AppendFile(file.path);
+      return;
     }
+    if (IsOfTheGlobe10Family(file.path)) {
+      result_.globe10FilesNotFound.push_back(result_.jobs.size());
+    }
+    Add(ProblemJob(file.path.string(), file.error ? file.error.message() : "Not a regular file"));
   }
 
   // The entries of `folder` (and with -r of the folders below it) whose names
@@ -310,7 +311,8 @@ class InputExpansion {
                              n.NorthLatitude());
           });
       if (!reached) {
-        return "--squares " + SquareBoxText(box) + " lies in none of the GLOBE 1.0 files given";
+        return "--squares " + SquareBoxText(box) + " lies in none of the GLOBE 1.0 files " +
+               (result_.globe10FilesNotFound.empty() ? "given" : "found");
       }
     }
     return {};

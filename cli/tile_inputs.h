@@ -55,6 +55,9 @@ struct ExpandedInputs {
   // A --squares box that none of the GLOBE 1.0 files given reaches; the run
   // must not start.
   std::string unusableChoice;
+  // The jobs of inputs named like GLOBE 1.0 files that are missing or are no
+  // regular file: they reach no square, and may be why a box reaches none.
+  std::vector<std::size_t> globe10FilesNotFound;
   // Folder arguments that held nothing to work on.
   std::vector<std::string> emptyFolders;
   // Files found in folders that look like tiles but fail the name rules

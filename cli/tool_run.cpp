@@ -173,7 +173,12 @@ void ReportMisnamedFiles(const ExpandedInputs& inputs) {
 
 int Run(const CommandLine& commandLine) {
   ExpandedInputs inputs = ExpandInputs(commandLine);
-  if (!inputs.unusableChoice.empty()) return UsageFailure(commandLine.tool, inputs.unusableChoice);
+  if (!inputs.unusableChoice.empty()) {
+    for (const std::size_t index : inputs.globe10FilesNotFound) {
+      PrintLine(stderr, inputs.jobs[index].label, inputs.jobs[index].problem);
+    }
+    return UsageFailure(commandLine.tool, inputs.unusableChoice);
+  }
   ReportEmptyFolders(commandLine, inputs);
   ReportMisnamedFiles(inputs);
   const std::vector<TileJob>& jobs = inputs.jobs;

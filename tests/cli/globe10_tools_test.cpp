@@ -444,6 +444,43 @@ TEST_F(Globe10ToolTest, UnusableChoicesAreUsageErrors) {
   EXPECT_EQ(FileNamesIn(source_.Path()), std::vector<std::string>{"g10g"});
 }
 
+// A GLOBE 1.0 file that is not there is reported as missing, as a tile is;
+// a box is refused only when it lies in none of the files that are.
+TEST_F(Globe10ToolTest, MissingGlobe10FileIsReportedBeforeTheBoxesItLeavesUnreached) {
+  const std::string present = Globe10File("g10g", {}).string();
+  const std::string missing = (source_.Path() / "missing" / "g10g.gz").string();
+  const std::string missingElsewhere = (source_.Path() / "a10g.gz").string();
+  struct Case {
+    std::vector<std::string> inputs;
+    std::string notFound;
+    bool boxRefused;  // E000N00 lies in none of the files there
+  };
+  const Case cases[] = {
+      {{missing}, missing, true},
+      {{missing, present}, missing, false},
+      {{present, missingElsewhere}, missingElsewhere, false},
+  };
+  for (const char* tool : {kConvertTool, kCutTool}) {
+    const std::string name = fs::path(tool).filename().string();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(name + " " + ::testing::PrintToString(c.inputs));
+      const fs::path folder = Output("out");
+      std::vector<std::string> arguments{"-q", "--squares", "E000N00", "-o", folder.string()};
+      arguments.insert(arguments.end(), c.inputs.begin(), c.inputs.end());
+      const ProgramRun run = Run(tool, arguments);
+      std::string expected = c.notFound + ": No such file or directory\n";
+      if (c.boxRefused) {
+        expected += name + ": --squares E000N00 lies in none of the GLOBE 1.0 files found\nTry '" +
+                    name + " --help' for more information.\n";
+      }
+      EXPECT_EQ(run.standardError, expected);
+      EXPECT_EQ(run.exitStatus, c.boxRefused ? 2 : 1);
+      EXPECT_EQ(Lines(run.standardOutput).size(), c.boxRefused ? 0u : 1u) << run.standardOutput;
+      fs::remove_all(folder);
+    }
+  }
+}
+
 TEST_F(Globe10ToolTest, InterruptionLeavesOnlyWholeFiles) {
   const fs::path gzipped = Gzipped(Globe10File("g10g", {}));
   const fs::path folder = Output("out");
