@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli/batch_conversion.h"
+#include "cli/durable_report.h"
 #include "cli/interruption.h"
 #include "cli/job_work.h"
 #include "cli/progress_bar.h"
@@ -187,13 +188,23 @@ int Run(const CommandLine& commandLine) {
   if (!commandLine.quiet && isatty(fileno(stderr))) bar.emplace(stderr, jobs.size());
   ReportOutput report;
   RunTally tally(inputs.globeFiles.size());
+  DurableReport durable(
+      commandLine.sync ? std::optional(commandLine.destinationDirectory) : std::nullopt,
+      [&](std::size_t jobIndex, const TileOutcome& outcome) {
+        if (bar) bar->Clear();
+        PrintOutcome(report, jobs[jobIndex], outcome);
+      },
+      [&](const std::string& failure) {
+        if (bar) bar->Clear();
+        SayOnce(commandLine, failure);
+      });
   BatchListener listener;
   listener.reportInOrder = [&](std::size_t jobIndex, const TileOutcome& outcome) {
-    if (bar) bar->Clear();
-    PrintOutcome(report, jobs[jobIndex], outcome);
     tally.Count(jobs[jobIndex], outcome);
+    durable.Add(jobIndex, outcome);
   };
   listener.progress = [&](std::size_t finished) {
+    durable.CatchUp();
     if (bar) bar->Show(finished);
   };
   listener.stopRequested = [] { return InterruptingSignal() != 0; };
@@ -209,6 +220,7 @@ int Run(const CommandLine& commandLine) {
     if (!inputs.globeFiles.empty()) reader = StartReader(commandLine, feed);
     RunBatch(jobs.size(), WorkerCount(commandLine), JobWork(commandLine, inputs, feed), listener);
   }
+  durable.Finish();
   if (bar) bar->Clear();
   report.Flush();
   const bool filesSound = ReportFileChecks(commandLine, inputs, feed, tally);
@@ -222,8 +234,9 @@ int Run(const CommandLine& commandLine) {
   if (report.FailureNumber() != 0) return ReportNotWritten(commandLine.tool, report);
   const bool wroteNothingAsked = !inputs.emptyFolders.empty() && tally.converted == 0;
   const bool allFound = inputs.misnamedFiles.empty();
-  return tally.allDone && filesSound && !wroteNothingAsked && allFound ? kAllConverted
-                                                                       : kSomeFailed;
+  return tally.allDone && filesSound && !wroteNothingAsked && allFound && durable.AllSynced()
+             ? kAllConverted
+             : kSomeFailed;
 }
 
 }  // namespace

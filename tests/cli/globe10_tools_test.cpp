@@ -481,6 +481,43 @@ TEST_F(Globe10ToolTest, MissingGlobe10FileIsReportedBeforeTheBoxesItLeavesUnreac
   }
 }
 
+// --sync changes when the lines go out, never what is written or said.
+TEST_F(Globe10ToolTest, SyncedRunWritesAndReportsWhatAnUnsyncedOneDoes) {
+  const fs::path file = Globe10File("g10g", {49});
+  const fs::path tile =
+      WriteGeneratedTile(source_.Path(), "w075s15.sw", [](int, int) { return std::int16_t{4}; });
+  const fs::path folder = Output("out");
+  struct Case {
+    const char* tool;
+    std::vector<std::string> inputs;
+  };
+  const Case cases[] = {
+      {kConvertTool, {tile.string(), file.string()}},
+      {kCutTool, {file.string()}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tool);
+    const auto run = [&](const std::vector<std::string>& options) {
+      fs::remove_all(folder);
+      fs::create_directory(folder);
+      std::vector<std::string> arguments{
+          "-q", "-j",           "3", "--kind", "avg,max", "--squares", "E000N49:E004N49",
+          "-o", folder.string()};
+      arguments.insert(arguments.end(), options.begin(), options.end());
+      arguments.insert(arguments.end(), c.inputs.begin(), c.inputs.end());
+      const ProgramRun finished = Run(c.tool, arguments);
+      return std::pair{finished, FolderContents(folder)};
+    };
+    const auto [unsynced, unsyncedFiles] = run({});
+    const auto [synced, syncedFiles] = run({"--sync"});
+    EXPECT_EQ(synced.exitStatus, 0) << synced.standardError;
+    EXPECT_EQ(synced.standardOutput, unsynced.standardOutput);
+    EXPECT_EQ(synced.standardError, "");
+    EXPECT_EQ(Lines(synced.standardOutput).size(), c.inputs.size() == 2 ? 11u : 10u);
+    EXPECT_EQ(syncedFiles, unsyncedFiles);
+  }
+}
+
 TEST_F(Globe10ToolTest, InterruptionLeavesOnlyWholeFiles) {
   const fs::path gzipped = Gzipped(Globe10File("g10g", {}));
   const fs::path folder = Output("out");

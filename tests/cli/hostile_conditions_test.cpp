@@ -212,6 +212,34 @@ class LeakCheckOff {
   std::optional<std::string> previous_;
 };
 
+void BecomeUnusedUser() {
+  if (setgid(kUnusedUser) != 0 || setuid(kUnusedUser) != 0) _exit(125);
+}
+
+// A destination that can be written but not opened (no read permission)
+// cannot be synced: the pair stands and is reported, but the run does not
+// pass for durable.
+TEST_F(HostileConditions, SyncThatFailsNamesTheFolderAndFailsTheRun) {
+  const fs::path tile = Tile("E001N01.AVG");
+  fs::permissions(source_.Path(), fs::perms::all);
+  const fs::path folder = destination_.Path() / "write-only";
+  fs::create_directory(folder);
+  fs::permissions(destination_.Path(), fs::perms::all);
+  fs::permissions(folder, fs::perms::owner_write | fs::perms::owner_exec | fs::perms::group_write |
+                              fs::perms::group_exec | fs::perms::others_write |
+                              fs::perms::others_exec);
+  // Root opens any folder: the tool runs as a user without rights then.
+  const ChildPreparation asUnusedUser = geteuid() == 0 ? BecomeUnusedUser : ChildPreparation();
+  const ProgramRun run = Run({"-q", "--sync", "-o", folder.string(), tile.string()}, asUnusedUser);
+  if (run.exitStatus == 125) GTEST_SKIP() << "cannot run the tool as an unused user here";
+  fs::permissions(folder, fs::perms::owner_all);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.standardError, "globetile-convert: Cannot sync the file system of " +
+                                   folder.string() + ": Permission denied\n");
+  EXPECT_EQ(Lines(run.standardOutput).size(), 1u) << run.standardOutput;
+  EXPECT_EQ(FileNamesIn(folder), (std::vector<std::string>{"E001N01a.mid", "E001N01a.mif"}));
+}
+
 TEST_F(HostileConditions, ThreadsThatCannotStartLeaveTheWorkToThoseThatDid) {
   if (geteuid() != 0) GTEST_SKIP() << "switching to a user without threads needs root";
   const LeakCheckOff leakCheckOff;
