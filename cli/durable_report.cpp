@@ -3,9 +3,11 @@
 namespace globetile::cli {
 
 DurableReport::DurableReport(const std::optional<std::string>& folderToSync, Printer print,
-                             FailureSayer sayFailure)
+                             FailureSayer sayFailure,
+                             std::chrono::steady_clock::duration syncInterval)
     : print_(std::move(print)),
       sayFailure_(std::move(sayFailure)),
+      syncInterval_(syncInterval),
       lastSync_(std::chrono::steady_clock::now()) {
   if (folderToSync) sync_.emplace(*folderToSync);
 }
@@ -19,7 +21,7 @@ void DurableReport::Add(std::size_t jobIndex, TileOutcome outcome) {
 }
 
 void DurableReport::CatchUp() {
-  if (!held_.empty() && std::chrono::steady_clock::now() - lastSync_ >= kSyncInterval) {
+  if (!held_.empty() && std::chrono::steady_clock::now() - lastSync_ >= syncInterval_) {
     SyncAndRelease();
   }
 }

@@ -17,7 +17,7 @@ namespace globetile::cli {
 // held until the destination's file system has been synced after it, so
 // that no line claims a file that a machine crash could still lose: the
 // outcomes held go out together after each sync, and a sync is made at most
-// every kSyncInterval while outcomes come in, then once at the end.
+// every syncInterval while outcomes come in, then once at the end.
 class DurableReport {
  public:
   using Printer = std::function<void(std::size_t jobIndex, const TileOutcome& outcome)>;
@@ -27,10 +27,11 @@ class DurableReport {
 
   // Without a folder to sync, every outcome is printed at once.
   DurableReport(const std::optional<std::string>& folderToSync, Printer print,
-                FailureSayer sayFailure);
+                FailureSayer sayFailure,
+                std::chrono::steady_clock::duration syncInterval = kSyncInterval);
 
   void Add(std::size_t jobIndex, TileOutcome outcome);
-  // Syncs and prints what is held once kSyncInterval has passed since the
+  // Syncs and prints what is held once the interval has passed since the
   // last sync; called whenever more jobs have finished.
   void CatchUp();
   // Syncs and prints whatever is still held; nothing held, nothing to sync.
@@ -44,6 +45,7 @@ class DurableReport {
   std::optional<FileSystemSync> sync_;
   Printer print_;
   FailureSayer sayFailure_;
+  std::chrono::steady_clock::duration syncInterval_;
   std::vector<std::pair<std::size_t, TileOutcome>> held_;
   std::chrono::steady_clock::time_point lastSync_;
   bool allSynced_ = true;
