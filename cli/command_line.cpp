@@ -81,6 +81,7 @@ class Parser {
       return TakeSquareBox(argument);
     }
     if (argument == "-q") return Set(result_.quiet);
+    if (argument == "--sync") return Set(result_.sync);
     if (argument == "--help" || argument == "-h") return Set(result_.showHelp);
     if (argument == "--version") return Set(result_.showVersion);
     if (argument.starts_with("-o")) return TakeDestination(argument);
@@ -183,6 +184,8 @@ constexpr const char* kCommonOptions =
     "  -r            a DIR argument stands for the folders below it too\n"
     "  -j N          work on N squares or tiles at a time (default: one per core)\n"
     "  -q            show no progress bar\n"
+    "  --sync        make what is written durable before it is reported, so that\n"
+    "                a reported success survives a machine crash\n"
     "  --help        show this text and exit\n"
     "  --version     show the version and exit\n";
 
@@ -199,7 +202,7 @@ std::string UsageText(Tool tool) {
   if (tool == Tool::kCut) {
     return std::string(
                "Usage: globetile-cut [--kind avg,min,max] [--squares SW[:NE]]... [--keep-empty]\n"
-               "                     [-o DIR] [-r] [-j N] [-q] FILE|DIR ...\n"
+               "                     [-o DIR] [-r] [-j N] [-q] [--sync] FILE|DIR ...\n"
                "Cuts GLOBE 1.0 files (a10g ... p10g, g10b ..., optionally .gz) into one-degree\n"
                "tiles such as E006N45.AVG, which globetile and globetile-convert read.\n"
                "\n") +
@@ -213,7 +216,7 @@ std::string UsageText(Tool tool) {
   return std::string(
              "Usage: globetile-convert [--fuse] [--all-values] [--kind avg,min,max]\n"
              "                         [--squares SW[:NE]]... [--keep-empty] [-o DIR] [-r]\n"
-             "                         [-j N] [-q] TILE|GLOBE10FILE|DIR ...\n"
+             "                         [-j N] [-q] [--sync] TILE|GLOBE10FILE|DIR ...\n"
              "Converts GLOBE elevation tiles, and the squares of GLOBE 1.0 files, into MapInfo\n"
              ".mif/.mid pairs.\n"
              "\n"

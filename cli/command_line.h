@@ -30,6 +30,7 @@ struct CommandLine {
   std::vector<SquareBox> squareBoxes;
   bool keepEmpty = false;  // write squares that hold no data too
   bool recursive = false;  // folder arguments stand for the folders below them too
+  bool sync = false;       // what is written is durable before it is reported
   std::vector<std::string> inputs;
 };
 

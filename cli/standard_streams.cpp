@@ -75,6 +75,11 @@ void ReportOutput::PrintLine(const std::string& label, const std::string& text) 
   Flush();
 }
 
+void ReportOutput::Print(const std::string& text) {
+  std::fputs(text.c_str(), stdout);
+  Flush();
+}
+
 void ReportOutput::Flush() {
   errno = 0;
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return;

@@ -20,6 +20,7 @@ std::string QuotedLabel(const std::string& label);
 class ReportOutput {
  public:
   void PrintLine(const std::string& label, const std::string& text);
+  void Print(const std::string& text);
   // The system's reason for the first failure, or 0.
   int FailureNumber() const { return failureNumber_; }
   void Flush();

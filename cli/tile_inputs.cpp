@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <system_error>
 #include <unordered_map>
 
 #include "engine/common/directory_text.h"
+#include "engine/common/text_case.h"
 #include "engine/mif/output_names.h"
 #include "selection/tile_name_rules.h"
 
@@ -108,27 +110,30 @@ class InputExpansion {
   // A file named on the command line or found in a folder: what is not a
   // regular file is reported as such, a dangling link with the system's reason.
   void AppendNamedFile(const NamedFile& file) {
-    if (file.error) {
-      Add(ProblemJob(file.path.string(), file.error.message()));
-    } else if (!file.isRegular) {
-      Add(ProblemJob(file.path.string(), "Not a regular file"));
-    } else {
+    if (file.isRegular && !file.error) {
       AppendFile(file.path);
+      return;
     }
+    if (IsOfTheGlobe10Family(file.path)) {
+      result_.globe10FilesNotFound.push_back(result_.jobs.size());
+    }
+    Add(ProblemJob(file.path.string(), file.error ? file.error.message() : "Not a regular file"));
   }
 
   // The entries of `folder` (and with -r of the folders below it) whose names
   // mean them as input, sorted by their path; other files are no input.
   void AppendFolder(const fs::path& folder) {
     std::error_code error;
-    std::vector<NamedFile> files = commandLine_.recursive
-                                       ? InputsIn<fs::recursive_directory_iterator>(folder, error)
-                                       : InputsIn<fs::directory_iterator>(folder, error);
+    std::vector<fs::path> misnamed;
+    std::vector<NamedFile> files =
+        commandLine_.recursive ? InputsIn<fs::recursive_directory_iterator>(folder, misnamed, error)
+                               : InputsIn<fs::directory_iterator>(folder, misnamed, error);
     if (error) {
       Add(ProblemJob(folder.string(), "Cannot read the folder: " + error.message()));
       return;
     }
     if (files.empty()) result_.emptyFolders.push_back(folder.string());
+    AddMisnamed(folder, misnamed);
     std::sort(files.begin(), files.end(),
               [](const NamedFile& a, const NamedFile& b) { return a.sortKey < b.sortKey; });
     result_.jobs.reserve(result_.jobs.size() + files.size());
@@ -137,18 +142,45 @@ class InputExpansion {
 
   // The folder's listing tells the type of every entry but a link, so only
   // links cost a look at the file itself.
+  // Files that look like tiles but fail the rules go to `misnamed`: a
+  // mistyped name must not pass unseen.
   template <typename Iterator>
-  std::vector<NamedFile> InputsIn(const fs::path& folder, std::error_code& error) const {
+  std::vector<NamedFile> InputsIn(const fs::path& folder, std::vector<fs::path>& misnamed,
+                                  std::error_code& error) const {
     std::vector<NamedFile> files;
     for (Iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
       std::error_code ignored;
-      if (entry->is_directory(ignored) || !IsMeantAsInput(entry->path())) continue;
+      if (entry->is_directory(ignored)) continue;
+      if (!IsMeantAsInput(entry->path())) {
+        if (!Cuts() && HasTileNameShape(entry->path().filename().string())) {
+          misnamed.push_back(entry->path());
+        }
+        continue;
+      }
       NamedFile& file = files.emplace_back();
       file.path = entry->path();
       file.isRegular = entry->is_regular_file(file.error);
       file.sortKey = SortKey(file.path);
     }
     return files;
+  }
+
+  // Counted by the folder that holds them; those directly in `folder` under
+  // its name as given ("maps/"), the others under their own folder's path.
+  void AddMisnamed(const fs::path& folder, const std::vector<fs::path>& misnamed) {
+    const fs::path given = folder.has_filename() ? folder : folder.parent_path();
+    std::map<fs::path, MisnamedFiles> byFolder;
+    for (const fs::path& path : misnamed) {
+      const fs::path parent = path.parent_path();
+      MisnamedFiles& files = byFolder[parent];
+      const std::string name = path.filename().string();
+      if (files.count++ == 0) {
+        files.folder = parent == given ? folder.string() : parent.string();
+        files.example = name;
+      }
+      files.example = std::min(files.example, name);
+    }
+    for (auto& [parent, files] : byFolder) result_.misnamedFiles.push_back(std::move(files));
   }
 
   bool IsMeantAsInput(const fs::path& path) const {
@@ -243,20 +275,32 @@ class InputExpansion {
   }
 
   // The files of a job come from the same name, so the first identifies them.
+  // Names are compared case-folded: many file systems (vfat, exFAT, SMB,
+  // macOS) take E006N45a.mif and e006n45a.mif for one file, and two jobs
+  // writing it at once would leave one pair where two were reported.
   void RejectCollisions() {
-    std::unordered_map<std::string, std::string> firstWriter;
-    for (TileJob& job : result_.jobs) {
+    std::unordered_map<std::string, std::size_t> firstWriter;
+    for (std::size_t index = 0; index < result_.jobs.size(); ++index) {
+      TileJob& job = result_.jobs[index];
       if (!job.problem.empty()) continue;
       const auto [earlier, isNew] =
-          firstWriter.emplace(DestinationPath(job.outputFileNames.front()), job.label);
-      if (isNew) continue;
-      std::string written;
-      for (const std::string& name : job.outputFileNames) {
-        written += (written.empty() ? "" : " and ") + DestinationPath(name);
-      }
-      job.problem = "Skipped: " + written + (job.outputFileNames.size() > 1 ? " are" : " is") +
-                    " written for " + earlier->second;
+          firstWriter.emplace(UpperCaseAscii(job.outputFileNames.front()), index);
+      if (!isNew) job.problem = CollisionText(job, result_.jobs[earlier->second]);
     }
+  }
+
+  std::string CollisionText(const TileJob& job, const TileJob& earlier) const {
+    std::string written;
+    for (const std::string& name : earlier.outputFileNames) {
+      written += (written.empty() ? "" : " and ") + DestinationPath(name);
+    }
+    std::string text = "Skipped: " + written +
+                       (earlier.outputFileNames.size() > 1 ? " are" : " is") + " written for " +
+                       earlier.label;
+    if (job.outputFileNames != earlier.outputFileNames) {
+      text += " (names that differ only in case are one file where the file system ignores case)";
+    }
+    return text;
   }
 
   std::string UnusableChoice() const {
@@ -267,7 +311,8 @@ class InputExpansion {
                              n.NorthLatitude());
           });
       if (!reached) {
-        return "--squares " + SquareBoxText(box) + " lies in none of the GLOBE 1.0 files given";
+        return "--squares " + SquareBoxText(box) + " lies in none of the GLOBE 1.0 files " +
+               (result_.globe10FilesNotFound.empty() ? "given" : "found");
       }
     }
     return {};

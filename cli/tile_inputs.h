@@ -42,14 +42,27 @@ struct TileJob {
   std::optional<SquareOrigin> origin;
 };
 
+// The files of one folder named like tiles that the name rules refuse.
+struct MisnamedFiles {
+  std::string folder;
+  std::size_t count = 0;
+  std::string example;  // the first of them by name
+};
+
 struct ExpandedInputs {
   std::vector<TileJob> jobs;
   std::vector<Globe10Input> globeFiles;
   // A --squares box that none of the GLOBE 1.0 files given reaches; the run
   // must not start.
   std::string unusableChoice;
+  // The jobs of inputs named like GLOBE 1.0 files that are missing or are no
+  // regular file: they reach no square, and may be why a box reaches none.
+  std::vector<std::size_t> globe10FilesNotFound;
   // Folder arguments that held nothing to work on.
   std::vector<std::string> emptyFolders;
+  // Files found in folders that look like tiles but fail the name rules
+  // (E200N10.AVG), by folder.
+  std::vector<MisnamedFiles> misnamedFiles;
 };
 
 // One job per named tile and one per square and kind of each GLOBE 1.0 file,

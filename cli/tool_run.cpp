@@ -5,18 +5,22 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <set>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "cli/batch_conversion.h"
+#include "cli/durable_report.h"
 #include "cli/interruption.h"
 #include "cli/job_work.h"
 #include "cli/progress_bar.h"
 #include "cli/square_feed.h"
 #include "cli/standard_streams.h"
 #include "cli/tile_inputs.h"
+#include "engine/globe10/square.h"
 
 namespace globetile::cli {
 
@@ -63,15 +67,16 @@ struct RunTally {
     allDone = allDone && (outcome.converted || outcome.empty);
     if (outcome.converted) ++converted;
     if (outcome.skipped) ++skipped;
-    if (outcome.empty) ++empty;
+    // The kinds of a square are empty together: the square is counted once.
+    if (outcome.empty) emptySquares.emplace(job.origin->fileIndex, job.origin->square);
     if (outcome.converted && job.origin) ++writtenFrom[job.origin->fileIndex];
   }
 
   bool allDone = true;
   std::size_t converted = 0;
   std::size_t skipped = 0;
-  std::size_t empty = 0;
-  std::vector<std::size_t> writtenFrom;  // by GLOBE 1.0 file
+  std::set<std::pair<std::size_t, Square>> emptySquares;  // GLOBE 1.0 file and square
+  std::vector<std::size_t> writtenFrom;                   // by GLOBE 1.0 file
 };
 
 // A GLOBE 1.0 file found damaged is named once more at the end: what was
@@ -98,8 +103,36 @@ bool ReportFileChecks(const CommandLine& commandLine, const ExpandedInputs& inpu
   return allSound;
 }
 
+void SayOnce(Tool tool, const std::string& text) {
+  std::fprintf(stderr, "%s: %s\n", ToolName(tool).c_str(), text.c_str());
+}
+
 void SayOnce(const CommandLine& commandLine, const std::string& text) {
-  std::fprintf(stderr, "%s: %s\n", ToolName(commandLine.tool).c_str(), text.c_str());
+  SayOnce(commandLine.tool, text);
+}
+
+// Standard output that could not take the report, a full disk for one, fails
+// the run whatever else went well.
+int ReportNotWritten(Tool tool, const ReportOutput& report) {
+  SayOnce(tool, "cannot write the report to standard output: " +
+                    std::generic_category().message(report.FailureNumber()));
+  return kSomeFailed;
+}
+
+// The text of --help or --version, which fails like any report that cannot
+// be written.
+int PrintAnswer(Tool tool, const std::string& text) {
+  ReportOutput report;
+  report.Print(text);
+  return report.FailureNumber() != 0 ? ReportNotWritten(tool, report) : kAllConverted;
+}
+
+// "1 square held no data ... was not written", "3 squares held ... were".
+std::string EmptySquaresText(std::size_t count) {
+  const bool one = count == 1;
+  return std::to_string(count) + (one ? " square" : " squares") +
+         " held no data (open ocean) and " + (one ? "was" : "were") +
+         " not written; --keep-empty writes " + (one ? "it" : "them");
 }
 
 // The thread that reads the GLOBE 1.0 files; where none can be started, the
@@ -123,23 +156,55 @@ void ReportEmptyFolders(const CommandLine& commandLine, const ExpandedInputs& in
   for (const std::string& folder : inputs.emptyFolders) PrintLine(stderr, folder, what);
 }
 
+// Files that look like tiles but fail the name rules, once per folder: a
+// mistyped name is not converted, and the run must not pass for complete.
+void ReportMisnamedFiles(const ExpandedInputs& inputs) {
+  for (const MisnamedFiles& files : inputs.misnamedFiles) {
+    const std::string text =
+        files.count == 1
+            ? "1 file named like a tile fails the tile name rules and was not converted: " +
+                  files.example
+            : std::to_string(files.count) +
+                  " files named like tiles fail the tile name rules and were not converted, "
+                  "such as " +
+                  files.example;
+    PrintLine(stderr, files.folder, text);
+  }
+}
+
 int Run(const CommandLine& commandLine) {
   ExpandedInputs inputs = ExpandInputs(commandLine);
-  if (!inputs.unusableChoice.empty()) return UsageFailure(commandLine.tool, inputs.unusableChoice);
+  if (!inputs.unusableChoice.empty()) {
+    for (const std::size_t index : inputs.globe10FilesNotFound) {
+      PrintLine(stderr, inputs.jobs[index].label, inputs.jobs[index].problem);
+    }
+    return UsageFailure(commandLine.tool, inputs.unusableChoice);
+  }
   ReportEmptyFolders(commandLine, inputs);
+  ReportMisnamedFiles(inputs);
   const std::vector<TileJob>& jobs = inputs.jobs;
 
   std::optional<ProgressBar> bar;
   if (!commandLine.quiet && isatty(fileno(stderr))) bar.emplace(stderr, jobs.size());
   ReportOutput report;
   RunTally tally(inputs.globeFiles.size());
+  DurableReport durable(
+      commandLine.sync ? std::optional(commandLine.destinationDirectory) : std::nullopt,
+      [&](std::size_t jobIndex, const TileOutcome& outcome) {
+        if (bar) bar->Clear();
+        PrintOutcome(report, jobs[jobIndex], outcome);
+      },
+      [&](const std::string& failure) {
+        if (bar) bar->Clear();
+        SayOnce(commandLine, failure);
+      });
   BatchListener listener;
   listener.reportInOrder = [&](std::size_t jobIndex, const TileOutcome& outcome) {
-    if (bar) bar->Clear();
-    PrintOutcome(report, jobs[jobIndex], outcome);
     tally.Count(jobs[jobIndex], outcome);
+    durable.Add(jobIndex, outcome);
   };
   listener.progress = [&](std::size_t finished) {
+    durable.CatchUp();
     if (bar) bar->Show(finished);
   };
   listener.stopRequested = [] { return InterruptingSignal() != 0; };
@@ -155,26 +220,23 @@ int Run(const CommandLine& commandLine) {
     if (!inputs.globeFiles.empty()) reader = StartReader(commandLine, feed);
     RunBatch(jobs.size(), WorkerCount(commandLine), JobWork(commandLine, inputs, feed), listener);
   }
+  durable.Finish();
   if (bar) bar->Clear();
   report.Flush();
   const bool filesSound = ReportFileChecks(commandLine, inputs, feed, tally);
-  if (tally.empty > 0) {
-    SayOnce(commandLine, std::to_string(tally.empty) +
-                             " squares held no data (open ocean) and were not written; "
-                             "--keep-empty writes them");
-  }
+  if (!tally.emptySquares.empty())
+    SayOnce(commandLine, EmptySquaresText(tally.emptySquares.size()));
   if (const int signalNumber = InterruptingSignal(); signalNumber != 0) {
     SayOnce(commandLine,
             "interrupted; " + std::to_string(tally.skipped) + " tiles were not converted");
     return kInterruptedBase + signalNumber;
   }
-  if (report.FailureNumber() != 0) {
-    SayOnce(commandLine, "cannot write the report to standard output: " +
-                             std::generic_category().message(report.FailureNumber()));
-    return kSomeFailed;
-  }
+  if (report.FailureNumber() != 0) return ReportNotWritten(commandLine.tool, report);
   const bool wroteNothingAsked = !inputs.emptyFolders.empty() && tally.converted == 0;
-  return tally.allDone && filesSound && !wroteNothingAsked ? kAllConverted : kSomeFailed;
+  const bool allFound = inputs.misnamedFiles.empty();
+  return tally.allDone && filesSound && !wroteNothingAsked && allFound && durable.AllSynced()
+             ? kAllConverted
+             : kSomeFailed;
 }
 
 }  // namespace
@@ -186,13 +248,9 @@ int RunTool(Tool tool, int argc, char** argv) {
   const ParsedCommandLine parsed = ParseCommandLine(tool, arguments);
   if (!parsed.commandLine) return UsageFailure(tool, parsed.usageError);
   const CommandLine& commandLine = *parsed.commandLine;
-  if (commandLine.showHelp) {
-    std::fputs(UsageText(tool).c_str(), stdout);
-    return kAllConverted;
-  }
+  if (commandLine.showHelp) return PrintAnswer(tool, UsageText(tool));
   if (commandLine.showVersion) {
-    std::printf("%s %s\n", ToolName(tool).c_str(), GLOBETILE_VERSION);
-    return kAllConverted;
+    return PrintAnswer(tool, ToolName(tool) + " " + GLOBETILE_VERSION + "\n");
   }
   return Run(commandLine);
 }

@@ -45,6 +45,10 @@ bool IsStrictKindSuffix(std::string_view suffix) {
          afterDot == kMaximumKind;
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
 }  // namespace
 
 double LeadingNumber(std::string_view text) {
@@ -101,6 +105,21 @@ bool FollowsTilePatternStrictly(std::string_view fileName) {
   // W000 and S00 are read as a square too, one whose own name has E000 or N00.
   return square && UpperCaseAscii(squareName) == SquareName(*square) &&
          IsStrictKindSuffix(fileName.substr(squareName.size()));
+}
+
+bool HasTileNameShape(std::string_view fileName) {
+  std::size_t position = 0;
+  // One character, or a run of them, of the wanted sort.
+  const auto take = [&](bool (*isWanted)(char), bool run) {
+    const std::size_t start = position;
+    while (position < fileName.size() && isWanted(fileName[position]) &&
+           (run || position == start)) {
+      ++position;
+    }
+    return position > start;
+  };
+  return take(IsAsciiLetter, false) && take(IsDigit, true) && take(IsAsciiLetter, false) &&
+         take(IsDigit, true) && IsStrictKindSuffix(fileName.substr(position));
 }
 
 std::string SquareNameOf(const ConversionSettings& settings) {

@@ -21,6 +21,12 @@ bool ParseTileFileName(const std::string& fileName, ConversionSettings& settings
 // ("E 12N45.AVG" is read as E000N45).
 bool FollowsTilePatternStrictly(std::string_view fileName);
 
+// True when `fileName` looks like a tile's name, whatever its letters and
+// numbers say: a letter, digits, a letter, digits, then ".AVG", ".MIN", ".MAX"
+// or ".SW", letters in any case. E200N10.AVG and X006N45.MIN have the shape,
+// though the rules above refuse them.
+bool HasTileNameShape(std::string_view fileName);
+
 // The square an accepted name was read as, in the strict form ("E000N45");
 // E180 and N90, which the rules accept, are written the same way.
 std::string SquareNameOf(const ConversionSettings& settings);

@@ -161,6 +161,39 @@ TEST_F(ConvertToolTest, FolderStandsForTheTilesDirectlyInIt) {
                                       "E002N02h.mif", "w003s03l.mid", "w003s03l.mif"}));
 }
 
+TEST_F(ConvertToolTest, FilesNamedLikeTilesThatFailTheRulesAreNamedOncePerFolder) {
+  const fs::path good = Tile("E001N01.AVG");
+  // Their grids follow from no name: any bytes do.
+  for (const char* name : {"e006n95.max", "X006N45.MIN", "E200N10.AVG", "E06N45.AVG"}) {
+    WriteBytes(source_.Path() / name, "misnamed");
+  }
+  WriteBytes(source_.Path() / "readme.txt", "no tile, not named like one");
+  const fs::path below = source_.Path() / "SW";
+  fs::create_directory(below);
+  WriteBytes(below / "W500S10.SW", "misnamed");
+  const fs::path named = source_.Path() / "W190N10.AVG";
+  WriteBytes(named, "misnamed");
+
+  const ProgramRun run =
+      Run({"-r", "-o", destination_.Text(), source_.Text() + "/", named.string()});
+
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.standardOutput, CompletedLine(good, 14400, 14400));
+  EXPECT_EQ(run.standardError,
+            source_.Text() +
+                "/: 5 files named like tiles fail the tile name rules and were not converted, "
+                "such as E06N45.AVG\n" +
+                below.string() +
+                ": 1 file named like a tile fails the tile name rules and was not converted: "
+                "W500S10.SW\n" +
+                named.string() + ": Wrong file name pattern\n");
+  EXPECT_EQ(FileNamesIn(destination_.Path()),
+            (std::vector<std::string>{"E001N01a.mid", "E001N01a.mif"}));
+
+  const ProgramRun scanOnly = Run({"-o", destination_.Text(), below.string()});
+  EXPECT_EQ(scanOnly.exitStatus, 1) << "nothing converted was all that was asked for";
+}
+
 TEST_F(ConvertToolTest, SecondInputForTheSamePairIsRefused) {
   const auto tileIn = [&](const std::string& folder, const std::string& name, std::int16_t value) {
     fs::create_directory(source_.Path() / folder);

@@ -10,6 +10,7 @@
 
 #include "engine/globe10/globe10_file_name.h"
 #include "engine/tile/tile_grid.h"
+#include "generated_tile.h"
 #include "globe10_fixture.h"
 #include "program_run.h"
 #include "tile_fixture.h"
@@ -209,27 +210,92 @@ TEST_F(Globe10ToolTest, OceanSquaresAreLeftOutAndCountedUnlessKept) {
     if (column >= 120 && column < 240) return 12;
     return (row + column) % 2 == 0 ? kOcean : kMissingValue;
   });
-  const fs::path kept = Output("kept");
-  const fs::path left = Output("left");
-  for (const char* tool : {kConvertTool, kCutTool}) {
-    SCOPED_TRACE(tool);
-    const ProgramRun leftOut =
-        Run(tool, {"-q", "--squares", "E000N30:E002N30", "-o", left.string(), file.string()});
-    EXPECT_EQ(leftOut.exitStatus, 0);
-    EXPECT_EQ(Lines(leftOut.standardOutput).size(), 1u) << leftOut.standardOutput;
-    EXPECT_NE(leftOut.standardError.find(": 2 squares held no data (open ocean)"),
-              std::string::npos)
-        << leftOut.standardError;
+  struct Case {
+    const char* squares;
+    const char* kinds;
+    std::size_t landJobs;
+    std::size_t keptJobs;
+    const char* leftOutText;  // squares are counted, not their kinds
+  };
+  const Case cases[] = {
+      {"E000N30:E002N30", "avg", 1, 3,
+       ": 2 squares held no data (open ocean) and were not written; --keep-empty writes them\n"},
+      {"E000N30:E001N30", "avg,min,max", 3, 6,
+       ": 1 square held no data (open ocean) and was not written; --keep-empty writes it\n"},
+  };
+  for (const Case& c : cases) {
+    for (const char* tool : {kConvertTool, kCutTool}) {
+      SCOPED_TRACE(std::string(tool) + " --kind " + c.kinds);
+      const fs::path left = Output("left");
+      const fs::path kept = Output("kept");
+      const ProgramRun leftOut = Run(tool, {"-q", "--kind", c.kinds, "--squares", c.squares, "-o",
+                                            left.string(), file.string()});
+      EXPECT_EQ(leftOut.exitStatus, 0);
+      EXPECT_EQ(Lines(leftOut.standardOutput).size(), c.landJobs) << leftOut.standardOutput;
+      EXPECT_EQ(leftOut.standardError, fs::path(tool).filename().string() + c.leftOutText);
+      const std::size_t filesPerJob = tool == kCutTool ? 1 : 2;
+      EXPECT_EQ(FileNamesIn(left).size(), filesPerJob * c.landJobs);
+      for (const std::string& name : FileNamesIn(left)) {
+        EXPECT_TRUE(name.starts_with("E001N30")) << name;
+      }
 
-    const ProgramRun keptRun = Run(tool, {"-q", "--keep-empty", "--squares", "E000N30:E002N30",
-                                          "-o", kept.string(), file.string()});
-    EXPECT_EQ(keptRun.exitStatus, 0);
-    EXPECT_EQ(Lines(keptRun.standardOutput).size(), 3u);
-    EXPECT_EQ(keptRun.standardError, "");
+      const ProgramRun keptRun = Run(tool, {"-q", "--keep-empty", "--kind", c.kinds, "--squares",
+                                            c.squares, "-o", kept.string(), file.string()});
+      EXPECT_EQ(keptRun.exitStatus, 0);
+      EXPECT_EQ(Lines(keptRun.standardOutput).size(), c.keptJobs);
+      EXPECT_EQ(keptRun.standardError, "");
+      EXPECT_EQ(FileNamesIn(kept).size(), filesPerJob * c.keptJobs);
+      fs::remove_all(left);
+      fs::remove_all(kept);
+    }
   }
-  EXPECT_EQ(FileNamesIn(left),
-            (std::vector<std::string>{"E001N30.AVG", "E001N30a.mid", "E001N30a.mif"}));
-  EXPECT_EQ(FileNamesIn(kept).size(), 9u);
+}
+
+// Many file systems ignore case (vfat, exFAT, SMB, macOS): outputs whose
+// names differ only in case would be one file written twice at once.
+TEST_F(Globe10ToolTest, SecondInputWhoseOutputsDifferOnlyInCaseIsSkipped) {
+  const fs::path globe10 = Globe10File("g10g", {49});
+  const auto tileIn = [&](const std::string& folder, const std::string& name) {
+    fs::create_directories(source_.Path() / folder);
+    return WriteGeneratedTile(source_.Path() / folder, name,
+                              [](int, int) -> std::int16_t { return 3; })
+        .string();
+  };
+  const std::string upper = tileIn("a", "E001N49.AVG");
+  const std::string lower = tileIn("b", "e001n49.avg");
+  const std::string square = globe10.string() + " E001N49.AVG";
+  struct Case {
+    std::vector<std::string> inputs;
+    std::string converted;
+    std::string skipped;
+    std::vector<std::string> written;
+  };
+  const Case cases[] = {
+      {{upper, lower}, upper, lower, {"E001N49a.mid", "E001N49a.mif"}},
+      {{lower, upper}, lower, upper, {"e001n49a.mid", "e001n49a.mif"}},
+      {{"--squares", "E001N49", globe10.string(), lower},
+       square,
+       lower,
+       {"E001N49a.mid", "E001N49a.mif"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.inputs));
+    const fs::path folder = Output("out");
+    std::vector<std::string> arguments{"-q", "-o", folder.string()};
+    arguments.insert(arguments.end(), c.inputs.begin(), c.inputs.end());
+    const ProgramRun run = Run(kConvertTool, arguments);
+    EXPECT_EQ(run.exitStatus, 1);
+    const std::vector<std::string> lines = Lines(run.standardOutput);
+    ASSERT_EQ(lines.size(), 1u) << run.standardOutput;
+    EXPECT_TRUE(lines[0].starts_with(c.converted + ": Processing completed.")) << lines[0];
+    EXPECT_EQ(run.standardError,
+              c.skipped + ": Skipped: " + (folder / c.written[1]).string() + " and " +
+                  (folder / c.written[0]).string() + " are written for " + c.converted +
+                  " (names that differ only in case are one file where the file system "
+                  "ignores case)\n");
+    EXPECT_EQ(FileNamesIn(folder), c.written);
+    fs::remove_all(folder);
+  }
 }
 
 TEST_F(Globe10ToolTest, FolderArgumentTakesItsGlobe10FilesWithItsTiles) {
@@ -376,6 +442,80 @@ TEST_F(Globe10ToolTest, UnusableChoicesAreUsageErrors) {
     }
   }
   EXPECT_EQ(FileNamesIn(source_.Path()), std::vector<std::string>{"g10g"});
+}
+
+// A GLOBE 1.0 file that is not there is reported as missing, as a tile is;
+// a box is refused only when it lies in none of the files that are.
+TEST_F(Globe10ToolTest, MissingGlobe10FileIsReportedBeforeTheBoxesItLeavesUnreached) {
+  const std::string present = Globe10File("g10g", {}).string();
+  const std::string missing = (source_.Path() / "missing" / "g10g.gz").string();
+  const std::string missingElsewhere = (source_.Path() / "a10g.gz").string();
+  struct Case {
+    std::vector<std::string> inputs;
+    std::string notFound;
+    bool boxRefused;  // E000N00 lies in none of the files there
+  };
+  const Case cases[] = {
+      {{missing}, missing, true},
+      {{missing, present}, missing, false},
+      {{present, missingElsewhere}, missingElsewhere, false},
+  };
+  for (const char* tool : {kConvertTool, kCutTool}) {
+    const std::string name = fs::path(tool).filename().string();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(name + " " + ::testing::PrintToString(c.inputs));
+      const fs::path folder = Output("out");
+      std::vector<std::string> arguments{"-q", "--squares", "E000N00", "-o", folder.string()};
+      arguments.insert(arguments.end(), c.inputs.begin(), c.inputs.end());
+      const ProgramRun run = Run(tool, arguments);
+      std::string expected = c.notFound + ": No such file or directory\n";
+      if (c.boxRefused) {
+        expected += name + ": --squares E000N00 lies in none of the GLOBE 1.0 files found\nTry '" +
+                    name + " --help' for more information.\n";
+      }
+      EXPECT_EQ(run.standardError, expected);
+      EXPECT_EQ(run.exitStatus, c.boxRefused ? 2 : 1);
+      EXPECT_EQ(Lines(run.standardOutput).size(), c.boxRefused ? 0u : 1u) << run.standardOutput;
+      fs::remove_all(folder);
+    }
+  }
+}
+
+// --sync changes when the lines go out, never what is written or said.
+TEST_F(Globe10ToolTest, SyncedRunWritesAndReportsWhatAnUnsyncedOneDoes) {
+  const fs::path file = Globe10File("g10g", {49});
+  const fs::path tile =
+      WriteGeneratedTile(source_.Path(), "w075s15.sw", [](int, int) { return std::int16_t{4}; });
+  const fs::path folder = Output("out");
+  struct Case {
+    const char* tool;
+    std::vector<std::string> inputs;
+  };
+  const Case cases[] = {
+      {kConvertTool, {tile.string(), file.string()}},
+      {kCutTool, {file.string()}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tool);
+    const auto run = [&](const std::vector<std::string>& options) {
+      fs::remove_all(folder);
+      fs::create_directory(folder);
+      std::vector<std::string> arguments{
+          "-q", "-j",           "3", "--kind", "avg,max", "--squares", "E000N49:E004N49",
+          "-o", folder.string()};
+      arguments.insert(arguments.end(), options.begin(), options.end());
+      arguments.insert(arguments.end(), c.inputs.begin(), c.inputs.end());
+      const ProgramRun finished = Run(c.tool, arguments);
+      return std::pair{finished, FolderContents(folder)};
+    };
+    const auto [unsynced, unsyncedFiles] = run({});
+    const auto [synced, syncedFiles] = run({"--sync"});
+    EXPECT_EQ(synced.exitStatus, 0) << synced.standardError;
+    EXPECT_EQ(synced.standardOutput, unsynced.standardOutput);
+    EXPECT_EQ(synced.standardError, "");
+    EXPECT_EQ(Lines(synced.standardOutput).size(), c.inputs.size() == 2 ? 11u : 10u);
+    EXPECT_EQ(syncedFiles, unsyncedFiles);
+  }
 }
 
 TEST_F(Globe10ToolTest, InterruptionLeavesOnlyWholeFiles) {

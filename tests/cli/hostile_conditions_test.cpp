@@ -29,6 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kConvertTool = GLOBETILE_CONVERT_PATH;
+constexpr const char* kCutTool = GLOBETILE_CUT_PATH;
 
 std::int16_t Positive(int row, int column) {
   return static_cast<std::int16_t>(1 + (row + column) % 7);
@@ -116,20 +117,30 @@ TEST_F(HostileConditions, ClosedStandardStreamsNeverReachThePairs) {
 }
 
 TEST_F(HostileConditions, ReportThatCannotBeWrittenFailsTheRun) {
-  const fs::path tile = Tile("E001N01.AVG");
-  ProgramRun run;
-  Convert(
-      destination_.Path(), {tile.string()},
-      [] {
-        const int full = open("/dev/full", O_WRONLY);
-        if (full >= 0) dup2(full, STDOUT_FILENO);
-      },
-      &run);
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-  EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_EQ(run.standardError,
-            "globetile-convert: cannot write the report to standard output: No space left on "
-            "device\n");
+  const fs::path tile = Tile("E001N01.AVG");
+  struct Case {
+    const char* tool;
+    std::vector<std::string> arguments;
+  };
+  const Case cases[] = {
+      {kConvertTool, {"-q", "-o", destination_.Text(), tile.string()}},
+      {kConvertTool, {"--help"}},
+      {kConvertTool, {"--version"}},
+      {kCutTool, {"--help"}},
+      {kCutTool, {"--version"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tool) + " " + ::testing::PrintToString(c.arguments));
+    const ProgramRun run = RunProgram(c.tool, c.arguments, source_.Path(), ErrorStream::kFile, [] {
+      const int full = open("/dev/full", O_WRONLY);
+      if (full >= 0) dup2(full, STDOUT_FILENO);
+    });
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.standardError,
+              fs::path(c.tool).filename().string() +
+                  ": cannot write the report to standard output: No space left on device\n");
+  }
 }
 
 TEST_F(HostileConditions, ReaderOfTheReportGoneEndsTheRunLikeCtrlC) {
@@ -200,6 +211,34 @@ class LeakCheckOff {
  private:
   std::optional<std::string> previous_;
 };
+
+void BecomeUnusedUser() {
+  if (setgid(kUnusedUser) != 0 || setuid(kUnusedUser) != 0) _exit(125);
+}
+
+// A destination that can be written but not opened (no read permission)
+// cannot be synced: the pair stands and is reported, but the run does not
+// pass for durable.
+TEST_F(HostileConditions, SyncThatFailsNamesTheFolderAndFailsTheRun) {
+  const fs::path tile = Tile("E001N01.AVG");
+  fs::permissions(source_.Path(), fs::perms::all);
+  const fs::path folder = destination_.Path() / "write-only";
+  fs::create_directory(folder);
+  fs::permissions(destination_.Path(), fs::perms::all);
+  fs::permissions(folder, fs::perms::owner_write | fs::perms::owner_exec | fs::perms::group_write |
+                              fs::perms::group_exec | fs::perms::others_write |
+                              fs::perms::others_exec);
+  // Root opens any folder: the tool runs as a user without rights then.
+  const ChildPreparation asUnusedUser = geteuid() == 0 ? BecomeUnusedUser : ChildPreparation();
+  const ProgramRun run = Run({"-q", "--sync", "-o", folder.string(), tile.string()}, asUnusedUser);
+  if (run.exitStatus == 125) GTEST_SKIP() << "cannot run the tool as an unused user here";
+  fs::permissions(folder, fs::perms::owner_all);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.standardError, "globetile-convert: Cannot sync the file system of " +
+                                   folder.string() + ": Permission denied\n");
+  EXPECT_EQ(Lines(run.standardOutput).size(), 1u) << run.standardOutput;
+  EXPECT_EQ(FileNamesIn(folder), (std::vector<std::string>{"E001N01a.mid", "E001N01a.mif"}));
+}
 
 TEST_F(HostileConditions, ThreadsThatCannotStartLeaveTheWorkToThoseThatDid) {
   if (geteuid() != 0) GTEST_SKIP() << "switching to a user without threads needs root";

@@ -172,6 +172,21 @@ TEST(FollowsTilePatternStrictly, OneLetterThreeDigitsOneLetterTwoDigitsAndTheKin
   }
 }
 
+// What a folder scan names as a tile that the rules refuse: the shape alone.
+TEST(HasTileNameShape, LettersAndDigitsInTurnThenTheKind) {
+  const StrictCase cases[] = {
+      {"E200N10.AVG", true},      {"X006N45.MIN", true},   {"e1n2.sw", true},
+      {"E006N95.Max", true},      {"E1234N456.SW", true},  {"E006N45.AVG", true},
+      {"E006N45", false},         {"E006N45.TXT", false},  {"E006N45AVG", false},
+      {"E006N45.AVG.bak", false}, {"1E006N45.AVG", false}, {"EN45.AVG", false},
+      {"E006N.AVG", false},       {"E 12N45.AVG", false},  {"EabcNxx.AVG", false},
+      {"E06.5N45.AVG", false},    {"É006N45.AVG", false},  {"", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(HasTileNameShape(c.name), c.strict) << '"' << c.name << '"';
+  }
+}
+
 struct SquareNameCase {
   const char* name;
   const char* square;
