@@ -20,9 +20,9 @@ namespace {
 // CRC-32, then the uncompressed size modulo 2^32, little-endian.
 constexpr std::size_t kTrailerBytes = 8;
 
-// zlib's words, which the messages have always carried. The libraries tell
-// damaged deflate data apart differently, and not always at the same place,
-// so one reason serves for all of it.
+// A trailer's faults in zlib's words, which the messages have always
+// carried. The libraries tell damaged deflate data apart differently, and
+// not always at the same place, so one plain reason serves for all of it.
 constexpr const char* kInvalidData = "invalid compressed data";
 constexpr const char* kWrongCrc = "incorrect data check";
 constexpr const char* kWrongSize = "incorrect length check";
