@@ -187,21 +187,19 @@ class Globe10ReaderTest : public ::testing::Test {
     return std::nullopt;
   }
 
-  // A copy of the gzip file changed by `damage`, beside the original.
-  static std::filesystem::path DamagedGzip(const TemporaryFolder& folder,
-                                           void (*damage)(std::string& bytes)) {
-    std::string bytes = ReadBytes(GzipPath());
-    damage(bytes);
-    const auto path = folder.Path() / "c10g.gz";
-    WriteBytes(path, bytes);
-    return path;
-  }
-
   // `bytes` as the gzip file c10g.gz in `folder`.
   static std::filesystem::path GzipOf(const TemporaryFolder& folder, const std::string& bytes) {
     const auto path = folder.Path() / "c10g.gz";
     WriteBytes(path, bytes);
     return path;
+  }
+
+  // A copy of the gzip file changed by `damage`, in `folder`.
+  static std::filesystem::path DamagedGzip(const TemporaryFolder& folder,
+                                           void (*damage)(std::string& bytes)) {
+    std::string bytes = ReadBytes(GzipPath());
+    damage(bytes);
+    return GzipOf(folder, bytes);
   }
 
   static std::unique_ptr<TemporaryFolder> folder_;
