@@ -2,9 +2,11 @@
 // - Cells of a band, cut into the square of any latitude band: the three
 //   kinds must agree (minimum <= mean <= maximum, missing together), and where
 //   a design cell is one GLOBE cell, all three are that cell.
-// - A gzip stream with a trailer that passes the size check: the reader must
-//   deliver every band or fail with the file's path, and never crash, read
-//   out of bounds or grow without bound.
+// - A gzip file, as it is or with four bytes after it that record the grid's
+//   size, so that the reader either inflates it once to learn its size or
+//   reads it band by band: the reader must deliver every band or fail with
+//   the file's path, and never crash, read out of bounds or grow without
+//   bound.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -80,16 +82,17 @@ void CheckKindsAgree(std::span<const std::uint8_t> bytes) {
   }
 }
 
-void CheckGzipReading(std::span<const std::uint8_t> bytes) {
+void CheckGzipReading(std::span<const std::uint8_t> bytes, bool endingInTheGridSize) {
   const Globe10FileName name = ReadGlobe10FileName("c10g.gz").name;
   const fs::path path = fuzz::ScratchFolder() / "c10g.gz";
   {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
-    // The size the trailer must record, so that the stream itself is read.
-    const auto size = static_cast<std::uint32_t>(name.ByteSize());
-    for (int shift = 0; shift < 32; shift += 8) file.put(static_cast<char>(size >> shift & 0xFF));
+    if (endingInTheGridSize) {
+      const auto size = static_cast<std::uint32_t>(name.ByteSize());
+      for (int shift = 0; shift < 32; shift += 8) file.put(static_cast<char>(size >> shift & 0xFF));
+    }
     Require(static_cast<bool>(file.flush()), "the file can be written");
   }
   Globe10Reader reader(path.string(), name);
@@ -119,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (data[0] % 2 == 0) {
     CheckKindsAgree(rest);
   } else {
-    CheckGzipReading(rest);
+    CheckGzipReading(rest, data[0] % 4 == 1);
   }
   return 0;
 }

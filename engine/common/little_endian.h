@@ -14,6 +14,12 @@ inline std::int16_t LittleEndianValue(const unsigned char* bytes) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8)));
 }
 
+// The fields of gzip's header and trailer are little-endian too.
+inline std::uint32_t LittleEndianUnsigned32(const unsigned char* bytes) {
+  return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
+         std::uint32_t{bytes[3]} << 24;
+}
+
 inline std::string LittleEndianBytes(std::span<const std::int16_t> values) {
   std::string bytes;
   bytes.reserve(values.size() * 2);

@@ -1,5 +1,7 @@
 #include "engine/globe10/globe10_file_name.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "engine/common/text_case.h"
@@ -45,6 +47,12 @@ Globe10FileName NameOfLetter(char letter, bool compressed) {
 
 std::uint64_t Globe10FileName::ByteSize() const {
   return std::uint64_t{kGlobe10Columns} * static_cast<std::uint64_t>(rowCount) * 2;
+}
+
+bool IsGlobe10GridSize(std::uint64_t byteCount) {
+  return std::any_of(std::begin(kTileRows), std::end(kTileRows), [&](const TileRow& row) {
+    return Globe10FileName{.rowCount = row.rowCount}.ByteSize() == byteCount;
+  });
 }
 
 Globe10NameReading ReadGlobe10FileName(std::string_view fileName) {

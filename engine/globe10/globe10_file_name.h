@@ -33,6 +33,10 @@ struct Globe10NameReading {
   Globe10FileName name;  // filled in when match is kKnown
 };
 
+// Whether `byteCount` is the size of one of the GLOBE 1.0 grids, of 4800 or
+// 6000 rows.
+bool IsGlobe10GridSize(std::uint64_t byteCount);
+
 // Reads a file name without its folder: a letter, "10", G or B, in any case,
 // optionally followed by ".gz".
 Globe10NameReading ReadGlobe10FileName(std::string_view fileName);

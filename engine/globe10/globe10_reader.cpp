@@ -42,10 +42,28 @@ std::string WrongSizeText(const std::string& path, const Globe10FileName& name, 
   return text;
 }
 
-std::string EndsEarlyText(const std::string& path, std::string_view what, std::uint64_t got,
-                          std::uint64_t wanted) {
-  return "Cannot read " + path + ": the " + std::string(what) + " ends early, after " +
-         std::to_string(got) + " of " + std::to_string(wanted) + " bytes";
+std::string ReadFailureText(const std::string& path, const std::string& reason) {
+  return "Cannot read " + path + ": " + reason;
+}
+
+std::string EndsEarlyReason(std::string_view what, std::uint64_t got, std::uint64_t wanted) {
+  return "the " + std::string(what) + " ends early, after " + std::to_string(got) + " of " +
+         std::to_string(wanted) + " bytes";
+}
+
+std::string CorruptReason(const std::string& fault) {
+  return "the gzip stream is corrupt (" + fault + ")";
+}
+
+std::string TooLongReason(std::uint64_t gridBytes) {
+  return "it holds more data than one GLOBE 1.0 grid of " + std::to_string(gridBytes) + " bytes";
+}
+
+// A .gz whose data fails before its end, found before anything was taken
+// from it: most likely a download cut short.
+std::string NotWholeText(const std::string& path, const std::string& reason) {
+  return "Cannot use " + path + ": it is not a whole GLOBE 1.0 .gz file, it looks cut off or " +
+         "damaged: " + reason;
 }
 
 std::string NotGzipText(const std::string& path) {
@@ -122,8 +140,9 @@ class Globe10Reader::ByteStream::Plain final : public ByteStream {
     position_ += got;
     if (got == bytes.size()) return true;
     // Shorter than at open: another program is changing the file.
-    error_ = std::ferror(file_.get()) ? ReadErrorText(path_)
-                                      : EndsEarlyText(path_, "file", position_, gridBytes_);
+    error_ = std::ferror(file_.get())
+                 ? ReadErrorText(path_)
+                 : ReadFailureText(path_, EndsEarlyReason("file", position_, gridBytes_));
     return false;
   }
 
@@ -167,21 +186,28 @@ class Globe10Reader::ByteStream::Gzip final : public ByteStream {
     }
     const std::optional<std::uint32_t> recorded = RecordedSize(file.get(), path, error);
     if (!recorded) return nullptr;
+    std::unique_ptr<Gzip> stream(new Gzip(path, std::move(file), name.ByteSize()));
     // The trailer holds the size modulo 2^32.
-    if (*recorded != static_cast<std::uint32_t>(name.ByteSize())) {
+    if (*recorded == static_cast<std::uint32_t>(name.ByteSize())) return stream;
+    // A whole GLOBE 1.0 file, but of the other size.
+    if (IsGlobe10GridSize(*recorded)) {
       error = WrongSizeText(path, name, *recorded, " according to its gzip trailer");
       return nullptr;
     }
-    return std::unique_ptr<ByteStream>(new Gzip(path, std::move(file), name.ByteSize()));
+    // Any other size is only a hint: the last trailer of several members,
+    // the end of zero padding, or bytes of a file cut off. Inflating the file
+    // once tells, before anything is taken from it.
+    if (!stream->CheckInflatedSize(name, error)) return nullptr;
+    return stream;
   }
 
   bool Read(std::span<unsigned char> bytes) override {
     const std::optional<std::size_t> unfilled = InflateInto(bytes.data(), bytes.size());
     if (!unfilled) return false;
     if (*unfilled == 0) return true;
-    // The compressed data finished before the grid: what follows it in the
-    // file, whatever it is, merely looked like the right trailer.
-    error_ = EndsEarly();
+    // Every member ended before the grid was whole, though the last trailer
+    // recorded its size: another program is changing the file.
+    Damaged(EndsEarly());
     return false;
   }
 
@@ -195,14 +221,16 @@ class Globe10Reader::ByteStream::Gzip final : public ByteStream {
     return true;
   }
 
-  // The inflater checks the trailer's CRC-32 and size only when it reaches
-  // them, after the last byte of the grid.
+  // The inflater checks a trailer's CRC-32 and size only when it reaches
+  // it, after the member's last byte; and members, padding or other bytes
+  // may follow the grid. Data past the grid is inflated to the end, since
+  // damage, which the trailer would show, makes more of it too.
   bool ConfirmEnd() override {
     unsigned char extra = 0;
     const std::optional<std::size_t> unfilled = InflateInto(&extra, 1);
     if (!unfilled) return false;
     if (*unfilled == 1) return true;
-    error_ = CorruptText("it holds more than " + std::to_string(gridBytes_) + " bytes");
+    if (DiscardToEnd()) Damaged(TooLongReason(gridBytes_));
     return false;
   }
 
@@ -216,54 +244,104 @@ class Globe10Reader::ByteStream::Gzip final : public ByteStream {
                                                    std::string& error) {
     unsigned char field[kGzipSizeFieldBytes] = {};
     if (!ReadAt(file, -kGzipSizeFieldBytes, SEEK_END, field, path, error)) return std::nullopt;
-    errno = 0;
-    if (std::fseek(file, 0, SEEK_SET) != 0) {
-      error = ReadErrorText(path);
-      return std::nullopt;
-    }
-    std::uint32_t size = 0;
-    for (int i = kGzipSizeFieldBytes - 1; i >= 0; --i) size = size << 8 | field[i];
-    return size;
+    if (!Rewind(file, path, error)) return std::nullopt;
+    return LittleEndianUnsigned32(field);
   }
 
-  // Decompresses until `count` bytes are at `bytes` or the compressed data
-  // ends; returns how many of them are left unfilled, or nothing, with
+  static bool Rewind(std::FILE* file, const std::string& path, std::string& error) {
+    errno = 0;
+    if (std::fseek(file, 0, SEEK_SET) == 0) return true;
+    error = ReadErrorText(path);
+    return false;
+  }
+
+  // Inflates the whole file, then rewinds it; false, with `error` set,
+  // unless it is sound and holds exactly the grid.
+  bool CheckInflatedSize(const Globe10FileName& name, std::string& error) {
+    if (!DiscardToEnd()) {
+      error = damage_.empty() ? error_ : NotWholeText(path_, damage_);
+      return false;
+    }
+    const std::uint64_t size = inflater_.TotalOut();
+    if (size != gridBytes_) {
+      error = size > gridBytes_ ? "Cannot use " + path_ + ": " + TooLongReason(gridBytes_)
+                                : WrongSizeText(path_, name, size, " once inflated");
+      return false;
+    }
+    inflater_.Restart();
+    ended_ = false;
+    return Rewind(file_.get(), path_, error);
+  }
+
+  // Inflates what is left of the file, keeping none of it; false, with
   // Error set, on a failure.
+  bool DiscardToEnd() {
+    std::vector<unsigned char> discarded(kCompressedChunkBytes);
+    while (!ended_) {
+      if (!InflateInto(discarded.data(), discarded.size())) return false;
+    }
+    return true;
+  }
+
+  // Decompresses until `count` bytes are at `bytes` or the file ends;
+  // returns how many of them are left unfilled, or nothing, with Error set,
+  // on a failure.
   std::optional<std::size_t> InflateInto(unsigned char* bytes, std::size_t count) {
     while (count > 0 && !ended_) {
       if (inflater_.InputLeft() == 0 && !FillInput()) return std::nullopt;
-      const GzipInflater::Status status = inflater_.Inflate(bytes, count);
-      if (status == GzipInflater::Status::kCorrupt) {
-        error_ = CorruptText(inflater_.Corruption());
-        return std::nullopt;
+      switch (inflater_.Inflate(bytes, count)) {
+        case GzipInflater::Status::kGoingOn:
+          break;
+        case GzipInflater::Status::kEnded:
+          ended_ = true;
+          break;
+        case GzipInflater::Status::kCorrupt:
+          Damaged(CorruptReason(inflater_.Corruption()));
+          return std::nullopt;
+        case GzipInflater::Status::kCutOff:
+          Damaged(EndsEarly());
+          return std::nullopt;
+        case GzipInflater::Status::kTrailingBytes:
+          Damaged("what follows its gzip data, from byte " +
+                  std::to_string(inflater_.TrailingBytesAt()) + " on, is not a gzip member");
+          return std::nullopt;
       }
-      ended_ = status == GzipInflater::Status::kEnded;
     }
     return count;
   }
 
+  // At the end of the file the inflater is told so instead.
   bool FillInput() {
     errno = 0;
     const std::size_t got = std::fread(input_.data(), 1, input_.size(), file_.get());
-    if (got == 0) {
-      error_ = std::ferror(file_.get()) ? ReadErrorText(path_) : EndsEarly();
+    if (got > 0) {
+      inflater_.Feed(input_.data(), got);
+    } else if (std::ferror(file_.get())) {
+      error_ = ReadErrorText(path_);
       return false;
+    } else {
+      inflater_.EndInput();
     }
-    inflater_.Feed(input_.data(), got);
     return true;
   }
 
-  std::string CorruptText(const std::string& reason) const {
-    return "Cannot read " + path_ + ": the gzip stream is corrupt (" + reason + ")";
+  // The file's data is not sound, for `reason`, as opposed to unreadable.
+  void Damaged(std::string reason) {
+    error_ = ReadFailureText(path_, reason);
+    damage_ = std::move(reason);
   }
 
   std::string EndsEarly() const {
-    return EndsEarlyText(path_, "gzip stream", inflater_.TotalOut(), gridBytes_);
+    const std::uint64_t got = inflater_.TotalOut();
+    if (got < gridBytes_) return EndsEarlyReason("gzip stream", got, gridBytes_);
+    return "the gzip stream ends early, in a member after the grid's " +
+           std::to_string(gridBytes_) + " bytes";
   }
 
   GzipInflater inflater_;
-  bool ended_ = false;  // the inflater has checked the trailer
+  bool ended_ = false;  // the inflater has reached the end of the file
   std::vector<unsigned char> input_;
+  std::string damage_;  // why the data is not sound, once it turned out so
 };
 
 Globe10Reader::Globe10Reader(std::string path, const Globe10FileName& name)

@@ -13,9 +13,12 @@ namespace globetile {
 // way, once.
 class Globe10Reader {
  public:
-  // Opens `path` and checks its (uncompressed) size against `name`; for a
-  // gzip file the size its trailer records. On failure IsOpen is false and
-  // Error names the file and, for a wrong size, both sizes.
+  // Opens `path` and checks its (uncompressed) size against `name`. For a
+  // gzip file that is the size its last trailer records; when that is not
+  // the grid's, which several members or zero padding after them make so,
+  // the file is inflated once to learn its size and soundness. On failure
+  // IsOpen is false and Error names the file and, for a wrong size, both
+  // sizes.
   Globe10Reader(std::string path, const Globe10FileName& name);
   ~Globe10Reader();
   Globe10Reader(const Globe10Reader&) = delete;
@@ -27,7 +30,8 @@ class Globe10Reader {
   // Reads the band whose south edge is `southLatitude` into `band`, passing
   // over the bands north of it that were not asked for. Bands are asked for
   // from north to south, each at most once. False, with Error set, when the
-  // file cannot be read there: a corrupt gzip stream, or one that ends early.
+  // file cannot be read there: a corrupt gzip stream, or one that ends early
+  // or holds more than the grid.
   bool ReadBand(int southLatitude, Globe10Band& band);
 
   // Reads what lies south of the bands asked for, so that a gzip stream is

@@ -1,118 +1,112 @@
 #include "engine/globe10/gzip_inflater.h"
 
-#include <new>
-
-#if GLOBETILE_HAVE_ISAL
-#include <isa-l/igzip_lib.h>
-#else
-#include <zlib.h>
-#endif
-
 namespace globetile {
 
-#if GLOBETILE_HAVE_ISAL
+void GzipInflater::Restart() {
+  header_.Restart();
+  part_ = Part::kHeader;
+  stopped_ = Status::kGoingOn;
+  in_ = nullptr;
+  left_ = 0;
+  inputEnded_ = false;
+  firstMember_ = true;
+  fed_ = 0;
+  totalOut_ = 0;
+  memberStart_ = 0;
+  corruption_ = "";
+}
 
-namespace {
+void GzipInflater::Feed(const unsigned char* bytes, std::size_t count) {
+  in_ = bytes;
+  left_ = count;
+  fed_ += count;
+}
 
-// The reasons in the words zlib gives for them, which the messages have
-// always carried.
-const char* ReasonOf(int status) {
+GzipInflater::Status GzipInflater::Inflate(unsigned char*& out, std::size_t& room) {
+  // Nothing past the room is looked at: a fault after the bytes asked for
+  // shows with the next that are asked for.
+  while (stopped_ == Status::kGoingOn && room > 0) {
+    std::optional<Status> status;
+    switch (part_) {
+      case Part::kHeader:
+        status = ReadHeader();
+        break;
+      case Part::kBody:
+        status = ReadBody(out, room);
+        break;
+      case Part::kBetweenMembers:
+        status = ReadBetweenMembers();
+        break;
+      case Part::kPadding:
+        status = ReadPadding();
+        break;
+    }
+    if (status == Status::kGoingOn) return Status::kGoingOn;
+    if (status) stopped_ = *status;
+  }
+  return stopped_;
+}
+
+std::optional<GzipInflater::Status> GzipInflater::ReadHeader() {
+  switch (header_.Read(in_, left_)) {
+    case GzipHeaderReader::Status::kRead:
+      body_.Restart();
+      part_ = Part::kBody;
+      return std::nullopt;
+    case GzipHeaderReader::Status::kGoingOn:
+      return InputUsedUp(Status::kCutOff);
+    case GzipHeaderReader::Status::kNotGzip:
+      if (!firstMember_) return Status::kTrailingBytes;
+      corruption_ = "incorrect header check";
+      return Status::kCorrupt;
+    case GzipHeaderReader::Status::kBad:
+      corruption_ = header_.Fault();
+      return Status::kCorrupt;
+  }
+  return std::nullopt;
+}
+
+std::optional<GzipInflater::Status> GzipInflater::ReadBody(unsigned char*& out, std::size_t& room) {
+  const unsigned char* const start = out;
+  const DeflateInflater::Status status = body_.Inflate(in_, left_, out, room);
+  totalOut_ += static_cast<std::uint64_t>(out - start);
   switch (status) {
-    case ISAL_INCORRECT_CHECKSUM:
-      return "incorrect data check";
-    case ISAL_INVALID_WRAPPER:
-      return "incorrect header check";
-    case ISAL_UNSUPPORTED_METHOD:
-      return "unknown compression method";
-    case ISAL_INVALID_LOOKBACK:
-      return "invalid distance too far back";
-    case ISAL_INVALID_SYMBOL:
-      return "invalid code";
-    default:
-      return "invalid block";
+    case DeflateInflater::Status::kCorrupt:
+      corruption_ = body_.Corruption();
+      return Status::kCorrupt;
+    case DeflateInflater::Status::kMemberEnded:
+      firstMember_ = false;
+      part_ = Part::kBetweenMembers;
+      return std::nullopt;
+    case DeflateInflater::Status::kGoingOn:
+      break;
   }
+  if (room == 0) return Status::kGoingOn;
+  if (left_ > 0) return std::nullopt;
+  return InputUsedUp(Status::kCutOff);
 }
 
-}  // namespace
-
-struct GzipInflater::State {
-  inflate_state stream;
-};
-
-GzipInflater::GzipInflater() : state_(std::make_unique<State>()) {
-  isal_inflate_init(&state_->stream);
-  state_->stream.crc_flag = ISAL_GZIP;
-}
-
-GzipInflater::~GzipInflater() = default;
-
-void GzipInflater::Feed(const unsigned char* bytes, std::size_t count) {
-  // The caller feeds a chunk at a time, far below 4 GB.
-  state_->stream.next_in = const_cast<unsigned char*>(bytes);
-  state_->stream.avail_in = static_cast<std::uint32_t>(count);
-}
-
-std::size_t GzipInflater::InputLeft() const { return state_->stream.avail_in; }
-
-std::uint64_t GzipInflater::TotalOut() const { return state_->stream.total_out; }
-
-GzipInflater::Status GzipInflater::Inflate(unsigned char*& out, std::size_t& room) {
-  inflate_state& stream = state_->stream;
-  stream.next_out = out;
-  stream.avail_out = static_cast<std::uint32_t>(room);
-  const int status = isal_inflate(&stream);
-  out = stream.next_out;
-  room = stream.avail_out;
-  if (status < 0) {
-    corruption_ = ReasonOf(status);
-    return Status::kCorrupt;
+std::optional<GzipInflater::Status> GzipInflater::ReadBetweenMembers() {
+  if (left_ == 0) return InputUsedUp(Status::kEnded);
+  memberStart_ = Position();
+  if (*in_ == 0) {
+    part_ = Part::kPadding;
+  } else {
+    header_.Restart();
+    part_ = Part::kHeader;
   }
-  return stream.block_state == ISAL_BLOCK_FINISH ? Status::kEnded : Status::kGoingOn;
+  return std::nullopt;
 }
 
-#else
-
-namespace {
-
-// 15: the largest window, as gzip writes; +16: expect a gzip header and trailer.
-constexpr int kGzipWindowBits = 15 + 16;
-
-}  // namespace
-
-struct GzipInflater::State {
-  z_stream stream{};
-  ~State() { inflateEnd(&stream); }
-};
-
-GzipInflater::GzipInflater() : state_(std::make_unique<State>()) {
-  // Only a lack of memory makes this fail.
-  if (inflateInit2(&state_->stream, kGzipWindowBits) != Z_OK) throw std::bad_alloc();
+std::optional<GzipInflater::Status> GzipInflater::ReadPadding() {
+  for (; left_ > 0; ++in_, --left_) {
+    if (*in_ != 0) return Status::kTrailingBytes;
+  }
+  return InputUsedUp(Status::kEnded);
 }
 
-GzipInflater::~GzipInflater() = default;
-
-void GzipInflater::Feed(const unsigned char* bytes, std::size_t count) {
-  state_->stream.next_in = const_cast<unsigned char*>(bytes);
-  state_->stream.avail_in = static_cast<uInt>(count);
+GzipInflater::Status GzipInflater::InputUsedUp(Status atEnd) const {
+  return inputEnded_ ? atEnd : Status::kGoingOn;
 }
-
-std::size_t GzipInflater::InputLeft() const { return state_->stream.avail_in; }
-
-std::uint64_t GzipInflater::TotalOut() const { return state_->stream.total_out; }
-
-GzipInflater::Status GzipInflater::Inflate(unsigned char*& out, std::size_t& room) {
-  z_stream& stream = state_->stream;
-  stream.next_out = out;
-  stream.avail_out = static_cast<uInt>(room);
-  const int status = inflate(&stream, Z_NO_FLUSH);
-  out = stream.next_out;
-  room = stream.avail_out;
-  if (status == Z_STREAM_END) return Status::kEnded;
-  if (status == Z_OK) return Status::kGoingOn;
-  corruption_ = stream.msg != nullptr ? stream.msg : zError(status);
-  return Status::kCorrupt;
-}
-
-#endif
 
 }  // namespace globetile

@@ -326,6 +326,26 @@ TEST_F(Globe10ToolTest, FileOfTheWrongSizeIsRefusedBeforeAnythingIsWritten) {
   EXPECT_TRUE(FileNamesIn(folder).empty());
 }
 
+// As `cat north.gz south.gz` and a tape's zero padding make it: read as one
+// stream.
+TEST_F(Globe10ToolTest, GzipFileOfSeveralMembersConvertsAsOne) {
+  const fs::path file = Globe10File("g10g", {25, 24});
+  const std::uint64_t half = KnownGlobe10Name("g10g").ByteSize() / 2;
+  const fs::path members = gzipFolder_.Path() / "g10g.gz";
+  WriteBytes(members, DeflateMember(file, 0, half).Whole() +
+                          DeflateMember(file, half, half).Whole() + std::string(1024, '\0'));
+  std::vector<std::map<std::string, std::string>> contents;
+  for (const fs::path& input : {file, members}) {
+    const fs::path folder = Output(input.filename().string());
+    const ProgramRun run = Run(kConvertTool, {"-q", "--squares", "E000N24:E001N25", "-o",
+                                              folder.string(), input.string()});
+    EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+    contents.push_back(FolderContents(folder));
+  }
+  EXPECT_EQ(contents[0].size(), 8u);
+  EXPECT_EQ(contents[1], contents[0]);
+}
+
 // Damage in the middle of a gzip stream: the squares north of it are written
 // whole, every other one is reported as not written, and no file is left
 // half written.
@@ -360,22 +380,28 @@ TEST_P(DamagedGzip, KeepsTheFinishedSquaresAndReportsEveryOther) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, DamagedGzip,
-                         ::testing::Values(
-                             // The trailer still records the right size, so the stream is read
-                             // until it runs out.
-                             Damage{"EndsEarly",
-                                    [](std::string& compressed) {
-                                      const std::string trailer =
-                                          compressed.substr(compressed.size() - 8);
-                                      compressed.resize(compressed.size() / 2);
-                                      compressed += trailer;
-                                    }},
-                             Damage{"Corrupt",
-                                    [](std::string& compressed) {
-                                      compressed.replace(compressed.size() / 2, 64, 64, '\xFF');
-                                    }}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DamagedGzip,
+    ::testing::Values(
+        // The trailer still records the right size, so the stream is read
+        // until it runs out.
+        Damage{"EndsEarly",
+               [](std::string& compressed) {
+                 const std::string trailer = compressed.substr(compressed.size() - 8);
+                 compressed.resize(compressed.size() / 2);
+                 compressed += trailer;
+               }},
+        Damage{"Corrupt",
+               [](std::string& compressed) {
+                 compressed.replace(compressed.size() / 2, 64, 64, '\xFF');
+               }},
+        // Both show only after the whole grid was read.
+        Damage{"TwoGrids", [](std::string& compressed) { compressed += compressed; }},
+        Damage{"TrailingGarbage",
+               [](std::string& compressed) {
+                 compressed += "junk" + compressed.substr(compressed.size() - 4);
+               }}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // Damage that decompresses shows only in the checksum at the end of the
 // stream, after the squares asked for were written.

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -18,8 +20,13 @@
 namespace globetile {
 namespace {
 
+using testing::DeflateEnd;
+using testing::DeflateMember;
 using testing::FinishesWithoutAWriter;
 using testing::GzipFile;
+using testing::GzipHeader;
+using testing::GzipHeaderFields;
+using testing::GzipMember;
 using testing::KnownGlobe10Name;
 using testing::MakeFifo;
 using testing::ReadBytes;
@@ -118,11 +125,17 @@ class Globe10ReaderTest : public ::testing::Test {
  protected:
   static constexpr int kNorthBand = 89;
   static constexpr int kSouthBand = 50;
+  static constexpr int kFirstSouthernHalfBand = 69;
+  static constexpr std::uint64_t kGridBytes = 103680000;
+  static constexpr std::uint64_t kHalfBytes = kGridBytes / 2;
 
   static void SetUpTestSuite() {
     folder_ = std::make_unique<TemporaryFolder>();
     WriteSparseGlobe10(PlainPath(), Name(), MarkedRows(Name().rowCount));
     GzipFile(PlainPath(), GzipPath());
+    whole_ = DeflateMember(PlainPath(), 0, kGridBytes);
+    north_ = DeflateMember(PlainPath(), 0, kHalfBytes);
+    south_ = DeflateMember(PlainPath(), kHalfBytes, kHalfBytes);
   }
   static void TearDownTestSuite() { folder_.reset(); }
 
@@ -174,20 +187,73 @@ class Globe10ReaderTest : public ::testing::Test {
     return std::nullopt;
   }
 
-  // A copy of the gzip file changed by `damage`, beside the original.
-  static std::filesystem::path DamagedGzip(const TemporaryFolder& folder,
-                                           void (*damage)(std::string& bytes)) {
-    std::string bytes = ReadBytes(GzipPath());
-    damage(bytes);
+  // `bytes` as the gzip file c10g.gz in `folder`.
+  static std::filesystem::path GzipOf(const TemporaryFolder& folder, const std::string& bytes) {
     const auto path = folder.Path() / "c10g.gz";
     WriteBytes(path, bytes);
     return path;
   }
 
+  // A copy of the gzip file changed by `damage`, in `folder`.
+  static std::filesystem::path DamagedGzip(const TemporaryFolder& folder,
+                                           void (*damage)(std::string& bytes)) {
+    std::string bytes = ReadBytes(GzipPath());
+    damage(bytes);
+    return GzipOf(folder, bytes);
+  }
+
   static std::unique_ptr<TemporaryFolder> folder_;
+  // The grid as one member and in two, its northern and southern halves.
+  static inline GzipMember whole_;
+  static inline GzipMember north_;
+  static inline GzipMember south_;
 };
 
 std::unique_ptr<TemporaryFolder> Globe10ReaderTest::folder_;
+
+// The last four bytes of `bytes` replaced by `size`, little-endian.
+std::string EndingInSize(std::string bytes, std::uint32_t size) {
+  for (std::size_t i = bytes.size() - 4; i < bytes.size(); ++i, size >>= 8) {
+    bytes[i] = static_cast<char>(size & 0xFF);
+  }
+  return bytes;
+}
+
+// `member` with another header.
+std::string WithHeader(const GzipMember& member, const GzipHeaderFields& fields) {
+  return GzipHeader(fields) + member.body + member.trailer;
+}
+
+// The grid in blocks of at most 65280 bytes, each a member whose header
+// records its length, and the empty member that ends a file, as bgzip
+// writes them.
+std::string BgzipBlocks(const std::filesystem::path& plain, std::uint64_t size) {
+  constexpr std::uint64_t kBlockBytes = 65280;
+  const auto block = [&](std::uint64_t offset, std::uint64_t count) {
+    const GzipMember member = DeflateMember(plain, offset, count);
+    // The extra field's "BC" subfield: two bytes, the member's length less one.
+    constexpr std::size_t kHeaderBytes = 18;
+    const std::size_t length = kHeaderBytes + member.body.size() + member.trailer.size() - 1;
+    const std::string extra{
+        'B', 'C', 2, 0, static_cast<char>(length & 0xFF), static_cast<char>(length >> 8)};
+    return WithHeader(member, {.extra = extra});
+  };
+  std::string blocks;
+  for (std::uint64_t offset = 0; offset < size; offset += kBlockBytes) {
+    blocks += block(offset, std::min(kBlockBytes, size - offset));
+  }
+  return blocks + block(0, 0);
+}
+
+// Whether `text` is `pattern` with each "#" in it standing for a number.
+bool ReadsAs(std::string_view text, std::string_view pattern) {
+  const std::size_t gap = pattern.find('#');
+  if (gap == std::string_view::npos) return text == pattern;
+  if (!text.starts_with(pattern.substr(0, gap))) return false;
+  text.remove_prefix(gap);
+  const std::size_t digits = text.find_first_not_of("0123456789");
+  return digits > 0 && ReadsAs(text.substr(std::min(digits, text.size())), pattern.substr(gap + 1));
+}
 
 TEST_F(Globe10ReaderTest, GzipFileGivesTheSameBandsAsThePlainFile) {
   Globe10Reader plain(PlainPath().string(), Name());
@@ -219,43 +285,138 @@ TEST_F(Globe10ReaderTest, PassesOverBandsNotAskedForAndOnlyGoesSouth) {
   }
 }
 
+// Refused before anything is taken from it: what the last trailer records
+// when that is a size of GLOBE 1.0 grids, what inflating the file once finds
+// otherwise.
 TEST_F(Globe10ReaderTest, RefusesAWrongSizeBeforeReadingAnyBand) {
   TemporaryFolder folder;
-  const std::string expected =
+  const std::string wrongSize =
       ": a GLOBE 1.0 file of 4800 rows holds 103680000 bytes, this one holds ";
+  const std::string tooLong = ": it holds more data than one GLOBE 1.0 grid of 103680000 bytes";
+  const std::string notWhole =
+      ": it is not a whole GLOBE 1.0 .gz file, it looks cut off or damaged: ";
   const auto plainOfSize = [&](std::uintmax_t size) {
     const auto path = folder.Path() / ("C10G-" + std::to_string(size));
     WriteSparseGlobe10(path, Name(), {});
     std::filesystem::resize_file(path, size);
-    return path;
+    return std::pair{path, Name()};
   };
-  const auto recordedSize = [](const std::string& gzip) {
-    std::uint32_t size = 0;
-    for (std::size_t i = 1; i <= 4; ++i) {
-      size = size << 8 | static_cast<unsigned char>(gzip[gzip.size() - i]);
-    }
-    return size;
+  int gzipFiles = 0;
+  const auto gzipOf = [&](const std::string& bytes) {
+    const auto path = folder.Path() / ("c10g-" + std::to_string(++gzipFiles) + ".gz");
+    WriteBytes(path, bytes);
+    return std::pair{path, GzipName()};
   };
-  const std::string gzip = ReadBytes(GzipPath());
-  std::string forged = gzip;
-  forged[forged.size() - 4] = static_cast<char>(forged[forged.size() - 4] + 2);
-  const std::string cutInHalf = gzip.substr(0, gzip.size() / 2);
-  WriteBytes(folder.Path() / "forged.gz", forged);
-  WriteBytes(folder.Path() / "half.gz", cutInHalf);
-
-  const std::vector<std::tuple<std::filesystem::path, Globe10FileName, std::string>> cases = {
-      {plainOfSize(103679999), Name(), "103679999"},
-      {plainOfSize(103680001), Name(), "103680001"},
-      {folder.Path() / "forged.gz", GzipName(), "103680002 according to its gzip trailer"},
-      {folder.Path() / "half.gz", GzipName(),
-       std::to_string(recordedSize(cutInHalf)) + " according to its gzip trailer"}};
-  for (const auto& [path, name, held] : cases) {
-    Globe10Reader reader(path.string(), name);
+  const std::string whole = whole_.Whole();
+  const std::vector<
+      std::tuple<const char*, std::pair<std::filesystem::path, Globe10FileName>, std::string>>
+      cases = {{"plain, short", plainOfSize(103679999), wrongSize + "103679999"},
+               {"plain, long", plainOfSize(103680001), wrongSize + "103680001"},
+               {"the trailer of a 6000-row grid", gzipOf(EndingInSize(whole, 129600000)),
+                wrongSize + "129600000 according to its gzip trailer"},
+               {"half the grid", gzipOf(north_.Whole()), wrongSize + "51840000 once inflated"},
+               {"one and a half grids in members",
+                gzipOf(north_.Whole() + south_.Whole() + north_.Whole()), tooLong},
+               {"cut off in its deflate data", gzipOf(whole.substr(0, whole.size() / 2)),
+                notWhole + "the gzip stream ends early, after # of 103680000 bytes"},
+               {"cut off in a member's header", gzipOf(north_.Whole() + south_.header),
+                notWhole + "the gzip stream ends early, after 51840000 of 103680000 bytes"},
+               {"a reserved header flag in the second member",
+                gzipOf(north_.Whole() + WithHeader(south_, {.flags = 0x40})),
+                notWhole + "the gzip stream is corrupt (unknown header flags set)"},
+               {"a forged size", gzipOf(EndingInSize(whole, 103680002)),
+                notWhole + "the gzip stream is corrupt (incorrect length check)"},
+               {"trailing garbage", gzipOf(whole + "garbage"),
+                notWhole + "what follows its gzip data, from byte " + std::to_string(whole.size()) +
+                    " on, is not a gzip member"}};
+  for (const auto& [description, file, reason] : cases) {
+    SCOPED_TRACE(description);
+    Globe10Reader reader(file.first.string(), file.second);
     EXPECT_FALSE(reader.IsOpen());
-    EXPECT_EQ(reader.Error(), "Cannot use " + path.string() + expected + held);
+    EXPECT_PRED2(ReadsAs, reader.Error(), "Cannot use " + file.first.string() + reason);
     Globe10Band band;
     EXPECT_FALSE(reader.ReadBand(kNorthBand, band));
     EXPECT_TRUE(band.values.empty());
+  }
+}
+
+// Several members, as concatenated gzip files and bgzip make, and zeros after
+// the last, as gzip accepts: the grid reads as from one member.
+TEST_F(Globe10ReaderTest, ReadsEveryMemberAndTakesTrailingZerosForPadding) {
+  const std::pair<const char*, std::string> layouts[] = {
+      {"two members", north_.Whole() + south_.Whole()},
+      {"an empty first member", DeflateMember(PlainPath(), 0, 0).Whole() + whole_.Whole()},
+      {"blocks of bgzip", BgzipBlocks(PlainPath(), kGridBytes)},
+      {"zero padding", whole_.Whole() + std::string(512, '\0')},
+      {"padding longer than a read", north_.Whole() + south_.Whole() + std::string(300000, '\0')},
+      {"a header with every field",
+       WithHeader(
+           whole_,
+           {.extra = "GT\x01\x00x", .name = "c10g", .comment = "GLOBE 1.0", .withCrc = true})},
+      {"a header longer than a read",
+       north_.Whole() + WithHeader(south_, {.name = std::string(300000, 'n'), .withCrc = true})},
+  };
+  for (const auto& [layout, bytes] : layouts) {
+    SCOPED_TRACE(layout);
+    TemporaryFolder folder;
+    Globe10Reader reader(GzipOf(folder, bytes).string(), GzipName());
+    ASSERT_TRUE(reader.IsOpen()) << reader.Error();
+    EXPECT_EQ(FirstBandFailing(reader), std::nullopt) << reader.Error();
+  }
+}
+
+// Faults that only reading shows, each in the same words whichever library
+// inflates: the bands before the fault are read, the one that reaches it
+// fails.
+TEST_F(Globe10ReaderTest, FailsAtTheBandThatReachesAFault) {
+  // The size of the grid, which the last four bytes are taken for.
+  const std::string gridSize = EndingInSize("....", kGridBytes);
+  const std::string whole = whole_.Whole();
+  const std::string empty = DeflateMember(PlainPath(), 0, 0).Whole();
+  struct Fault {
+    const char* description;
+    std::string bytes;
+    int failingBand;
+    std::string reason;
+  };
+  const Fault faults[] = {
+      {"a reserved header flag", WithHeader(whole_, {.flags = 0x20}), kNorthBand,
+       "the gzip stream is corrupt (unknown header flags set)"},
+      {"a reserved flag in the second member", empty + WithHeader(whole_, {.flags = 0x80}),
+       kNorthBand, "the gzip stream is corrupt (unknown header flags set)"},
+      {"a wrong header CRC", WithHeader(whole_, {.withCrc = true, .crcRight = false}), kNorthBand,
+       "the gzip stream is corrupt (header crc mismatch)"},
+      {"a wrong header CRC in the second member",
+       empty + WithHeader(whole_, {.name = "w", .withCrc = true, .crcRight = false}), kNorthBand,
+       "the gzip stream is corrupt (header crc mismatch)"},
+      {"a method other than deflate", WithHeader(whole_, {.method = 7}), kNorthBand,
+       "the gzip stream is corrupt (unknown compression method)"},
+      {"two whole grids", whole + whole, kSouthBand,
+       "it holds more data than one GLOBE 1.0 grid of 103680000 bytes"},
+      {"garbage ending like a trailer", whole + "junk" + gridSize, kSouthBand,
+       "what follows its gzip data, from byte " + std::to_string(whole.size()) +
+           " on, is not a gzip member"},
+      {"padding, then garbage", whole + std::string(16, '\0') + "\x01" + gridSize, kSouthBand,
+       "what follows its gzip data, from byte " + std::to_string(whole.size()) +
+           " on, is not a gzip member"},
+      {"a second member without the magic number", north_.Whole() + "\x1f\x8c" + gridSize,
+       kFirstSouthernHalfBand,
+       "what follows its gzip data, from byte " + std::to_string(north_.Whole().size()) +
+           " on, is not a gzip member"},
+      // Half the grid's deflate data, not ended, and four bytes that read as
+      // the grid's size; the deflate data needs more bytes than there are.
+      {"cut off where its last bytes read as the grid's size",
+       north_.header + DeflateMember(PlainPath(), 0, kHalfBytes, DeflateEnd::kOpen).body + gridSize,
+       kFirstSouthernHalfBand, "the gzip stream ends early, after 51840000 of 103680000 bytes"},
+  };
+  for (const Fault& fault : faults) {
+    SCOPED_TRACE(fault.description);
+    TemporaryFolder folder;
+    const auto path = GzipOf(folder, fault.bytes);
+    Globe10Reader reader(path.string(), GzipName());
+    ASSERT_TRUE(reader.IsOpen()) << reader.Error();
+    EXPECT_EQ(FirstBandFailing(reader), fault.failingBand);
+    EXPECT_EQ(reader.Error(), "Cannot read " + path.string() + ": " + fault.reason);
   }
 }
 
@@ -347,25 +508,6 @@ TEST_F(Globe10ReaderTest, ReadingToTheEndChecksTheWholeStreamAfterTheBandsAskedF
                                     : "Cannot read " + path.string() +
                                           ": the gzip stream is corrupt (incorrect data check)");
   }
-}
-
-// The compressed data of the first 20 bands only, followed by four bytes that
-// look like the trailer of the whole file.
-TEST_F(Globe10ReaderTest, AGzipStreamShorterThanItsGridFailsWhereItEnds) {
-  TemporaryFolder folder;
-  const Globe10FileName name = Name();
-  const auto half = folder.Path() / "half";
-  WriteSparseGlobe10(half, name, MarkedRows(name.rowCount / 2));
-  std::filesystem::resize_file(half, name.ByteSize() / 2);
-  const auto path = folder.Path() / "c10g.gz";
-  GzipFile(half, path);
-  WriteBytes(path, ReadBytes(path) + std::string("\x00\x08\x2e\x06", 4));  // 103680000
-
-  Globe10Reader reader(path.string(), GzipName());
-  ASSERT_TRUE(reader.IsOpen()) << reader.Error();
-  EXPECT_EQ(FirstBandFailing(reader), 69);
-  EXPECT_EQ(reader.Error(), "Cannot read " + path.string() +
-                                ": the gzip stream ends early, after 51840000 of 103680000 bytes");
 }
 
 }  // namespace

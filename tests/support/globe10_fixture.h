@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,5 +27,39 @@ void WriteSparseGlobe10(const std::filesystem::path& path, const Globe10FileName
 // Compresses `from` into the gzip file `to` at level 1, in small chunks, so
 // memory stays small however large the file.
 void GzipFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// The fields of a gzip member's header (RFC 1952), to make any header with;
+// by default the plainest header gzip writes: deflate, no name, no time.
+struct GzipHeaderFields {
+  unsigned char method = 8;  // deflate
+  unsigned char flags = 0;   // set besides those that the fields below set
+  std::string extra{};       // the extra field's data, when not empty
+  std::string name{};
+  std::string comment{};
+  bool withCrc = false;  // the header's own CRC
+  bool crcRight = true;
+};
+
+std::string GzipHeader(const GzipHeaderFields& fields = {});
+
+// One gzip member in its three parts, for a test to put together as it
+// needs: the header, the deflate data, and the trailer (CRC-32 and size).
+struct GzipMember {
+  std::string header;
+  std::string body;
+  std::string trailer;
+
+  std::string Whole() const { return header + body + trailer; }
+};
+
+// How deflate data ends: as a member's does, or flushed to a byte boundary
+// but open, so that it inflates whole and more may follow.
+enum class DeflateEnd { kFinished, kOpen };
+
+// The `count` bytes of `from` at `offset` deflated at level 1 into a member
+// with the plainest header, read in small chunks so that memory stays small
+// however large the file.
+GzipMember DeflateMember(const std::filesystem::path& from, std::uint64_t offset,
+                         std::uint64_t count, DeflateEnd end = DeflateEnd::kFinished);
 
 }  // namespace globetile::testing
