@@ -6,12 +6,18 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/common/folder_lock_wait.h"
+
 #if GLOBETILE_HAVE_FOLDER_LOCK
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <thread>
+
+#include "engine/common/file_error.h"
 #endif
 
 namespace globetile {
@@ -21,23 +27,83 @@ namespace {
 // How long this process's threads may go on joining a lock it holds.
 constexpr auto kLongestShare = std::chrono::milliseconds(20);
 
-// The folder's descriptor, locked; -1 when the folder cannot be locked, and
-// its renames go ahead as they would without a lock (NFS, for one, may
-// refuse the lock on a folder open for reading).
-int LockedFolder([[maybe_unused]] const std::string& folder) {
+// The system's lock as LockedFolder took it.
+struct SystemLock {
+  int descriptor = -1;  // locked; -1 where the folder's file system has no locks
+  std::string failure;  // why the renames may not go ahead, else empty
+  bool stopped = false;
+};
+
 #if GLOBETILE_HAVE_FOLDER_LOCK
-  const int descriptor =
-      open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (descriptor < 0) return -1;
+// A wait for another process is told after this long, and looks at the lock
+// again after pauses that start short, since most waits are for another
+// run's commit, and grow to a bound, so that a stop ends the wait soon.
+constexpr auto kWaitNoticedAfter = std::chrono::milliseconds(500);
+constexpr auto kFirstPause = std::chrono::milliseconds(1);
+constexpr auto kLongestPause = std::chrono::milliseconds(20);
+
+constexpr int kGivenUp = -1;
+
+// flock, taken up again after a signal's interruption. Returns 0 or the
+// system's error number.
+int Flock(int descriptor, int operation) {
   int status = 0;
-  // A signal that interrupts the wait is no reason to rename unlocked.
   do {
-    status = flock(descriptor, LOCK_EX);
+    status = flock(descriptor, operation);
   } while (status != 0 && errno == EINTR);
-  if (status == 0) return descriptor;
-  close(descriptor);
+  return status == 0 ? 0 : errno;
+}
+
+// Takes the lock on `descriptor`, waiting while another process holds it.
+// The program's signal handlers restart flock, so a wait that a stop must
+// end looks at the lock again and again instead of sleeping in flock.
+// Returns 0, the system's error number, or kGivenUp.
+int WaitForLock(int descriptor, const std::string& folder) {
+  if (!FolderLockWaitCanStop()) return Flock(descriptor, LOCK_EX);
+  const auto start = std::chrono::steady_clock::now();
+  auto pause = kFirstPause;
+  for (;;) {
+    const int errorNumber = Flock(descriptor, LOCK_EX | LOCK_NB);
+    if (errorNumber != EWOULDBLOCK) return errorNumber;
+    if (FolderLockWaitStopRequested()) return kGivenUp;
+    if (std::chrono::steady_clock::now() - start >= kWaitNoticedAfter) {
+      AnnounceFolderLockWait(folder);
+    }
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, kLongestPause);
+  }
+}
+
+// The errors by which a file system says that it has no such locks (NFS
+// may refuse the lock on a folder open for reading).
+bool MeansNoLocksHere(int errorNumber) {
+  return errorNumber == ENOLCK || errorNumber == EOPNOTSUPP;
+}
+
+SystemLock Refusal(const std::string& folder, int errorNumber) {
+  return {-1, FileErrorText("Cannot lock the folder", folder, errorNumber), false};
+}
 #endif
-  return -1;
+
+// The folder's descriptor, locked. Where the folder's file system has no
+// locks, and for a folder that may be written but not read (a drop box,
+// which gives no descriptor to lock), the renames go ahead as they would
+// without a lock; any other reason keeps them from going ahead, so that
+// running out of descriptors never passes for a file system without locks.
+SystemLock LockedFolder([[maybe_unused]] const std::string& folder) {
+#if GLOBETILE_HAVE_FOLDER_LOCK
+  const std::string path = folder.empty() ? "." : folder;
+  const int descriptor = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return errno == EACCES ? SystemLock{} : Refusal(path, errno);
+  const int errorNumber = WaitForLock(descriptor, path);
+  if (errorNumber == 0) return {descriptor, {}, false};
+  close(descriptor);
+  if (errorNumber == kGivenUp) {
+    return {-1, "Not written: stopped while waiting for another run writing into " + path, true};
+  }
+  if (!MeansNoLocksHere(errorNumber)) return Refusal(path, errorNumber);
+#endif
+  return {};
 }
 
 void Unlock([[maybe_unused]] int descriptor) {
@@ -54,17 +120,25 @@ class SharedFolderLock {
  public:
   explicit SharedFolderLock(std::string folder) : folder_(std::move(folder)) {}
 
-  void Join() {
+  // The system's lock, or why this thread holds nothing.
+  SystemLock Join() {
     std::unique_lock guard(mutex_);
     if (holders_ > 0 && std::chrono::steady_clock::now() - takenAt_ > kLongestShare) {
       draining_ = true;
     }
     released_.wait(guard, [this] { return !draining_; });
-    if (holders_++ > 0) return;
+    if (holders_ > 0) {
+      ++holders_;
+      return {};
+    }
     // Taken with the mutex held: this process's other threads wait for the
     // system's lock with this one.
-    descriptor_ = LockedFolder(folder_);
+    SystemLock lock = LockedFolder(folder_);
+    if (!lock.failure.empty()) return lock;
+    ++holders_;
+    descriptor_ = lock.descriptor;
     takenAt_ = std::chrono::steady_clock::now();
+    return lock;
   }
 
   void Leave() {
@@ -102,9 +176,13 @@ SharedFolderLock& SharedLockOf(const std::string& folder) {
 }  // namespace
 
 FolderLock::FolderLock(const std::string& folder) : shared_(SharedLockOf(folder)) {
-  shared_.Join();
+  SystemLock lock = shared_.Join();
+  failure_ = std::move(lock.failure);
+  stopped_ = lock.stopped;
 }
 
-FolderLock::~FolderLock() { shared_.Leave(); }
+FolderLock::~FolderLock() {
+  if (failure_.empty()) shared_.Leave();
+}
 
 }  // namespace globetile
