@@ -78,6 +78,7 @@ TEST_F(ResourceLimits, MemoryThatRunsOutFailsWhatItHitsAndNeverEndsTheRun) {
     SCOPED_TRACE(std::to_string(megabytes) + " MB");
     const TemporaryFolder folder;
     const ProgramRun run = RunLimited(withDestination(folder.Path()), RLIMIT_AS, megabytes << 20);
+    if (run.exitStatus == 127) continue;  // too little for the program to be loaded at all
     ASSERT_TRUE(run.exitStatus == 0 || run.exitStatus == 1)
         << "exit status " << run.exitStatus << "\n"
         << run.standardError;
