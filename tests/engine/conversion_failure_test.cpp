@@ -243,6 +243,9 @@ TEST_F(ConversionFailure, FolderLockWithoutADescriptorKeepsTheExistingPair) {
   if (std::getenv("GLOBETILE_NAMED_TEMPORARY_FILES") != nullptr || !UnnamedFilesBuilt()) {
     GTEST_SKIP() << "named temporary files leave the lock a descriptor";
   }
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers' checks of the pass open descriptors of their own";
+#endif
   PlaceOldPair(fixture.Destination().Path());
   PassFixture::Outcome outcome;
   {
