@@ -13,8 +13,10 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
+#include <new>
+#include <optional>
+#include <system_error>
 #include <thread>
 
 #include "engine/common/file_error.h"
@@ -35,12 +37,10 @@ struct SystemLock {
 };
 
 #if GLOBETILE_HAVE_FOLDER_LOCK
-// A wait for another process is told after this long, and looks at the lock
-// again after pauses that start short, since most waits are for another
-// run's commit, and grow to a bound, so that a stop ends the wait soon.
+// A wait for another process is told after this long, and looks at the
+// stop request this often.
 constexpr auto kWaitNoticedAfter = std::chrono::milliseconds(500);
-constexpr auto kFirstPause = std::chrono::milliseconds(1);
-constexpr auto kLongestPause = std::chrono::milliseconds(20);
+constexpr auto kStopCheckInterval = std::chrono::milliseconds(20);
 
 constexpr int kGivenUp = -1;
 
@@ -54,24 +54,68 @@ int Flock(int descriptor, int operation) {
   return status == 0 ? 0 : errno;
 }
 
-// Takes the lock on `descriptor`, waiting while another process holds it.
-// The program's signal handlers restart flock, so a wait that a stop must
-// end looks at the lock again and again instead of sleeping in flock.
-// Returns 0, the system's error number, or kGivenUp.
-int WaitForLock(int descriptor, const std::string& folder) {
-  if (!FolderLockWaitCanStop()) return Flock(descriptor, LOCK_EX);
+// A wait in flock on a thread of its own. The kernel hands a released lock
+// to a process asleep in flock, so another run that keeps taking it cannot
+// keep this one out, as it would one that only looked now and then; and the
+// thread that waits for this one can still give up.
+struct LockTaking {
+  explicit LockTaking(int lockedDescriptor) : descriptor(lockedDescriptor) {}
+
+  const int descriptor;
+  std::mutex mutex;
+  std::condition_variable settled;
+  std::optional<int> result;  // flock's error number, once it returned
+  bool abandoned = false;     // the waiter gave up: the taker closes the descriptor
+};
+
+void TakeLock(const std::shared_ptr<LockTaking>& taking) {
+  const int errorNumber = Flock(taking->descriptor, LOCK_EX);
+  const std::lock_guard guard(taking->mutex);
+  if (taking->abandoned) {
+    close(taking->descriptor);
+    return;
+  }
+  taking->result = errorNumber;
+  taking->settled.notify_all();
+}
+
+// Waits for the lock that the taker thread of `taking` takes, until a stop
+// gives the wait up, which hands the descriptor over to that thread.
+int AwaitLock(const std::shared_ptr<LockTaking>& taking, const std::string& folder) {
   const auto start = std::chrono::steady_clock::now();
-  auto pause = kFirstPause;
-  for (;;) {
-    const int errorNumber = Flock(descriptor, LOCK_EX | LOCK_NB);
-    if (errorNumber != EWOULDBLOCK) return errorNumber;
-    if (FolderLockWaitStopRequested()) return kGivenUp;
+  std::unique_lock guard(taking->mutex);
+  while (!taking->settled.wait_for(guard, kStopCheckInterval,
+                                   [&] { return taking->result.has_value(); })) {
+    if (FolderLockWaitStopRequested()) {
+      taking->abandoned = true;
+      return kGivenUp;
+    }
     if (std::chrono::steady_clock::now() - start >= kWaitNoticedAfter) {
       AnnounceFolderLockWait(folder);
     }
-    std::this_thread::sleep_for(pause);
-    pause = std::min(pause * 2, kLongestPause);
   }
+  return *taking->result;
+}
+
+// Takes the lock on `descriptor`, waiting while another process holds it.
+// Where a stop may end the wait, it is waited for on another thread: the
+// program's signal handlers restart flock. Where no thread can be had, the
+// wait is flock's, as where nothing can stop it. Returns 0, the system's
+// error number, or kGivenUp, after which the descriptor is not ours to close.
+int WaitForLock(int descriptor, const std::string& folder) {
+  if (!FolderLockWaitCanStop()) return Flock(descriptor, LOCK_EX);
+  const int errorNumber = Flock(descriptor, LOCK_EX | LOCK_NB);
+  if (errorNumber != EWOULDBLOCK) return errorNumber;
+  std::shared_ptr<LockTaking> taking;
+  try {
+    taking = std::make_shared<LockTaking>(descriptor);
+    std::thread(TakeLock, taking).detach();
+  } catch (const std::system_error&) {
+    return Flock(descriptor, LOCK_EX);
+  } catch (const std::bad_alloc&) {
+    return Flock(descriptor, LOCK_EX);
+  }
+  return AwaitLock(taking, folder);
 }
 
 // The errors by which a file system says that it has no such locks (NFS
@@ -97,10 +141,10 @@ SystemLock LockedFolder([[maybe_unused]] const std::string& folder) {
   if (descriptor < 0) return errno == EACCES ? SystemLock{} : Refusal(path, errno);
   const int errorNumber = WaitForLock(descriptor, path);
   if (errorNumber == 0) return {descriptor, {}, false};
-  close(descriptor);
   if (errorNumber == kGivenUp) {
     return {-1, "Not written: stopped while waiting for another run writing into " + path, true};
   }
+  close(descriptor);
   if (!MeansNoLocksHere(errorNumber)) return Refusal(path, errorNumber);
 #endif
   return {};
