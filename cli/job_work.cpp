@@ -49,8 +49,8 @@ TileOutcome TriedAgainIfShortOfDescriptors(const Attempt& attempt) {
 // files go as the stack unwinds, and the other jobs go on.
 TileOutcome JobWork::operator()(std::size_t jobIndex) const {
   const TileJob& job = inputs_.jobs[jobIndex];
-  if (!job.problem.empty()) return Failed(job.problem);
   try {
+    if (!job.problem.empty()) return Failed(job.problem);
     return job.origin ? WriteSquare(jobIndex, job) : ConvertTile(job);
   } catch (const std::bad_alloc&) {
     return Failed(std::string(kOutOfMemory));
