@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -71,20 +73,21 @@ void RunOnThisThread(std::size_t jobCount, const JobRunner& runJob, const BatchL
   }
 }
 
-// Starts up to `threadCount` threads running `work`. A low process limit or
-// a container may refuse threads: the work goes on with those that started.
+// Starts up to `threadCount` threads running `work`. A low process limit, a
+// container or a limit on memory (a thread's stack) may refuse threads: the
+// work goes on with those that started.
 template <typename Work>
 std::vector<std::jthread> StartWorkers(std::size_t threadCount, const Work& work,
                                        const BatchListener& listener) {
   std::vector<std::jthread> workers;
-  workers.reserve(threadCount);
   std::string whyFewer;
-  for (std::size_t i = 0; i < threadCount && whyFewer.empty(); ++i) {
-    try {
-      workers.emplace_back(work);
-    } catch (const std::system_error& refused) {
-      whyFewer = refused.code().message();
-    }
+  try {
+    workers.reserve(threadCount);
+    while (workers.size() < threadCount) workers.emplace_back(work);
+  } catch (const std::system_error& refused) {
+    whyFewer = refused.code().message();
+  } catch (const std::bad_alloc&) {
+    whyFewer = std::generic_category().message(ENOMEM);
   }
   if (!whyFewer.empty() && listener.fewerWorkers) {
     listener.fewerWorkers(std::max<std::size_t>(workers.size(), 1), threadCount, whyFewer);

@@ -182,7 +182,8 @@ constexpr const char* kGlobe10Options =
 
 constexpr const char* kCommonOptions =
     "  -r            a DIR argument stands for the folders below it too\n"
-    "  -j N          work on N squares or tiles at a time (default: one per core)\n"
+    "  -j N          work on N squares or tiles at a time (default: one per core;\n"
+    "                fewer where the limit on open files, ulimit -n, holds fewer)\n"
     "  -q            show no progress bar\n"
     "  --sync        make what is written durable before it is reported, so that\n"
     "                a reported success survives a machine crash\n"

@@ -4,7 +4,8 @@ namespace globetile::cli {
 
 // Turns Ctrl-C (SIGINT), SIGTERM, SIGHUP and SIGPIPE into a request to stop,
 // so that the tiles under way finish and no temporary file is left in the
-// destination folder.
+// destination folder; and ignores SIGXFSZ, so that a file too large for the
+// limit on file size fails its tile instead of ending the run.
 void CatchInterruptions();
 
 // The signal that asked to stop, or 0.

@@ -1,8 +1,11 @@
 #include "cli/job_work.h"
 
+#include <new>
 #include <vector>
 
+#include "cli/out_of_memory.h"
 #include "engine/common/directory_text.h"
+#include "engine/common/file_error.h"
 #include "engine/globe10/square_cut.h"
 #include "engine/globe10/square_grid_source.h"
 #include "engine/pass/conversion_pass.h"
@@ -18,27 +21,48 @@ TileOutcome Failed(std::string failure) {
   return outcome;
 }
 
+// A pair given up because the run was asked to stop counts with the jobs
+// that were not started.
 TileOutcome FromReport(const ConversionReport& report) {
   TileOutcome outcome;
   outcome.converted = report.completed;
+  outcome.skipped = report.stopped;
   outcome.completionMessage = report.completionMessage;
   outcome.warning = report.warning;
   outcome.failure = report.failure;
   return outcome;
 }
 
+// A job that found no file descriptor left is tried once more: the workers
+// are fitted to the limit on open files, so the shortage is another
+// program's or a moment's, and a second try costs one tile.
+template <typename Attempt>
+TileOutcome TriedAgainIfShortOfDescriptors(const Attempt& attempt) {
+  TileOutcome outcome = attempt();
+  if (outcome.converted || !NamesDescriptorShortage(outcome.failure)) return outcome;
+  return attempt();
+}
+
 }  // namespace
 
+// Memory that runs out (ulimit -v, a full machine) fails this job alone: its
+// files go as the stack unwinds, and the other jobs go on.
 TileOutcome JobWork::operator()(std::size_t jobIndex) const {
   const TileJob& job = inputs_.jobs[jobIndex];
-  if (!job.problem.empty()) return Failed(job.problem);
-  return job.origin ? WriteSquare(jobIndex, job) : ConvertTile(job);
+  try {
+    if (!job.problem.empty()) return Failed(job.problem);
+    return job.origin ? WriteSquare(jobIndex, job) : ConvertTile(job);
+  } catch (const std::bad_alloc&) {
+    return Failed(std::string(kOutOfMemory));
+  }
 }
 
 TileOutcome JobWork::ConvertTile(const TileJob& job) const {
-  ConversionSettings settings = job.settings;
-  return FromReport(
-      ConversionPass(settings, job.outputFileNames[0], job.outputFileNames[1], StatusHook()));
+  return TriedAgainIfShortOfDescriptors([&] {
+    ConversionSettings settings = job.settings;
+    return FromReport(
+        ConversionPass(settings, job.outputFileNames[0], job.outputFileNames[1], StatusHook()));
+  });
 }
 
 std::string JobWork::DestinationPath(const std::string& fileName) const {
@@ -61,16 +85,25 @@ TileOutcome JobWork::WriteSquare(std::size_t jobIndex, const TileJob& job) const
     outcome.empty = true;
     return outcome;
   }
-  if (commandLine_.tool == Tool::kCut) {
-    const std::string path = DestinationPath(job.outputFileNames[0]);
-    if (std::string failure = WriteTileFile(path, values); !failure.empty()) {
-      return Failed(std::move(failure));
-    }
-    TileOutcome outcome;
-    outcome.converted = true;
-    outcome.completionMessage = "written as " + path;
-    return outcome;
+  return TriedAgainIfShortOfDescriptors([&] {
+    return commandLine_.tool == Tool::kCut ? WriteCutTile(job, values) : ConvertSquare(job, values);
+  });
+}
+
+TileOutcome JobWork::WriteCutTile(const TileJob& job,
+                                  const std::vector<std::int16_t>& values) const {
+  const std::string path = DestinationPath(job.outputFileNames[0]);
+  if (std::string failure = WriteTileFile(path, values); !failure.empty()) {
+    return Failed(std::move(failure));
   }
+  TileOutcome outcome;
+  outcome.converted = true;
+  outcome.completionMessage = "written as " + path;
+  return outcome;
+}
+
+TileOutcome JobWork::ConvertSquare(const TileJob& job,
+                                   const std::vector<std::int16_t>& values) const {
   SquareGridSource source(values);
   return FromReport(ConvertToPair(source, job.settings, DestinationPath(job.outputFileNames[0]),
                                   DestinationPath(job.outputFileNames[1]), StatusHook()));

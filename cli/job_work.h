@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "cli/batch_conversion.h"
 #include "cli/command_line.h"
@@ -22,6 +24,8 @@ class JobWork {
  private:
   TileOutcome ConvertTile(const TileJob& job) const;
   TileOutcome WriteSquare(std::size_t jobIndex, const TileJob& job) const;
+  TileOutcome WriteCutTile(const TileJob& job, const std::vector<std::int16_t>& values) const;
+  TileOutcome ConvertSquare(const TileJob& job, const std::vector<std::int16_t>& values) const;
   std::string DestinationPath(const std::string& fileName) const;
 
   const CommandLine& commandLine_;

@@ -1,6 +1,10 @@
 #include "cli/square_feed.h"
 
 #include <chrono>
+#include <new>
+
+#include "cli/out_of_memory.h"
+#include "engine/common/file_error.h"
 
 namespace globetile::cli {
 
@@ -52,19 +56,34 @@ bool SquareFeed::WaitForRoom() {
   return !(stopRequested_ && stopRequested_());
 }
 
-void SquareFeed::Deliver(BandGroup& group) {
-  Globe10Reader& reader = *files_[group.fileIndex].reader;
+// Memory that runs out (ulimit -v, a full machine) fails the file as a read
+// error does: the band's memory is given back as the stack unwinds, and the
+// file's squares not yet written are reported, not the run ended.
+std::shared_ptr<const Globe10Band> SquareFeed::ReadBand(const BandGroup& group) {
+  const Globe10Input& file = files_[group.fileIndex];
   FileCheck& check = checks_[group.fileIndex];
-  auto band = std::make_shared<Globe10Band>();
   // A file that failed once fails every band after it.
-  const bool read = check.failure.empty() && reader.ReadBand(group.southLatitude, *band);
-  if (!read && check.failure.empty()) check.failure = reader.Error();
+  if (!check.failure.empty()) return nullptr;
+  try {
+    auto band = std::make_shared<Globe10Band>();
+    if (file.reader->ReadBand(group.southLatitude, *band)) return band;
+    check.failure = file.reader->Error();
+  } catch (const std::bad_alloc&) {
+    check.failure =
+        TextOrOutOfMemory([&] { return FileErrorText("Cannot read", file.path, "out of memory"); });
+  }
+  return nullptr;
+}
+
+void SquareFeed::Deliver(BandGroup& group) {
+  std::shared_ptr<const Globe10Band> band = ReadBand(group);
   const std::lock_guard lock(mutex_);
-  if (read) {
+  if (band) {
     group.band = std::move(band);
     ++bandsHeld_;
   } else {
-    group.failure = "Not written: " + check.failure;
+    group.failure =
+        TextOrOutOfMemory([&] { return "Not written: " + checks_[group.fileIndex].failure; });
   }
   group.ready = true;
   changed_.notify_all();

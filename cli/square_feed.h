@@ -64,6 +64,7 @@ class SquareFeed {
 
   void GroupJobs(const std::vector<TileJob>& jobs);
   bool DeliverNext();
+  std::shared_ptr<const Globe10Band> ReadBand(const BandGroup& group);
   bool ReadForWaitingJob(std::unique_lock<std::mutex>& lock);
   void Deliver(BandGroup& group);
   void ReadToEnd(std::size_t fileIndex);

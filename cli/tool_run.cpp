@@ -3,7 +3,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <mutex>
+#include <new>
 #include <optional>
 #include <set>
 #include <string>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "cli/batch_conversion.h"
+#include "cli/descriptor_limit.h"
 #include "cli/durable_report.h"
 #include "cli/interruption.h"
 #include "cli/job_work.h"
@@ -20,6 +24,7 @@
 #include "cli/square_feed.h"
 #include "cli/standard_streams.h"
 #include "cli/tile_inputs.h"
+#include "engine/common/folder_lock_wait.h"
 #include "engine/globe10/square.h"
 
 namespace globetile::cli {
@@ -45,11 +50,6 @@ void PrintOutcome(ReportOutput& report, const TileJob& job, const TileOutcome& o
   } else {
     PrintLine(stderr, job.label, outcome.failure);
   }
-}
-
-unsigned WorkerCount(const CommandLine& commandLine) {
-  if (commandLine.workerCount != 0) return commandLine.workerCount;
-  return std::max(1u, std::thread::hardware_concurrency());
 }
 
 int UsageFailure(Tool tool, const std::string& problem) {
@@ -135,16 +135,42 @@ std::string EmptySquaresText(std::size_t count) {
          " not written; --keep-empty writes " + (one ? "it" : "them");
 }
 
+unsigned WorkerCount(const CommandLine& commandLine) {
+  if (commandLine.workerCount != 0) return commandLine.workerCount;
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// No more workers than the jobs, and than the limit on open files holds,
+// which is said once: each worker beyond it would fail its jobs.
+unsigned WorkersToStart(const CommandLine& commandLine, std::size_t jobCount) {
+  const auto asked =
+      static_cast<unsigned>(std::clamp<std::size_t>(jobCount, 1, WorkerCount(commandLine)));
+  const DescriptorFit fit = FitWorkersToDescriptorLimit(asked);
+  if (fit.workers < asked) {
+    SayOnce(commandLine, "only " + std::to_string(fit.workers) + " of " + std::to_string(asked) +
+                             " workers run within the limit of " + std::to_string(fit.limit) +
+                             " open files (ulimit -n)");
+  }
+  return fit.workers;
+}
+
+std::nullopt_t ReadOnDemand(const CommandLine& commandLine, SquareFeed& feed,
+                            const std::string& reason) {
+  feed.ReadOnDemand();
+  SayOnce(commandLine, "cannot start a thread to read the GLOBE 1.0 files (" + reason +
+                           "); the workers read them");
+  return std::nullopt;
+}
+
 // The thread that reads the GLOBE 1.0 files; where none can be started, the
 // jobs read them themselves.
 std::optional<std::jthread> StartReader(const CommandLine& commandLine, SquareFeed& feed) {
   try {
     return std::jthread([&feed] { feed.Run(); });
   } catch (const std::system_error& refused) {
-    feed.ReadOnDemand();
-    SayOnce(commandLine, "cannot start a thread to read the GLOBE 1.0 files (" +
-                             refused.code().message() + "); the workers read them");
-    return std::nullopt;
+    return ReadOnDemand(commandLine, feed, refused.code().message());
+  } catch (const std::bad_alloc&) {
+    return ReadOnDemand(commandLine, feed, std::generic_category().message(ENOMEM));
   }
 }
 
@@ -186,15 +212,18 @@ int Run(const CommandLine& commandLine) {
 
   std::optional<ProgressBar> bar;
   if (!commandLine.quiet && isatty(fileno(stderr))) bar.emplace(stderr, jobs.size());
+  std::mutex barInUse;  // the reports and a worker's word that it waits for a lock
   ReportOutput report;
   RunTally tally(inputs.globeFiles.size());
   DurableReport durable(
       commandLine.sync ? std::optional(commandLine.destinationDirectory) : std::nullopt,
       [&](std::size_t jobIndex, const TileOutcome& outcome) {
+        const std::lock_guard guard(barInUse);
         if (bar) bar->Clear();
         PrintOutcome(report, jobs[jobIndex], outcome);
       },
       [&](const std::string& failure) {
+        const std::lock_guard guard(barInUse);
         if (bar) bar->Clear();
         SayOnce(commandLine, failure);
       });
@@ -205,9 +234,16 @@ int Run(const CommandLine& commandLine) {
   };
   listener.progress = [&](std::size_t finished) {
     durable.CatchUp();
+    const std::lock_guard guard(barInUse);
     if (bar) bar->Show(finished);
   };
   listener.stopRequested = [] { return InterruptingSignal() != 0; };
+  SetFolderLockWait({listener.stopRequested, [&](const std::string& folder) {
+                       const std::lock_guard guard(barInUse);
+                       if (bar) bar->Clear();
+                       SayOnce(commandLine,
+                               "waiting for another run writing into " + QuotedLabel(folder));
+                     }});
   listener.fewerWorkers = [&](std::size_t started, std::size_t asked, const std::string& reason) {
     SayOnce(commandLine, "only " + std::to_string(started) + " of " + std::to_string(asked) +
                              " workers could be started (" + reason + "); going on with " +
@@ -218,9 +254,11 @@ int Run(const CommandLine& commandLine) {
   {
     std::optional<std::jthread> reader;
     if (!inputs.globeFiles.empty()) reader = StartReader(commandLine, feed);
-    RunBatch(jobs.size(), WorkerCount(commandLine), JobWork(commandLine, inputs, feed), listener);
+    RunBatch(jobs.size(), WorkersToStart(commandLine, jobs.size()),
+             JobWork(commandLine, inputs, feed), listener);
   }
   durable.Finish();
+  SetFolderLockWait({});
   if (bar) bar->Clear();
   report.Flush();
   const bool filesSound = ReportFileChecks(commandLine, inputs, feed, tally);
@@ -252,7 +290,15 @@ int RunTool(Tool tool, int argc, char** argv) {
   if (commandLine.showVersion) {
     return PrintAnswer(tool, ToolName(tool) + " " + GLOBETILE_VERSION + "\n");
   }
-  return Run(commandLine);
+  // The last stop for memory that runs out where no job catches it (the
+  // reports): the files written are whole, and the run fails.
+  const std::string name = ToolName(tool);
+  try {
+    return Run(commandLine);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "%s: out of memory\n", name.c_str());
+    return kSomeFailed;
+  }
 }
 
 }  // namespace globetile::cli

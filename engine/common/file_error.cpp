@@ -1,5 +1,6 @@
 #include "engine/common/file_error.h"
 
+#include <cerrno>
 #include <system_error>
 
 namespace globetile {
@@ -15,6 +16,13 @@ std::string FileErrorText(std::string_view what, const std::string& path, std::s
 
 std::string FileErrorText(std::string_view what, const std::string& path, int errorNumber) {
   return FileErrorText(what, path, std::generic_category().message(errorNumber));
+}
+
+bool NamesDescriptorShortage(std::string_view text) {
+  for (const int errorNumber : {EMFILE, ENFILE}) {
+    if (text.ends_with(": " + std::generic_category().message(errorNumber))) return true;
+  }
+  return false;
 }
 
 }  // namespace globetile

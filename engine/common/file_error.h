@@ -11,4 +11,8 @@ std::string FileErrorText(std::string_view what, const std::string& path, std::s
 // The same with the system's text for errorNumber as the reason.
 std::string FileErrorText(std::string_view what, const std::string& path, int errorNumber);
 
+// True when `text`, made by FileErrorText, gives as its reason that no file
+// descriptor was left, in the process (EMFILE) or in the system (ENFILE).
+bool NamesDescriptorShortage(std::string_view text);
+
 }  // namespace globetile

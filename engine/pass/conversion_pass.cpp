@@ -32,20 +32,28 @@ ConversionReport Failure(std::string failure) {
   return report;
 }
 
+ConversionReport LockRefusal(const FolderLock& lock) {
+  ConversionReport report = Failure(lock.Failure());
+  report.stopped = lock.Stopped();
+  return report;
+}
+
 // Both files are finished before either is committed, so a write error keeps
 // any existing pair whole; should the second commit fail, the first is
 // undone, so that a new geometry file never stands beside other attributes.
 // The commits hold the folder's lock, so that another process committing the
 // same pair does not interleave its commits with ours; the conversions
-// themselves run unlocked.
-std::string FinishAndCommit(PendingOutputFile& mif, PendingOutputFile& mid) {
-  if (!mif.Finish()) return mif.Error();
-  if (!mid.Finish()) return mid.Error();
+// themselves run unlocked. A pair whose lock cannot be had is not committed.
+// Returns a report without failure once both are committed.
+ConversionReport FinishAndCommit(PendingOutputFile& mif, PendingOutputFile& mid) {
+  if (!mif.Finish()) return Failure(mif.Error());
+  if (!mid.Finish()) return Failure(mid.Error());
   const FolderLock lock(FolderOf(mif.FinalPath()));
-  if (!mif.CommitRevertibly()) return mif.Error();
+  if (!lock.Failure().empty()) return LockRefusal(lock);
+  if (!mif.CommitRevertibly()) return Failure(mif.Error());
   if (!mid.Commit()) {
     mif.Revert();
-    return mid.Error();
+    return Failure(mid.Error());
   }
   return {};
 }
@@ -88,9 +96,7 @@ ConversionReport ConvertToPair(GridValueSource& source, const ConversionSettings
 
   const int objectCount = ConvertGrid(source, grid, settings, writer);
   if (std::string failure = source.Failure(); !failure.empty()) return Failure(std::move(failure));
-  if (std::string failure = FinishAndCommit(mif, mid); !failure.empty()) {
-    return Failure(std::move(failure));
-  }
+  if (ConversionReport failed = FinishAndCommit(mif, mid); !failed.failure.empty()) return failed;
 
   ConversionReport report;
   report.completed = true;

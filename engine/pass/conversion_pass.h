@@ -17,6 +17,9 @@ inline constexpr std::string_view kProcessingUnderWay = "Processing under way";
 struct ConversionReport {
   bool completed = false;
   std::string failure;  // the path and the system's error text, when not completed
+  // Not completed because the program asked to stop while the pair waited
+  // for its folder's lock (engine/common/folder_lock_wait.h).
+  bool stopped = false;
   std::string warning;  // a tile file shorter or longer than its grid, else empty
   std::string completionMessage;
   int valueCount = 0;

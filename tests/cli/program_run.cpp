@@ -96,6 +96,15 @@ ProgramRun RunOnTerminal(const std::string& program, const std::vector<std::stri
   return run;
 }
 
+// Bounded, so that a program that dies silently fails the test, not hangs it.
+template <typename Condition>
+void WaitUntil(const Condition& condition) {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!condition() && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
 }  // namespace
 
 RunningProgram::RunningProgram(const std::string& program,
@@ -121,13 +130,14 @@ RunningProgram::~RunningProgram() {
 }
 
 void RunningProgram::WaitForOutput() const {
-  // Bounded, so that a program that dies silently fails the test, not hangs it.
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  std::error_code ignored;
-  while (std::filesystem::file_size(OutputPath(capture_), ignored) == 0 &&
-         std::chrono::steady_clock::now() < giveUp) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  WaitUntil([this] {
+    std::error_code ignored;
+    return std::filesystem::file_size(OutputPath(capture_), ignored) != 0;
+  });
+}
+
+void RunningProgram::WaitForErrorText(const std::string& text) const {
+  WaitUntil([&] { return ReadBytes(ErrorPath(capture_)).find(text) != std::string::npos; });
 }
 
 void RunningProgram::SendSignal(int signalNumber) const { kill(child_, signalNumber); }

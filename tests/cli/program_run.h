@@ -44,6 +44,9 @@ class RunningProgram {
   // Waits until the program has written something to its standard output,
   // for at most 30 seconds.
   void WaitForOutput() const;
+  // Waits until the program's standard error holds `text`, for at most 30
+  // seconds.
+  void WaitForErrorText(const std::string& text) const;
   void SendSignal(int signalNumber) const;
   ProgramRun Wait();
 

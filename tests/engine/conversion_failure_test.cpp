@@ -8,15 +8,19 @@
 
 #include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <string_view>
 
+#include "descriptor_shortage.h"
+#include "engine/common/output_file.h"
 #include "fifo_input.h"
 #include "pass_fixture.h"
 
 namespace globetile {
 namespace {
 
+using testing::DescriptorShortage;
 using testing::FileNamesIn;
 using testing::FilledTile;
 using testing::FinishesWithoutAWriter;
@@ -228,6 +232,28 @@ TEST_F(ConversionFailure, WriteFailingPartWayKeepsTheExistingPair) {
   ExpectFailedWithoutCompletion(
       outcome, "Cannot write " + fixture.Destination().Text() + "/E120N45a.mif: File too large");
   ASSERT_EQ(outcome.statusCalls.size(), 1u);
+  ExpectOldPairIntact(fixture.Destination().Path());
+}
+
+// Out of descriptors at the folder's lock is no file system without locks:
+// the pair is not committed unlocked. Named temporary files are closed before
+// the commit, so only files without a name keep their descriptors up to the
+// lock.
+TEST_F(ConversionFailure, FolderLockWithoutADescriptorKeepsTheExistingPair) {
+  if (std::getenv("GLOBETILE_NAMED_TEMPORARY_FILES") != nullptr || !UnnamedFilesBuilt()) {
+    GTEST_SKIP() << "named temporary files leave the lock a descriptor";
+  }
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers' checks of the pass open descriptors of their own";
+#endif
+  PlaceOldPair(fixture.Destination().Path());
+  PassFixture::Outcome outcome;
+  {
+    const DescriptorShortage shortage(3);  // the tile, the .mif and the .mid
+    outcome = fixture.Convert(settings);
+  }
+  ExpectFailedWithoutCompletion(
+      outcome, "Cannot lock the folder " + fixture.Destination().Text() + ": Too many open files");
   ExpectOldPairIntact(fixture.Destination().Path());
 }
 

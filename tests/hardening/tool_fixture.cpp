@@ -14,8 +14,9 @@ std::int16_t Positive(int, int) { return 7; }
 
 std::string ConvertToolPath() { return GLOBETILE_CONVERT_PATH; }
 
-ProgramRun ToolFixture::Run(const std::vector<std::string>& arguments) const {
-  return RunProgram(ConvertToolPath(), arguments, source_.Path());
+ProgramRun ToolFixture::Run(const std::vector<std::string>& arguments,
+                            const ChildPreparation& prepareChild) const {
+  return RunProgram(ConvertToolPath(), arguments, source_.Path(), ErrorStream::kFile, prepareChild);
 }
 
 std::filesystem::path ToolFixture::Tile(const std::string& name) const {

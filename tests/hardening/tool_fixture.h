@@ -17,7 +17,8 @@ namespace globetile::testing {
 // old pair stays as it was) and nothing but the pairs is left.
 class ToolFixture : public ::testing::Test {
  protected:
-  ProgramRun Run(const std::vector<std::string>& arguments) const;
+  ProgramRun Run(const std::vector<std::string>& arguments,
+                 const ChildPreparation& prepareChild = {}) const;
 
   // A band-1 tile of positive values, large enough to take a while.
   std::filesystem::path Tile(const std::string& name) const;
