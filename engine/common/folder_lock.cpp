@@ -6,6 +6,8 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/common/interrupted_commits.h"
+
 #if GLOBETILE_HAVE_FOLDER_LOCK
 #include <fcntl.h>
 #include <sys/file.h>
@@ -64,6 +66,7 @@ class SharedFolderLock {
     // Taken with the mutex held: this process's other threads wait for the
     // system's lock with this one.
     descriptor_ = LockedFolder(folder_);
+    if (descriptor_ >= 0) SettleInterruptedCommitsOnce(folder_);
     takenAt_ = std::chrono::steady_clock::now();
   }
 

@@ -1,7 +1,7 @@
 #include "engine/pass/conversion_pass.h"
 
 #include "engine/common/directory_text.h"
-#include "engine/common/folder_lock.h"
+#include "engine/common/pair_commit.h"
 #include "engine/common/pending_output_file.h"
 #include "engine/mif/mif_writer.h"
 #include "engine/mif/number_text.h"
@@ -33,21 +33,13 @@ ConversionReport Failure(std::string failure) {
 }
 
 // Both files are finished before either is committed, so a write error keeps
-// any existing pair whole; should the second commit fail, the first is
-// undone, so that a new geometry file never stands beside other attributes.
-// The commits hold the folder's lock, so that another process committing the
-// same pair does not interleave its commits with ours; the conversions
-// themselves run unlocked.
-std::string FinishAndCommit(PendingOutputFile& mif, PendingOutputFile& mid) {
+// any existing pair whole; the commit puts them in place together (see
+// CommitPair). The conversions themselves run unlocked.
+std::string FinishAndCommit(PendingOutputFile& mif, PendingOutputFile& mid, KeptFolder* kept,
+                            KeptGroup& replaced) {
   if (!mif.Finish()) return mif.Error();
   if (!mid.Finish()) return mid.Error();
-  const FolderLock lock(FolderOf(mif.FinalPath()));
-  if (!mif.CommitRevertibly()) return mif.Error();
-  if (!mid.Commit()) {
-    mif.Revert();
-    return mid.Error();
-  }
-  return {};
+  return CommitPair(mif, mid, kept, replaced);
 }
 
 }  // namespace
@@ -75,7 +67,7 @@ ConversionReport ConversionPass(ConversionSettings& settings, const std::string&
 
 ConversionReport ConvertToPair(GridValueSource& source, const ConversionSettings& settings,
                                const std::string& mifPath, const std::string& midPath,
-                               const StatusHook& statusHook) {
+                               const StatusHook& statusHook, KeptFolder* kept) {
   PendingOutputFile mif(mifPath);
   if (!mif.IsOpen()) return Failure(mif.Error());
   PendingOutputFile mid(midPath);
@@ -88,11 +80,13 @@ ConversionReport ConvertToPair(GridValueSource& source, const ConversionSettings
 
   const int objectCount = ConvertGrid(source, grid, settings, writer);
   if (std::string failure = source.Failure(); !failure.empty()) return Failure(std::move(failure));
-  if (std::string failure = FinishAndCommit(mif, mid); !failure.empty()) {
+  KeptGroup replaced;
+  if (std::string failure = FinishAndCommit(mif, mid, kept, replaced); !failure.empty()) {
     return Failure(std::move(failure));
   }
 
   ConversionReport report;
+  report.replaced = std::move(replaced);
   report.completed = true;
   report.valueCount = grid.valueCount;
   report.objectCount = objectCount;
