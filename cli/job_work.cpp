@@ -61,19 +61,25 @@ TileOutcome JobWork::WriteSquare(std::size_t jobIndex, const TileJob& job) const
     outcome.empty = true;
     return outcome;
   }
+  KeptFolder* kept = replacements_.KeptFolderFor(job.origin->fileIndex);
   if (commandLine_.tool == Tool::kCut) {
     const std::string path = DestinationPath(job.outputFileNames[0]);
-    if (std::string failure = WriteTileFile(path, values); !failure.empty()) {
+    KeptGroup replaced;
+    if (std::string failure = WriteTileFile(path, values, kept, &replaced); !failure.empty()) {
       return Failed(std::move(failure));
     }
+    replacements_.Record(jobIndex, std::move(replaced));
     TileOutcome outcome;
     outcome.converted = true;
     outcome.completionMessage = "written as " + path;
     return outcome;
   }
   SquareGridSource source(values);
-  return FromReport(ConvertToPair(source, job.settings, DestinationPath(job.outputFileNames[0]),
-                                  DestinationPath(job.outputFileNames[1]), StatusHook()));
+  ConversionReport report =
+      ConvertToPair(source, job.settings, DestinationPath(job.outputFileNames[0]),
+                    DestinationPath(job.outputFileNames[1]), StatusHook(), kept);
+  replacements_.Record(jobIndex, std::move(report.replaced));
+  return FromReport(report);
 }
 
 }  // namespace globetile::cli

@@ -6,6 +6,7 @@
 #include "cli/command_line.h"
 #include "cli/square_feed.h"
 #include "cli/tile_inputs.h"
+#include "cli/unverified_replacements.h"
 
 namespace globetile::cli {
 
@@ -14,8 +15,9 @@ namespace globetile::cli {
 // becomes exactly the pair that cutting it and converting the tile would give.
 class JobWork {
  public:
-  JobWork(const CommandLine& commandLine, const ExpandedInputs& inputs, SquareFeed& feed)
-      : commandLine_(commandLine), inputs_(inputs), feed_(feed) {}
+  JobWork(const CommandLine& commandLine, const ExpandedInputs& inputs, SquareFeed& feed,
+          UnverifiedReplacements& replacements)
+      : commandLine_(commandLine), inputs_(inputs), feed_(feed), replacements_(replacements) {}
 
   TileOutcome operator()(std::size_t jobIndex) const;
 
@@ -27,6 +29,7 @@ class JobWork {
   const CommandLine& commandLine_;
   const ExpandedInputs& inputs_;
   SquareFeed& feed_;
+  UnverifiedReplacements& replacements_;
 };
 
 }  // namespace globetile::cli
