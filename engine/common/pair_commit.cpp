@@ -47,7 +47,7 @@ class PairCommit {
     bool writeOutStarted = false;
   };
 
-  std::string LookBeforeLocking(OneFile& file);
+  std::string CommitUnderLock();
   static void StartWriteOut(OneFile& file);
   static int MoveOntoFinalName(OneFile& file, CommitStep step);
   std::string CommitBesideOldMif();
@@ -58,16 +58,6 @@ class PairCommit {
   bool newMifStandsAlone_ = false;  // the .mid failed after the .mif replaced the old one
 };
 
-// A folder at a final name fails the commit before anything moves; a file
-// there is to be replaced, and its replacement's write-out starts outside
-// the lock.
-std::string PairCommit::LookBeforeLocking(OneFile& file) {
-  const Standing standing = StandingAt(file.pending.FinalPath());
-  if (standing == Standing::kFolder) return WriteFailure(file.pending, EISDIR);
-  if (standing == Standing::kFile) StartWriteOut(file);
-  return {};
-}
-
 void PairCommit::StartWriteOut(OneFile& file) {
   if (Step(CommitStep::kWriteOutStarted, file.pending.FinalPath()) == 0) {
     file.pending.StartWriteOut();
@@ -75,9 +65,8 @@ void PairCommit::StartWriteOut(OneFile& file) {
   file.writeOutStarted = true;
 }
 
-// A final name found free before the lock may have been taken since (by
-// another process writing the same pair): it is taken only while free, and
-// otherwise the write-out starts first, where the file is still open.
+// A final name not known to be taken is taken only while free; where it is
+// taken, the write-out starts first (of a file that is still open).
 int PairCommit::MoveOntoFinalName(OneFile& file, CommitStep step) {
   if (!file.writeOutStarted) {
     if (const int failure = Step(step, file.pending.FinalPath()); failure != 0) return failure;
@@ -125,18 +114,31 @@ std::string PairCommit::CommitBesideFreeMif() {
   return WriteFailure(mid_.pending, failure);
 }
 
+// No name is looked at before the lock: a look at a free name takes the
+// folder's own lock in the kernel (tmpfs keeps no record of missing names),
+// and the threads of a batch all commit into one folder. Nor need it be:
+// the write-out of a file that replaces another starts just before it does.
+std::string PairCommit::CommitUnderLock() {
+  const Standing mif = StandingAt(mif_.pending.FinalPath());
+  if (mif == Standing::kNothing) return CommitBesideFreeMif();
+  // A folder at a final name fails the commit before anything moves.
+  if (mif == Standing::kFolder) return WriteFailure(mif_.pending, EISDIR);
+  const Standing mid = StandingAt(mid_.pending.FinalPath());
+  if (mid == Standing::kFolder) return WriteFailure(mid_.pending, EISDIR);
+  StartWriteOut(mif_);
+  if (mid == Standing::kFile) StartWriteOut(mid_);
+  return CommitBesideOldMif();
+}
+
 std::string PairCommit::Run(KeptFolder* kept, KeptGroup& replaced) {
   replaced = {};
-  if (std::string failure = LookBeforeLocking(mif_); !failure.empty()) return failure;
-  if (std::string failure = LookBeforeLocking(mid_); !failure.empty()) return failure;
   const FolderLock lock(FolderOf(mif_.pending.FinalPath()));
   if (kept) {
     std::string failure =
         kept->Keep({mif_.pending.FinalPath(), mid_.pending.FinalPath()}, replaced);
     if (!failure.empty()) return failure;
   }
-  std::string failure =
-      FinalNameTaken(mif_.pending.FinalPath()) ? CommitBesideOldMif() : CommitBesideFreeMif();
+  std::string failure = CommitUnderLock();
   if (failure.empty()) return {};
   // A kept old pair returns whole, whatever the failure did.
   if (!replaced.IsEmpty()) {

@@ -18,9 +18,9 @@ namespace globetile {
 // Where no .mif stands, the .mid takes the role name that says so
 // (".E006N45a~xd"), the .mif takes its free final name at once, which
 // commits the pair, and the .mid is renamed onto its own: one folder step
-// fewer. A file that replaces another has its write-out started before it
-// does, so that after a machine crash either stands there, never an empty
-// file (as ext4 does for a plain rename that replaces a file).
+// fewer. A file that replaces another has its write-out started just before
+// it does, so that after a machine crash either stands there, never an
+// empty file (as ext4 does for a plain rename that replaces a file).
 //
 // With `kept`, a whole old pair is kept there just before it is replaced,
 // in `replaced`, until the caller puts it back or lets it go.
