@@ -10,6 +10,21 @@ constexpr std::string_view kMifExtension = ".mif";
 constexpr std::string_view kMidExtension = ".mid";
 constexpr char kTagMark = '~';
 constexpr std::size_t kTagLength = 3;  // the mark, the role and the file
+// Pairs are named after their tile: its first seven characters and a letter
+// for the kind. Only such stems are taken for ours, so that a user's file
+// that happens to end in a tag is never touched.
+constexpr std::size_t kStemLength = 8;
+
+bool IsPairStem(std::string_view stem) {
+  if (stem.size() != kStemLength) return false;
+  for (const char character : stem) {
+    const bool letterOrDigit = (character >= '0' && character <= '9') ||
+                               (character >= 'a' && character <= 'z') ||
+                               (character >= 'A' && character <= 'Z');
+    if (!letterOrDigit) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -30,11 +45,14 @@ std::string RolePath(const std::string& finalPath, PairRole role) {
 }
 
 std::optional<RoleName> ParseRoleName(std::string_view fileName) {
-  if (fileName.size() < 1 + 1 + kTagLength || fileName.front() != '.') return std::nullopt;
-  const std::string_view tag = fileName.substr(fileName.size() - kTagLength);
-  if (tag[0] != kTagMark) return std::nullopt;
+  if (fileName.size() != 1 + kStemLength + kTagLength || fileName.front() != '.') {
+    return std::nullopt;
+  }
+  const std::string_view stem = fileName.substr(1, kStemLength);
+  const std::string_view tag = fileName.substr(1 + kStemLength);
+  if (tag[0] != kTagMark || !IsPairStem(stem)) return std::nullopt;
   RoleName name;
-  name.stem = fileName.substr(1, fileName.size() - 1 - kTagLength);
+  name.stem = stem;
   if (tag[1] == static_cast<char>(PairRole::kWaiting)) {
     name.role = PairRole::kWaiting;
   } else if (tag[1] == static_cast<char>(PairRole::kWaitingBesideFreeMif)) {

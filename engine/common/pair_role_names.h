@@ -20,7 +20,9 @@ enum class PairRole : char {
 // The role name of the pair file at `finalPath` (a .mif or a .mid), in its folder.
 std::string RolePath(const std::string& finalPath, PairRole role);
 
-// What a file name in a folder says as a role name.
+// What a file name in a folder says as a role name; only names of pairs
+// named as GlobeTile names them (a tile's first seven characters and a
+// letter) are taken for role names.
 struct RoleName {
   std::string stem;  // the pair's name without ".mif" or ".mid"
   PairRole role = PairRole::kWaiting;

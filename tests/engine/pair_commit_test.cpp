@@ -219,11 +219,31 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"OverOldPair", kOldPair, false, false},
                       Case{"OverOldPairNamed", kOldPair, true, false},
                       Case{"OverLoneMif", {"old geometry", std::nullopt}, false, false},
-                      Case{"OverLoneMid", {std::nullopt, "old attributes"}, true, false},
+                      Case{"OverLoneMid", {std::nullopt, "old attributes"}, false, false},
+                      Case{"OverLoneMidNamed", {std::nullopt, "old attributes"}, true, false},
                       Case{"OverOldPairKept", kOldPair, false, true},
                       Case{"OverOldPairKeptNamed", kOldPair, true, true},
                       Case{"FreshKept", {}, false, true}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// Settling touches only what a dead run of ours left: not a file being
+// written by a live run, nor a user's file that merely looks like ours.
+TEST(SettlingInterruptedCommits, LeavesLiveTemporariesAndOthersFilesAlone) {
+  const TemporaryFolder folder;
+  const std::vector<std::string> others{".E006N45a~zz", ".gt.profile", ".notes~nd", ".E006N45~nf",
+                                        "E006N45a~nd"};
+  for (const std::string& name : others) WriteBytes(folder.Path() / name, "theirs");
+  setenv("GLOBETILE_NAMED_TEMPORARY_FILES", "1", 1);
+  PendingOutputFile live((folder.Path() / kMif).string());
+  unsetenv("GLOBETILE_NAMED_TEMPORARY_FILES");
+  ASSERT_TRUE(live.IsOpen()) << live.Error();
+  const std::vector<std::string> before = FileNamesIn(folder.Path());
+  ASSERT_EQ(before.size(), others.size() + 1);
+
+  SettleInterruptedCommits(folder.Text());
+
+  EXPECT_EQ(FileNamesIn(folder.Path()), before);
+}
 
 // A step that fails (not a kill) is undone where it can be; where the old
 // .mif is gone for good, the message says so. Named files, as on a file
