@@ -82,7 +82,7 @@ void SettleTemporary([[maybe_unused]] const std::string& folder,
   struct stat status {};
   if (flock(descriptor, LOCK_EX | LOCK_NB) == 0 && fstat(descriptor, &status) == 0) {
     if (S_ISDIR(status.st_mode)) {
-      PutBackAll(folder, path);
+      PutBackAll(folder, path, descriptor);
     } else if (S_ISREG(status.st_mode)) {
       RemoveQuietly(path);
     }

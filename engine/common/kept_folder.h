@@ -45,7 +45,6 @@ class KeptFolder {
 
  private:
   std::string Open();
-  std::string KeptPath(const std::string& finalPath) const;
 
   std::string destination_;
   std::mutex mutex_;
@@ -54,9 +53,10 @@ class KeptFolder {
 };
 
 // Puts back every file in `keptFolder`, a dead run's kept folder in
-// `destination`, removing each copy that is still the file at its final
-// name, then removes the folder; what a kill interrupts, the next call
-// finishes. Returns "" or the path and the system's reason.
-std::string PutBackAll(const std::string& destination, const std::string& keptFolder);
+// `destination` open as `descriptor`, removing each copy that is still the
+// file at its final name, then removes the folder; what a kill interrupts,
+// the next call finishes. Returns "" or the path and the system's reason.
+std::string PutBackAll(const std::string& destination, const std::string& keptFolder,
+                       int descriptor);
 
 }  // namespace globetile
