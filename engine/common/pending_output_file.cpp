@@ -117,7 +117,10 @@ bool PendingOutputFile::GiveTemporaryName() {
   int errorNumber = 0;
   temporaryPath_ = CreateUnderFreshName(
       finalPath_, [this](const std::string& path) { return file_.Link(path); }, errorNumber);
-  if (temporaryPath_.empty()) return Failed(errorNumber), false;
+  if (temporaryPath_.empty()) {
+    Failed(errorNumber);
+    return false;
+  }
   unnamed_ = false;
   return true;
 }
