@@ -1,7 +1,9 @@
 // One tile's conversion next to moving the same bytes: in-process, its rate
 // of output against the rate at which this machine's page cache takes those
 // bytes; as a whole process that replaces an existing pair, against `cp` of
-// the pair, since both start a process and write the same bytes.
+// the pair, since both start a process and write the same bytes, and against
+// `cp` to other names then `mv -f` onto the pair, which on ext4 pays for the
+// write-out that a rename replacing a file starts, as the tool does.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -80,6 +82,7 @@ struct Medians {
   double pass = 0;
   double write = 0;
   double copy = 0;
+  double copyAndMove = 0;
   double tool = 0;
   std::optional<double> reference;
 };
@@ -95,13 +98,15 @@ void PrintMedians(const Medians& medians, std::size_t pairBytes) {
               medians.write / medians.pass);
   std::printf("  whole processes, replacing the pair:\n");
   std::printf("    cp of the pair               %8.3f ms\n", medians.copy * 1e3);
+  std::printf("    cp, then mv -f onto the pair %8.3f ms\n", medians.copyAndMove * 1e3);
   std::printf(
-      "    globetile-convert            %8.3f ms  %5.2f x cp  (aim: at most 1.0 on tmpfs,"
-      " 1.2 on disk)\n",
-      medians.tool * 1e3, medians.tool / medians.copy);
+      "    globetile-convert            %8.3f ms  %5.2f x cp  %5.2f x cp + mv -f  (aim: at most"
+      " 1.0 x cp on tmpfs, 1.2 on disk)\n",
+      medians.tool * 1e3, medians.tool / medians.copy, medians.tool / medians.copyAndMove);
   if (medians.reference) {
-    std::printf("    reference globetile-convert  %8.3f ms  %5.2f x cp\n", *medians.reference * 1e3,
-                *medians.reference / medians.copy);
+    std::printf("    reference globetile-convert  %8.3f ms  %5.2f x cp  %5.2f x cp + mv -f\n",
+                *medians.reference * 1e3, *medians.reference / medians.copy,
+                *medians.reference / medians.copyAndMove);
   }
 }
 
@@ -113,6 +118,8 @@ int main(int argc, char** argv) {
   const fs::path tiles = scratch.Subfolder("tiles");
   const fs::path output = scratch.Subfolder("output");
   const fs::path copies = scratch.Subfolder("copies");
+  const fs::path staged = scratch.Subfolder("staged");
+  const fs::path moved = scratch.Subfolder("moved");
   const fs::path writes = scratch.Subfolder("writes");
   const fs::path referenceOutput = scratch.Subfolder("reference");
   const fs::path tile = tiles / kTileName;
@@ -128,6 +135,14 @@ int main(int argc, char** argv) {
   const std::vector<std::string> copyCommand{"cp", (output / names.mifFileName).string(),
                                              (output / names.midFileName).string(),
                                              copies.string()};
+  const std::vector<std::string> stageCommand{"cp", (output / names.mifFileName).string(),
+                                              (output / names.midFileName).string(),
+                                              staged.string()};
+  const std::vector<std::string> moveCommand{"mv", "-f", (staged / names.mifFileName).string(),
+                                             (staged / names.midFileName).string(), moved.string()};
+  const auto copyAndMove = [&] {
+    return RunChild(stageCommand).seconds + RunChild(moveCommand).seconds;
+  };
   const std::vector<std::string> toolCommand = ToolCommand(GLOBETILE_CONVERT_PATH, output, tile);
   const std::vector<std::string> referenceCommand =
       ToolCommand(arguments.referenceTool, referenceOutput, tile);
@@ -137,6 +152,7 @@ int main(int argc, char** argv) {
   TimePass(settings, names);
   const Pair pair = ReadPair(output, names);
   RunChild(copyCommand);
+  copyAndMove();
   TimeWrites(writes, names, pair);
   if (withReference) {
     RunChild(referenceCommand);
@@ -148,13 +164,14 @@ int main(int argc, char** argv) {
 
   // In-process and whole-process runs are interleaved apart: a child between
   // two passes would leave them colder caches than either measure has alone.
-  std::vector<double> pass, write, copy, tool, reference;
+  std::vector<double> pass, write, copy, copyMove, tool, reference;
   for (int repetition = 0; repetition < kRepetitions; ++repetition) {
     pass.push_back(TimePass(settings, names));
     write.push_back(TimeWrites(writes, names, pair));
   }
   for (int repetition = 0; repetition < kRepetitions; ++repetition) {
     copy.push_back(RunChild(copyCommand).seconds);
+    copyMove.push_back(copyAndMove());
     tool.push_back(RunChild(toolCommand).seconds);
     if (withReference) reference.push_back(RunChild(referenceCommand).seconds);
   }
@@ -168,7 +185,8 @@ int main(int argc, char** argv) {
       " medians of %d runs%s\n",
       pair.Bytes(), arguments.scratchParent.c_str(), kRepetitions,
       withReference ? "; the reference wrote the same bytes" : "");
-  Medians medians{Median(pass), Median(write), Median(copy), Median(tool), std::nullopt};
+  Medians medians{Median(pass),     Median(write), Median(copy),
+                  Median(copyMove), Median(tool),  std::nullopt};
   if (withReference) medians.reference = Median(reference);
   PrintMedians(medians, pair.Bytes());
   return 0;

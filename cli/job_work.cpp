@@ -86,27 +86,36 @@ TileOutcome JobWork::WriteSquare(std::size_t jobIndex, const TileJob& job) const
     return outcome;
   }
   return TriedAgainIfShortOfDescriptors([&] {
-    return commandLine_.tool == Tool::kCut ? WriteCutTile(job, values) : ConvertSquare(job, values);
+    return commandLine_.tool == Tool::kCut ? WriteCutTile(jobIndex, job, values)
+                                           : ConvertSquare(jobIndex, job, values);
   });
 }
 
-TileOutcome JobWork::WriteCutTile(const TileJob& job,
+TileOutcome JobWork::WriteCutTile(std::size_t jobIndex, const TileJob& job,
                                   const std::vector<std::int16_t>& values) const {
   const std::string path = DestinationPath(job.outputFileNames[0]);
-  if (std::string failure = WriteTileFile(path, values); !failure.empty()) {
+  KeptGroup replaced;
+  if (std::string failure = WriteTileFile(
+          path, values, replacements_.KeptFolderFor(job.origin->fileIndex), &replaced);
+      !failure.empty()) {
     return Failed(std::move(failure));
   }
+  replacements_.Record(jobIndex, std::move(replaced));
   TileOutcome outcome;
   outcome.converted = true;
   outcome.completionMessage = "written as " + path;
   return outcome;
 }
 
-TileOutcome JobWork::ConvertSquare(const TileJob& job,
+TileOutcome JobWork::ConvertSquare(std::size_t jobIndex, const TileJob& job,
                                    const std::vector<std::int16_t>& values) const {
   SquareGridSource source(values);
-  return FromReport(ConvertToPair(source, job.settings, DestinationPath(job.outputFileNames[0]),
-                                  DestinationPath(job.outputFileNames[1]), StatusHook()));
+  ConversionReport report =
+      ConvertToPair(source, job.settings, DestinationPath(job.outputFileNames[0]),
+                    DestinationPath(job.outputFileNames[1]), StatusHook(),
+                    replacements_.KeptFolderFor(job.origin->fileIndex));
+  replacements_.Record(jobIndex, std::move(report.replaced));
+  return FromReport(report);
 }
 
 }  // namespace globetile::cli

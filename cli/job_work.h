@@ -8,6 +8,7 @@
 #include "cli/command_line.h"
 #include "cli/square_feed.h"
 #include "cli/tile_inputs.h"
+#include "cli/unverified_replacements.h"
 
 namespace globetile::cli {
 
@@ -16,21 +17,25 @@ namespace globetile::cli {
 // becomes exactly the pair that cutting it and converting the tile would give.
 class JobWork {
  public:
-  JobWork(const CommandLine& commandLine, const ExpandedInputs& inputs, SquareFeed& feed)
-      : commandLine_(commandLine), inputs_(inputs), feed_(feed) {}
+  JobWork(const CommandLine& commandLine, const ExpandedInputs& inputs, SquareFeed& feed,
+          UnverifiedReplacements& replacements)
+      : commandLine_(commandLine), inputs_(inputs), feed_(feed), replacements_(replacements) {}
 
   TileOutcome operator()(std::size_t jobIndex) const;
 
  private:
   TileOutcome ConvertTile(const TileJob& job) const;
   TileOutcome WriteSquare(std::size_t jobIndex, const TileJob& job) const;
-  TileOutcome WriteCutTile(const TileJob& job, const std::vector<std::int16_t>& values) const;
-  TileOutcome ConvertSquare(const TileJob& job, const std::vector<std::int16_t>& values) const;
+  TileOutcome WriteCutTile(std::size_t jobIndex, const TileJob& job,
+                           const std::vector<std::int16_t>& values) const;
+  TileOutcome ConvertSquare(std::size_t jobIndex, const TileJob& job,
+                            const std::vector<std::int16_t>& values) const;
   std::string DestinationPath(const std::string& fileName) const;
 
   const CommandLine& commandLine_;
   const ExpandedInputs& inputs_;
   SquareFeed& feed_;
+  UnverifiedReplacements& replacements_;
 };
 
 }  // namespace globetile::cli

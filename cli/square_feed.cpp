@@ -91,7 +91,9 @@ void SquareFeed::Deliver(BandGroup& group) {
 
 void SquareFeed::ReadToEnd(std::size_t fileIndex) {
   FileCheck& check = checks_[fileIndex];
-  if (!check.failure.empty() || files_[fileIndex].reader->ReadToEnd()) return;
+  if (!check.failure.empty()) return;
+  check.readWhole = files_[fileIndex].reader->ReadToEnd();
+  if (check.readWhole) return;
   check.failure = files_[fileIndex].reader->Error();
   check.foundAtTheEnd = true;
 }

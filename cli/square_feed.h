@@ -48,6 +48,7 @@ class SquareFeed {
   struct FileCheck {
     std::string failure;         // empty when the file was read without fault
     bool foundAtTheEnd = false;  // after its last band was delivered
+    bool readWhole = false;      // to its end without fault: its checksum held
   };
   const FileCheck& CheckOf(std::size_t fileIndex) const { return checks_[fileIndex]; }
 

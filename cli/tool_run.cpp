@@ -24,6 +24,7 @@
 #include "cli/square_feed.h"
 #include "cli/standard_streams.h"
 #include "cli/tile_inputs.h"
+#include "cli/unverified_replacements.h"
 #include "engine/common/folder_lock_wait.h"
 #include "engine/globe10/square.h"
 
@@ -79,13 +80,35 @@ struct RunTally {
   std::vector<std::size_t> writtenFrom;                   // by GLOBE 1.0 file
 };
 
+std::string WrittenKind(const CommandLine& commandLine) {
+  return commandLine.tool == Tool::kCut ? "tile" : "pair";
+}
+
+std::string Counted(std::size_t count, const std::string& kind) {
+  return std::to_string(count) + " " + kind + (count == 1 ? "" : "s");
+}
+
+// What was written from a damaged file before the damage showed: those that
+// replaced earlier ones were undone, the others cannot be vouched for.
+std::string WrittenBeforeTheDamage(std::size_t written, std::size_t putBack,
+                                   const std::string& kind) {
+  const std::string undone = " replaced earlier ones, which are back";
+  if (putBack == written) {
+    return "the " + Counted(written, kind) + " written from it before the damage showed" + undone;
+  }
+  std::string text = "the " + Counted(written, kind) +
+                     " written from it before the damage showed could not be checked";
+  if (putBack > 0) text += "; " + std::to_string(putBack) + " of them" + undone + ",";
+  return text + (putBack > 0 ? " the others" : " and") + " may hold wrong values";
+}
+
 // A GLOBE 1.0 file found damaged is named once more at the end: what was
 // written from it before the damage showed cannot be vouched for, and damage
 // found past its last band was reported by no square. True when every file
 // read soundly.
 bool ReportFileChecks(const CommandLine& commandLine, const ExpandedInputs& inputs,
-                      const SquareFeed& feed, const RunTally& tally) {
-  const std::string written = commandLine.tool == Tool::kCut ? "tile" : "pair";
+                      const SquareFeed& feed, const RunTally& tally,
+                      const std::vector<std::size_t>& putBack) {
   bool allSound = true;
   for (std::size_t index = 0; index < inputs.globeFiles.size(); ++index) {
     const SquareFeed::FileCheck& check = feed.CheckOf(index);
@@ -93,10 +116,8 @@ bool ReportFileChecks(const CommandLine& commandLine, const ExpandedInputs& inpu
     allSound = false;
     std::string text = check.foundAtTheEnd ? check.failure : std::string();
     if (const std::size_t count = tally.writtenFrom[index]; count > 0) {
-      text += text.empty() ? "the " : "; the ";
-      text += std::to_string(count) + " " + written + (count == 1 ? "" : "s") +
-              " written from it before the damage showed could not be checked and may hold "
-              "wrong values";
+      text += text.empty() ? "" : "; ";
+      text += WrittenBeforeTheDamage(count, putBack[index], WrittenKind(commandLine));
     }
     if (!text.empty()) PrintLine(stderr, inputs.globeFiles[index].path, text);
   }
@@ -251,17 +272,25 @@ int Run(const CommandLine& commandLine) {
   };
 
   SquareFeed feed(inputs, listener.stopRequested);
+  UnverifiedReplacements replacements(commandLine.destinationDirectory, inputs);
   {
     std::optional<std::jthread> reader;
     if (!inputs.globeFiles.empty()) reader = StartReader(commandLine, feed);
     RunBatch(jobs.size(), WorkersToStart(commandLine, jobs.size()),
-             JobWork(commandLine, inputs, feed), listener);
+             JobWork(commandLine, inputs, feed, replacements), listener);
   }
   durable.Finish();
   SetFolderLockWait({});
   if (bar) bar->Clear();
   report.Flush();
-  const bool filesSound = ReportFileChecks(commandLine, inputs, feed, tally);
+  const UnverifiedReplacements::Settled settled =
+      replacements.Settle(feed, jobs, WrittenKind(commandLine));
+  const bool filesSound = ReportFileChecks(commandLine, inputs, feed, tally, settled.putBack);
+  if (settled.putBackUnread > 0) {
+    SayOnce(commandLine, "stopped before the checksums of the GLOBE 1.0 files were reached; the " +
+                             Counted(settled.putBackUnread, WrittenKind(commandLine)) +
+                             " written from them over earlier ones were undone");
+  }
   if (!tally.emptySquares.empty())
     SayOnce(commandLine, EmptySquaresText(tally.emptySquares.size()));
   if (const int signalNumber = InterruptingSignal(); signalNumber != 0) {

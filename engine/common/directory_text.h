@@ -32,6 +32,11 @@ inline std::string FolderOf(const std::string& path) {
   return std::filesystem::path(path).parent_path().string();
 }
 
+// `fileName` in `folder` as FolderOf gives it: a bare name for "".
+inline std::string FileInFolder(const std::string& folder, std::string_view fileName) {
+  return folder.empty() ? std::string(fileName) : PathInDirectory(folder, fileName);
+}
+
 // Removes one trailing separator; the file system root stays as it is, since
 // an empty text means that no directory is stored.
 inline std::string WithoutTrailingSeparator(std::string directory) {

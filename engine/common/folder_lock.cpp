@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "engine/common/folder_lock_wait.h"
+#include "engine/common/interrupted_commits.h"
 
 #if GLOBETILE_HAVE_FOLDER_LOCK
 #include <fcntl.h>
@@ -179,6 +180,14 @@ class SharedFolderLock {
     // system's lock with this one.
     SystemLock lock = LockedFolder(folder_);
     if (!lock.failure.empty()) return lock;
+    // A settling that runs out of memory lets the lock go and throws with no
+    // holder counted, so that the threads waiting here are not stranded.
+    try {
+      if (lock.descriptor >= 0) SettleInterruptedCommitsOnce(folder_);
+    } catch (...) {
+      Unlock(lock.descriptor);
+      throw;
+    }
     ++holders_;
     descriptor_ = lock.descriptor;
     takenAt_ = std::chrono::steady_clock::now();

@@ -4,7 +4,12 @@
 
 #if GLOBETILE_HAVE_DESCRIPTOR_OUTPUT
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#endif
+
+#if GLOBETILE_HAVE_FOLDER_LOCK
+#include <sys/file.h>
 #endif
 
 #if GLOBETILE_HAVE_LINUX_FILE_CALLS
@@ -52,6 +57,22 @@ int OutputFile::Close() {
   return status == 0 ? 0 : ErrorNumberOr(EIO);
 }
 
+int OutputFile::LockNamed() const {
+#if GLOBETILE_HAVE_FOLDER_LOCK
+  int status = 0;
+  do {
+    status = flock(descriptor_, LOCK_EX);
+  } while (status != 0 && errno == EINTR);
+  // A file system without locks (NFS may refuse them) goes on unlocked, as
+  // its folder's lock does.
+  if (status != 0) return 0;
+  // The name may have gone between the create and the lock.
+  struct stat file {};
+  if (fstat(descriptor_, &file) == 0 && file.st_nlink == 0) return ENOENT;
+#endif
+  return 0;
+}
+
 #else
 
 // Without POSIX calls, the C library's files: "x" creates exclusively.
@@ -76,9 +97,16 @@ int OutputFile::Close() {
   return std::fclose(file_.release()) == 0 ? 0 : ErrorNumberOr(EIO);
 }
 
+int OutputFile::LockNamed() const { return 0; }
+
 #endif
 
 #if GLOBETILE_HAVE_LINUX_FILE_CALLS
+
+// Only the write-out is asked for: the commit does not wait for the disk.
+void OutputFile::StartWriteOut() const {
+  if (descriptor_ >= 0) sync_file_range(descriptor_, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
 
 namespace {
 
@@ -141,12 +169,9 @@ int RenameUnlessTaken(const std::string& from, const std::string& to) {
   return status == 0 ? 0 : ErrorNumberOr(EIO);
 }
 
-int ExchangeFiles(const std::string& first, const std::string& second) {
-  const int status = renameat2(AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), RENAME_EXCHANGE);
-  return status == 0 ? 0 : ErrorNumberOr(EIO);
-}
-
 #else
+
+void OutputFile::StartWriteOut() const {}
 
 int OutputFile::CreateUnnamed(const std::string&) { return EOPNOTSUPP; }
 
@@ -159,8 +184,6 @@ int OutputFile::LinkThroughProc(const std::string&) const { return EOPNOTSUPP; }
 bool UnnamedFilesBuilt() { return false; }
 
 int RenameUnlessTaken(const std::string&, const std::string&) { return EOPNOTSUPP; }
-
-int ExchangeFiles(const std::string&, const std::string&) { return EOPNOTSUPP; }
 
 #endif
 

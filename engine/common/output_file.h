@@ -40,6 +40,17 @@ class OutputFile final : public ByteDestination {
 
   int Write(std::span<const char> bytes) override;
 
+  // Locks a file just created under a temporary name, so that a run settling
+  // what dead runs left in the folder leaves it alone while it is open.
+  // Returns 0, or ENOENT when such a run removed the file before the lock
+  // was taken. Where the system or the file system has no locks it locks
+  // nothing.
+  int LockNamed() const;
+
+  // Starts writing the file's data out to its disk, without waiting, where
+  // the system can (Linux's sync_file_range).
+  void StartWriteOut() const;
+
   // Returns 0, or the system's error number when the file could not be closed
   // cleanly (some file systems report a failed write only then).
   int Close();
@@ -55,14 +66,8 @@ class OutputFile final : public ByteDestination {
 // cannot tell.
 int RenameUnlessTaken(const std::string& from, const std::string& to);
 
-// Swaps the files at `first` and `second` in one step (Linux's
-// RENAME_EXCHANGE); both must exist. Returns 0, or the system's error
-// number: EINVAL or EOPNOTSUPP where the system or the file system cannot.
-int ExchangeFiles(const std::string& first, const std::string& second);
-
-// True when `errorNumber`, from CreateUnnamed, RenameUnlessTaken or
-// ExchangeFiles, means that the system or the file system has no such call,
-// so that the plain way must do.
+// True when `errorNumber`, from CreateUnnamed or RenameUnlessTaken, means that the system or the
+// file system has no such call, so that the plain way must do.
 bool MeansNotSupported(int errorNumber);
 
 // Whether this build can make unnamed files at all (the system's and the

@@ -11,10 +11,14 @@ namespace globetile {
 // there, so that a failed conversion never leaves a partial file nor touches
 // an existing one. It is written as a file without a name where the system
 // and the file system have them, else under a temporary name in its
-// destination folder, hidden and no longer than the final name; the
-// environment variable GLOBETILE_NAMED_TEMPORARY_FILES (any value) asks for
-// the named files everywhere. A file that is not committed is gone when this
-// object goes away.
+// destination folder, hidden, no longer than the final name and locked while
+// it is written, so that a later run removes it only once its writer is gone;
+// the environment variable GLOBETILE_NAMED_TEMPORARY_FILES (any value) asks
+// for the named files everywhere. A file that is not committed is gone when
+// this object goes away.
+//
+// Names are given under the folder's lock (FolderLock), which a run that
+// settles a dead run's leftovers holds too.
 class PendingOutputFile {
  public:
   explicit PendingOutputFile(std::string finalPath);
@@ -27,47 +31,49 @@ class PendingOutputFile {
   OutputBuffer& Output() { return buffer_; }
 
   // Writes out what is buffered; false, with Error() set, if any write
-  // failed. A named file is closed; a file without a name stays open to be
-  // linked.
+  // failed. The file stays open until it is named.
   bool Finish();
 
   // Puts the finished file under its final name, replacing an existing one.
   bool Commit();
 
-  // Commits, keeping the file replaced reachable under a temporary name until
-  // this object goes away, so that Revert can bring it back: swapped out in
-  // the same step where the system and the file system can, else kept under
-  // a hard link, where the file system has them, which costs one more
-  // folder operation.
-  bool CommitRevertibly();
-
-  // Undoes CommitRevertibly: the file it replaced returns, or, where there
-  // was none, the committed file goes.
-  void Revert();
+  // The steps of a commit, for a pair's; each returns 0 or the system's
+  // error number, the final name's failure in Error().
+  //
+  // Takes the final name if it is free: EEXIST when it is taken, or where
+  // the file system cannot tell, EINVAL or EOPNOTSUPP.
+  int TakeFreeFinalName();
+  // Gives the file the name `path`, which must be free; the file keeps it,
+  // and loses it when this object goes, until MoveOntoFinalName.
+  int Name(const std::string& path);
+  // Renames the file from the name it was given onto its final name,
+  // replacing what stands there.
+  int MoveOntoFinalName();
+  // Starts the write-out of the file's data, as it must be before the file
+  // replaces another: a crash then leaves the old file or the new one, never
+  // an empty one.
+  void StartWriteOut() const { file_.StartWriteOut(); }
 
   const std::string& Error() const { return error_; }
   const std::string& FinalPath() const { return finalPath_; }
 
  private:
   void CreateNamed(int& errorNumber);
-  bool CommitKeeping(bool keepReplacedFile);
-  bool Replace(bool keepReplacedFile);
-  bool ExchangeWithFinalFile();
+  int CloseBeforeNaming();
   bool GiveTemporaryName();
-  void KeepReplacedFile();
-  bool RenameOntoFinalName();
-  bool Fail(const char* what, const std::string& path, int errorNumber);
+  int Failed(int errorNumber);
 
   std::string finalPath_;
   OutputFile file_;
   OutputBuffer buffer_{file_};
   bool created_ = false;
   bool unnamed_ = false;       // not linked to any name yet
-  std::string temporaryPath_;  // our name for the file until it is renamed
-  bool committed_ = false;
-  bool replacedAFile_ = false;  // by the last commit
-  std::string keptPath_;        // a hard link to the file that Commit replaced
+  bool closed_ = false;        // named files close before their first rename
+  std::string temporaryPath_;  // our name for the file until it takes its final name
   std::string error_;
 };
+
+// Whether anything stands at `path`.
+bool FinalNameTaken(const std::string& path);
 
 }  // namespace globetile

@@ -2,6 +2,7 @@
 
 #include "engine/common/directory_text.h"
 #include "engine/common/folder_lock.h"
+#include "engine/common/pair_commit.h"
 #include "engine/common/pending_output_file.h"
 #include "engine/mif/mif_writer.h"
 #include "engine/mif/number_text.h"
@@ -39,21 +40,19 @@ ConversionReport LockRefusal(const FolderLock& lock) {
 }
 
 // Both files are finished before either is committed, so a write error keeps
-// any existing pair whole; should the second commit fail, the first is
-// undone, so that a new geometry file never stands beside other attributes.
-// The commits hold the folder's lock, so that another process committing the
-// same pair does not interleave its commits with ours; the conversions
+// any existing pair whole; the commit puts them in place together (see
+// CommitPair), under the folder's lock, so that another process committing
+// the same pair does not interleave its steps with ours; the conversions
 // themselves run unlocked. A pair whose lock cannot be had is not committed.
-// Returns a report without failure once both are committed.
-ConversionReport FinishAndCommit(PendingOutputFile& mif, PendingOutputFile& mid) {
+// Returns a report without failure once the pair is committed.
+ConversionReport FinishAndCommit(PendingOutputFile& mif, PendingOutputFile& mid, KeptFolder* kept,
+                                 KeptGroup& replaced) {
   if (!mif.Finish()) return Failure(mif.Error());
   if (!mid.Finish()) return Failure(mid.Error());
   const FolderLock lock(FolderOf(mif.FinalPath()));
   if (!lock.Failure().empty()) return LockRefusal(lock);
-  if (!mif.CommitRevertibly()) return Failure(mif.Error());
-  if (!mid.Commit()) {
-    mif.Revert();
-    return Failure(mid.Error());
+  if (std::string failure = CommitPair(mif, mid, kept, replaced); !failure.empty()) {
+    return Failure(std::move(failure));
   }
   return {};
 }
@@ -83,7 +82,7 @@ ConversionReport ConversionPass(ConversionSettings& settings, const std::string&
 
 ConversionReport ConvertToPair(GridValueSource& source, const ConversionSettings& settings,
                                const std::string& mifPath, const std::string& midPath,
-                               const StatusHook& statusHook) {
+                               const StatusHook& statusHook, KeptFolder* kept) {
   PendingOutputFile mif(mifPath);
   if (!mif.IsOpen()) return Failure(mif.Error());
   PendingOutputFile mid(midPath);
@@ -96,9 +95,14 @@ ConversionReport ConvertToPair(GridValueSource& source, const ConversionSettings
 
   const int objectCount = ConvertGrid(source, grid, settings, writer);
   if (std::string failure = source.Failure(); !failure.empty()) return Failure(std::move(failure));
-  if (ConversionReport failed = FinishAndCommit(mif, mid); !failed.failure.empty()) return failed;
+  KeptGroup replaced;
+  if (ConversionReport failed = FinishAndCommit(mif, mid, kept, replaced);
+      !failed.failure.empty()) {
+    return failed;
+  }
 
   ConversionReport report;
+  report.replaced = std::move(replaced);
   report.completed = true;
   report.valueCount = grid.valueCount;
   report.objectCount = objectCount;

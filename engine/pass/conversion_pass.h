@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/common/kept_folder.h"
 #include "engine/pass/conversion_settings.h"
 #include "engine/seams/grid_value_source.h"
 
@@ -24,6 +25,7 @@ struct ConversionReport {
   std::string completionMessage;
   int valueCount = 0;
   int objectCount = 0;
+  KeptGroup replaced;  // the old pair, kept where ConvertToPair was given a kept folder
 };
 
 // Converts the tile named by `settings` into the .mif/.mid pair in its
@@ -38,9 +40,11 @@ ConversionReport ConversionPass(ConversionSettings& settings, const std::string&
 // at the two paths for the square, kind and options of `settings`, calling
 // `statusHook` as ConversionPass does. Nothing is left at either path unless
 // the whole pair was written; the source's failure counts as the pass's own.
+// With `kept`, a whole old pair that the new one replaces is kept there (the
+// report's `replaced`), for the caller to put back or let go.
 ConversionReport ConvertToPair(GridValueSource& source, const ConversionSettings& settings,
                                const std::string& mifPath, const std::string& midPath,
-                               const StatusHook& statusHook);
+                               const StatusHook& statusHook, KeptFolder* kept = nullptr);
 
 std::string CompletionMessage(int valueCount, int objectCount);
 

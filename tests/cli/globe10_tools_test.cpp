@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -78,6 +79,20 @@ class Globe10ToolTest : public ::testing::Test {
     const fs::path folder = destination_.Path() / name;
     fs::create_directory(folder);
     return folder;
+  }
+
+  // Every square of `gzipped`, three kinds, stopped with Ctrl-C once the
+  // first square is reported.
+  ProgramRun ConvertInterrupted(const fs::path& gzipped, const fs::path& folder) {
+    RunningProgram program(
+        kConvertTool,
+        {"-q", "-j", "2", "--kind", "avg,min,max", "-o", folder.string(), gzipped.string()},
+        source_.Path());
+    program.WaitForOutput();
+    program.SendSignal(SIGINT);
+    ProgramRun run = program.Wait();
+    EXPECT_EQ(run.exitStatus, 128 + SIGINT);
+    return run;
   }
 
   TemporaryFolder source_;
@@ -421,6 +436,59 @@ TEST_F(Globe10ToolTest, DamageFoundPastTheSquaresAskedForFailsTheRun) {
                                    "checked and may hold wrong values\n");
 }
 
+// A .gz whose data still inflates shows its damage only in the checksum at
+// its end, after squares from it replaced earlier files: those come back
+// byte for byte, each named; where none stood, the new file stays. A sound
+// file's squares replace them for good.
+TEST_F(Globe10ToolTest, EarlierFilesReplacedFromAFileThatFailsItsChecksumComeBack) {
+  const fs::path sound = Gzipped(Globe10File("g10g", {49}));
+  std::string compressed = ReadBytes(sound);
+  compressed[compressed.size() - 8] = static_cast<char>(compressed[compressed.size() - 8] ^ 1);
+  const fs::path damaged = gzipFolder_.Path() / "damaged" / "g10g.gz";
+  fs::create_directory(damaged.parent_path());
+  WriteBytes(damaged, compressed);
+  struct ToolCase {
+    const char* tool;
+    std::vector<std::string> earlierFiles;  // of square E000N49
+    std::vector<std::string> newFiles;      // of square E001N49
+    const char* kind;
+  };
+  const ToolCase cases[] = {
+      {kConvertTool, {"E000N49a.mif", "E000N49a.mid"}, {"E001N49a.mid", "E001N49a.mif"}, "pair"},
+      {kCutTool, {"E000N49.AVG"}, {"E001N49.AVG"}, "tile"}};
+  for (const ToolCase& c : cases) {
+    SCOPED_TRACE(c.tool);
+    const fs::path folder = Output(fs::path(c.tool).filename().string());
+    for (const std::string& name : c.earlierFiles) WriteBytes(folder / name, "earlier " + name);
+    const ProgramRun run = Run(
+        c.tool, {"-q", "--squares", "E000N49:E001N49", "-o", folder.string(), damaged.string()});
+    EXPECT_EQ(run.exitStatus, 1);
+    for (const std::string& name : c.earlierFiles) {
+      EXPECT_EQ(ReadBytes(folder / name), "earlier " + name);
+    }
+    std::vector<std::string> names = c.earlierFiles;
+    names.insert(names.end(), c.newFiles.begin(), c.newFiles.end());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(FileNamesIn(folder), names) << "a temporary file or a new file is left";
+    const std::string kind = c.kind;
+    EXPECT_EQ(run.standardError,
+              damaged.string() + " E000N49.AVG: the earlier " + kind +
+                  " is back in place of the one written from the damaged file\n" +
+                  damaged.string() + ": Cannot read " + damaged.string() +
+                  ": the gzip stream is corrupt (incorrect data check); the 2 " + kind +
+                  "s written from it before the damage showed could not be checked; 1 of them "
+                  "replaced earlier ones, which are back, the others may hold wrong values\n");
+
+    const ProgramRun soundRun =
+        Run(c.tool, {"-q", "--squares", "E000N49:E001N49", "-o", folder.string(), sound.string()});
+    EXPECT_EQ(soundRun.exitStatus, 0) << soundRun.standardError;
+    EXPECT_EQ(FileNamesIn(folder), names);
+    for (const std::string& name : c.earlierFiles) {
+      EXPECT_NE(ReadBytes(folder / name), "earlier " + name);
+    }
+  }
+}
+
 TEST_F(Globe10ToolTest, UnknownLetterIsReportedAndTheOtherInputsGoOn) {
   const fs::path good = Globe10File("g10g", {});
   WriteBytes(source_.Path() / "q10g.gz", "not looked at");
@@ -547,19 +615,42 @@ TEST_F(Globe10ToolTest, SyncedRunWritesAndReportsWhatAnUnsyncedOneDoes) {
 TEST_F(Globe10ToolTest, InterruptionLeavesOnlyWholeFiles) {
   const fs::path gzipped = Gzipped(Globe10File("g10g", {}));
   const fs::path folder = Output("out");
-  RunningProgram program(
-      kConvertTool,
-      {"-q", "-j", "2", "--kind", "avg,min,max", "-o", folder.string(), gzipped.string()},
-      source_.Path());
-  program.WaitForOutput();
-  program.SendSignal(SIGINT);
-  const ProgramRun run = program.Wait();
-  EXPECT_EQ(run.exitStatus, 128 + SIGINT);
+  const ProgramRun run = ConvertInterrupted(gzipped, folder);
   EXPECT_NE(run.standardError.find("interrupted"), std::string::npos);
   const std::vector<std::string> written = FileNamesIn(folder);
   EXPECT_LT(written.size(), 2u * 13500) << "the run stopped early";
   EXPECT_EQ(written.size(), 2 * Lines(run.standardOutput).size());
   for (const std::string& name : written) {
+    EXPECT_TRUE(name.ends_with(".mif") || name.ends_with(".mid")) << name;
+  }
+}
+
+// A stop before a .gz's checksum is reached leaves its squares unvouched
+// for, as a kill would: the earlier pairs they replaced come back.
+TEST_F(Globe10ToolTest, InterruptionPutsBackTheEarlierPairsOfAnUncheckedFile) {
+  const fs::path gzipped = Gzipped(Globe10File("g10g", {}));
+  const fs::path folder = Output("out");
+  std::vector<std::string> earlier;
+  for (int longitude = 0; longitude < 90; ++longitude) {
+    for (const char* kind : {"a", "l", "h"}) {
+      std::string stem = "E0";
+      stem += longitude < 10 ? "0" : "";
+      stem += std::to_string(longitude);
+      stem += "N49";
+      stem += kind;
+      for (const char* extension : {".mif", ".mid"}) {
+        earlier.push_back(stem + extension);
+        WriteBytes(folder / earlier.back(), "earlier");
+      }
+    }
+  }
+  const ProgramRun run = ConvertInterrupted(gzipped, folder);
+  for (const std::string& name : earlier) EXPECT_EQ(ReadBytes(folder / name), "earlier") << name;
+  EXPECT_NE(run.standardError.find("stopped before the checksums of the GLOBE 1.0 files were "
+                                   "reached; the "),
+            std::string::npos)
+      << run.standardError;
+  for (const std::string& name : FileNamesIn(folder)) {
     EXPECT_TRUE(name.ends_with(".mif") || name.ends_with(".mid")) << name;
   }
 }

@@ -4,8 +4,12 @@
 // old file or the whole new one, and nothing else is left behind.
 #include "engine/common/pending_output_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -62,6 +66,18 @@ class ScopedVariable {
   const char* name_;
   std::optional<std::string> previous_;
 };
+
+// Whether another process could lock the file at `path` right now.
+bool AnotherProcessCouldLock(const fs::path& path) {
+  const pid_t child = fork();
+  if (child == 0) {
+    const int descriptor = open(path.c_str(), O_RDONLY);
+    _exit(descriptor >= 0 && flock(descriptor, LOCK_EX | LOCK_NB) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 class PendingOutput : public ::testing::TestWithParam<Way> {
  protected:
@@ -130,56 +146,28 @@ TEST_P(PendingOutput, FileNotCommittedLeavesNothingAndTheOldFileAsItWas) {
   EXPECT_EQ(Files(), std::vector<std::string>{kFinalName});
 }
 
-// The replaced file stays reachable until the object goes, so that Revert
-// can bring it back; kept or not, no link to it is left.
-TEST_P(PendingOutput, RevertBringsTheReplacedFileBack) {
-  WriteBytes(FinalPath(), "old");
+// Another process may create the final name after this one found it free
+// (a file without a name is then linked where the name is free); the commit
+// replaces that file all the same.
+TEST_P(PendingOutput, FinalNameTakenAfterTheFinishIsReplaced) {
   {
     PendingOutputFile file(FinalPath());
     WriteAndFinish(file, "new");
-    ASSERT_TRUE(file.CommitRevertibly()) << file.Error();
-    EXPECT_EQ(ReadBytes(FinalPath()), "new");
-    file.Revert();
-  }
-  EXPECT_EQ(ReadBytes(FinalPath()), "old");
-  EXPECT_EQ(Files(), std::vector<std::string>{kFinalName});
-}
-
-TEST_P(PendingOutput, RevertWhereNothingWasReplacedRemovesTheFile) {
-  {
-    PendingOutputFile file(FinalPath());
-    WriteAndFinish(file, "new");
-    ASSERT_TRUE(file.CommitRevertibly()) << file.Error();
-    file.Revert();
-  }
-  EXPECT_EQ(Files(), std::vector<std::string>{});
-}
-
-TEST_P(PendingOutput, RevertibleCommitNotRevertedKeepsNoCopy) {
-  WriteBytes(FinalPath(), "old");
-  {
-    PendingOutputFile file(FinalPath());
-    WriteAndFinish(file, "new");
-    ASSERT_TRUE(file.CommitRevertibly()) << file.Error();
+    WriteBytes(FinalPath(), "theirs");
+    ASSERT_TRUE(file.Commit()) << file.Error();
   }
   EXPECT_EQ(ReadBytes(FinalPath()), "new");
   EXPECT_EQ(Files(), std::vector<std::string>{kFinalName});
 }
 
-// Another process may create the final name after this one found it free
-// (a file without a name is then linked where the name is free); the commit
-// replaces that file all the same, and Revert brings it back.
-TEST_P(PendingOutput, FinalNameTakenAfterTheFinishIsReplacedAndRestoredOnRevert) {
-  {
-    PendingOutputFile file(FinalPath());
-    WriteAndFinish(file, "new");
-    WriteBytes(FinalPath(), "theirs");
-    ASSERT_TRUE(file.CommitRevertibly()) << file.Error();
-    EXPECT_EQ(ReadBytes(FinalPath()), "new");
-    file.Revert();
-  }
-  EXPECT_EQ(ReadBytes(FinalPath()), "theirs");
-  EXPECT_EQ(Files(), std::vector<std::string>{kFinalName});
+// A run that settles what dead runs left removes the temporary files it can
+// lock: a live writer's must stay locked until it is named.
+TEST_P(PendingOutput, NamedFileIsLockedAgainstOtherProcessesWhileWritten) {
+  if (!GetParam().named) GTEST_SKIP() << "a file without a name cannot be found";
+  PendingOutputFile file(FinalPath());
+  WriteAndFinish(file, "new");
+  ASSERT_EQ(Files().size(), 1u);
+  EXPECT_FALSE(AnotherProcessCouldLock(folder_->Path() / Files()[0]));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, PendingOutput,

@@ -1,0 +1,70 @@
+#include "cli/unverified_replacements.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "cli/standard_streams.h"
+#include "engine/common/directory_text.h"
+#include "engine/common/folder_lock.h"
+
+namespace globetile::cli {
+
+namespace {
+
+// The folder as commits name it, so that the same lock serves.
+std::string FolderText(const std::string& destinationDirectory) {
+  return FolderOf(PathInDirectory(destinationDirectory, "x"));
+}
+
+}  // namespace
+
+UnverifiedReplacements::UnverifiedReplacements(const std::string& destinationDirectory,
+                                               const ExpandedInputs& inputs)
+    : folder_(FolderText(destinationDirectory)), kept_(folder_) {
+  for (const Globe10Input& file : inputs.globeFiles) checked_.push_back(file.name.compressed);
+}
+
+KeptFolder* UnverifiedReplacements::KeptFolderFor(std::size_t fileIndex) {
+  return checked_[fileIndex] ? &kept_ : nullptr;
+}
+
+void UnverifiedReplacements::Record(std::size_t jobIndex, KeptGroup replaced) {
+  if (replaced.IsEmpty()) return;
+  const std::lock_guard guard(mutex_);
+  records_.emplace_back(jobIndex, std::move(replaced));
+}
+
+UnverifiedReplacements::Settled UnverifiedReplacements::Settle(const SquareFeed& feed,
+                                                               const std::vector<TileJob>& jobs,
+                                                               const std::string& what) {
+  Settled settled;
+  settled.putBack.assign(checked_.size(), 0);
+  if (records_.empty()) return settled;
+  std::sort(records_.begin(), records_.end(),
+            [](const auto& left, const auto& right) { return left.first < right.first; });
+  const FolderLock lock(folder_);
+  for (const auto& [jobIndex, replaced] : records_) {
+    const TileJob& job = jobs[jobIndex];
+    const SquareFeed::FileCheck& check = feed.CheckOf(job.origin->fileIndex);
+    if (check.readWhole) {
+      kept_.LetGo(replaced);
+      continue;
+    }
+    if (std::string failure = kept_.PutBack(replaced); !failure.empty()) {
+      PrintLine(stderr, job.label, failure);
+      continue;
+    }
+    ++settled.putBack[job.origin->fileIndex];
+    if (check.failure.empty()) {
+      ++settled.putBackUnread;
+    } else {
+      PrintLine(
+          stderr, job.label,
+          "the earlier " + what + " is back in place of the one written from the damaged file");
+    }
+  }
+  records_.clear();
+  return settled;
+}
+
+}  // namespace globetile::cli

@@ -1,0 +1,102 @@
+// Runs killed with SIGKILL in the middle of a batch that replaces older
+// pairs, at whatever instant the kill lands: once the next run into the
+// folder has settled what the dead one left, every pair is the old one or
+// the new one, whole, and no file of ours is left.
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/mif/output_names.h"
+#include "tool_fixture.h"
+
+namespace globetile::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kTileCount = 40;
+constexpr int kTrials = 6;
+
+struct Pair {
+  std::string mif;
+  std::string mid;
+  bool operator==(const Pair&) const = default;
+};
+
+class KilledRuns : public ToolFixture {
+ protected:
+  void SetUp() override {
+    for (int longitude = 100; longitude < 100 + kTileCount; ++longitude) {
+      std::string& name = tileNames_.emplace_back("E");
+      name += std::to_string(longitude);
+      name += "N85.AVG";
+      Tile(name);
+    }
+  }
+
+  RunningProgram Start(const fs::path& folder) const {
+    return RunningProgram(ConvertToolPath(),
+                          {"-j", "8", "-q", "-o", folder.string(), source_.Text()}, source_.Path());
+  }
+
+  std::map<std::string, Pair> PairsIn(const fs::path& folder) const {
+    std::map<std::string, Pair> pairs;
+    for (const std::string& tileName : tileNames_) {
+      const OutputNames names = DeriveOutputNames(tileName);
+      pairs[tileName] = {ReadBytes(folder / names.mifFileName),
+                         ReadBytes(folder / names.midFileName)};
+    }
+    return pairs;
+  }
+
+  std::vector<std::string> tileNames_;
+};
+
+TEST_F(KilledRuns, EveryPairIsOldOrNewOnceTheNextRunHasSettledTheFolder) {
+  std::map<std::string, Pair> converted;
+  {
+    const TemporaryFolder alone;
+    ASSERT_EQ(Start(alone.Path()).Wait().exitStatus, 0);
+    converted = PairsIn(alone.Path());
+  }
+  const Pair old{"old geometry", "old attributes"};
+  // Another tile, in the same folder, for the run after the kill.
+  const fs::path later = Tile("E100N80.AVG");
+  fs::rename(later, destination_.Path() / later.filename());
+  int replacedPairs = 0;
+  int oldPairs = 0;
+  for (int trial = 0; trial < kTrials; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    const TemporaryFolder folder;
+    for (const std::string& tileName : tileNames_) PlaceOldPair(folder.Path(), tileName);
+    {
+      RunningProgram run = Start(folder.Path());
+      run.WaitForOutput();
+      std::this_thread::sleep_for(std::chrono::milliseconds(trial * 2));
+      run.SendSignal(SIGKILL);
+      run.Wait();
+    }
+    const ProgramRun next =
+        Run({"-q", "-o", folder.Text(), (destination_.Path() / later.filename()).string()});
+    ASSERT_EQ(next.exitStatus, 0) << next.standardError;
+
+    for (const auto& [tileName, pair] : PairsIn(folder.Path())) {
+      ASSERT_TRUE(pair == old || pair == converted.at(tileName))
+          << tileName << ": a pair of two runs, or of no run";
+      replacedPairs += pair == old ? 0 : 1;
+      oldPairs += pair == old ? 1 : 0;
+    }
+    std::vector<std::string> tileNames = tileNames_;
+    tileNames.push_back("E100N80.AVG");
+    EXPECT_EQ(FileNamesIn(folder.Path()), PairFileNames(tileNames)) << "a file of ours is left";
+  }
+  EXPECT_GT(replacedPairs, 0) << "no kill came after a commit";
+  EXPECT_GT(oldPairs, 0) << "no kill came before the end of the batch";
+}
+
+}  // namespace
+}  // namespace globetile::testing
