@@ -1,98 +1,73 @@
 // Arbitrary tile contents and lengths, of every kind and band, fused or not,
-// with or without the sea-level option: the pass must neither crash nor meet
-// undefined behaviour, must never use a byte past the grid, and must write a
-// pair that agrees with itself, with its report and with the tile.
+// with or without the sea-level option, converted into memory: the pass must
+// neither crash nor meet undefined behaviour, must never read a byte past the
+// grid, and must write, byte for byte, the pair that the reference texts give
+// for the objects the tile holds. Committing real files is left to
+// conversion_files_fuzzer, so that this one runs through whole tiles fast.
+#include <algorithm>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "engine/mif/output_names.h"
-#include "engine/pass/conversion_pass.h"
+#include "engine/common/text_output.h"
+#include "engine/pass/pair_text.h"
 #include "engine/tile/data_kind.h"
-#include "expected_values.h"
+#include "engine/tile/tile_reader.h"
+#include "exact_pair_check.h"
+#include "expected_objects.h"
 #include "fuzz_case.h"
 #include "fuzz_check.h"
-#include "output_pair_check.h"
+#include "memory_tile.h"
 #include "read_counter.h"
-#include "scratch_folder.h"
+#include "reference_text.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace globetile;
 using fuzz::Require;
 
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  Require(static_cast<bool>(file.flush()), "the tile can be written");
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  Require(file.is_open(), "a written output file exists");
-  std::string bytes(fs::file_size(path), '\0');
-  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return bytes;
-}
-
-void CheckReport(const ConversionReport& report, const std::vector<std::string>& statusCalls,
-                 const fuzz::FuzzCase& fuzzCase, std::size_t objectCount) {
-  Require(report.completed && report.failure.empty(), "the conversion completes");
-  Require(report.valueCount == fuzzCase.grid.valueCount, "the grid's value count is reported");
-  Require(report.objectCount == static_cast<int>(objectCount), "the object count is reported");
-  Require(report.completionMessage == CompletionMessage(report.valueCount, report.objectCount),
-          "the completion message states the counts");
-  Require(statusCalls ==
-              std::vector<std::string>{std::string(kProcessingUnderWay), report.completionMessage},
-          "the status hook hears both texts");
+// What the reader says of the file once the whole grid was read.
+void CheckReader(const TileReader& reader, const fuzz::FuzzCase& fuzzCase) {
   const auto byteSize = static_cast<std::size_t>(fuzzCase.grid.byteSize);
   const std::size_t fileSize = fuzzCase.tileBytes.size();
-  if (fileSize < byteSize) {
-    Require(report.warning.starts_with("Warning: the tile file holds only "), "short file warned");
-  } else if (fileSize > byteSize) {
-    Require(report.warning.starts_with("Warning: the tile file is longer"), "long file warned");
-  } else {
-    Require(report.warning.empty(), "a tile of the right size gets no warning");
-  }
+  Require(reader.Failure().empty(), "a tile in memory reads without failure");
+  Require(reader.ValuesHeld() == static_cast<int>(std::min(fileSize, byteSize) / 2),
+          "the reader counts the values the file holds, up to the grid's");
+  Require(reader.IsLongerThanExpected() == (fileSize > byteSize),
+          "the reader tells a file longer than its grid");
 }
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::FormEveryReferenceText();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < fuzz::kChoiceBytes) return 0;
-  fuzz::FuzzCase fuzzCase = fuzz::DecodeFuzzCase(data, size);
-  ConversionSettings& settings = fuzzCase.settings;
-  const fs::path& folder = fuzz::ScratchFolder();
-  settings.sourceDirectory = folder.string();
-  settings.destinationDirectory = folder.string();
-  const fs::path tilePath = folder / settings.tileFileName;
-  WriteFile(tilePath, fuzzCase.tileBytes);
+  const fuzz::FuzzCase fuzzCase = fuzz::DecodeFuzzCase(data, size);
+  const ConversionSettings& settings = fuzzCase.settings;
+  // Kept from one input to the next, so that their memory serves them all.
+  static fuzz::MemoryTile tile;
+  static TextOutput mif;
+  static TextOutput mid;
+  static std::vector<fuzz::ExpectedObject> objects;
+  tile.Hold(fuzzCase.tileBytes);
+  mif.Clear();
+  mid.Clear();
 
-  const OutputNames names = DeriveOutputNames(settings.tileFileName);
-  std::vector<std::string> statusCalls;
   const fuzz::ReadCounter readCounter;
-  const ConversionReport report =
-      ConversionPass(settings, names.mifFileName, names.midFileName,
-                     [&](const std::string& status) { statusCalls.push_back(status); });
-  if (const auto bytesRead = readCounter.BytesSinceStart()) {
-    Require(*bytesRead <= static_cast<std::uint64_t>(fuzzCase.grid.byteSize),
-            "the pass reads no more than byteSize bytes of the tile");
-  }
+  TileReader reader(tile.Path(), fuzzCase.grid.byteSize);
+  Require(reader.IsOpen(), "a tile in memory opens");
+  const int objectCount = WritePairText(reader, settings, mif.Buffer(), mid.Buffer());
+  fuzz::RequireReadAtMost(readCounter, fuzzCase.grid.byteSize);
+  CheckReader(reader, fuzzCase);
 
   const bool fused = settings.fuseEqualCells == 1 && !IsNodeKind(settings.dataKind);
-  const std::vector<std::int16_t> expected = fuzz::ExpectedValues(
-      fuzzCase.grid, fuzzCase.tileBytes, fused, settings.aboveSeaLevelOnly == 1);
-  CheckReport(report, statusCalls, fuzzCase, expected.size());
-  Require(std::distance(fs::directory_iterator(folder), fs::directory_iterator()) == 3,
-          "only the tile and its pair are left in the folder");
-  fuzz::CheckOutputPair(ReadFile(folder / names.mifFileName), ReadFile(folder / names.midFileName),
-                        settings, expected);
-
-  fs::remove(tilePath);
-  fs::remove(folder / names.mifFileName);
-  fs::remove(folder / names.midFileName);
+  fuzz::FindExpectedObjects(fuzzCase.grid, fuzzCase.tileBytes, fused,
+                            settings.aboveSeaLevelOnly == 1, objects);
+  Require(objectCount == static_cast<int>(objects.size()), "the object count is the tile's");
+  fuzz::CheckExactPair(mif.Text(), mid.Text(), settings, objects);
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "fuzz_case.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string_view>
@@ -83,11 +84,13 @@ std::string TileFileName(const Choices& choices) {
   return name;
 }
 
-// `pattern` repeated to `length` bytes (zeros when it is empty).
+// `pattern` repeated to `length` bytes (zeros when it is empty), doubled
+// copy by copy rather than byte by byte.
 std::string Repeated(std::string_view pattern, std::size_t length) {
-  std::string bytes(length, '\0');
-  if (pattern.empty()) return bytes;
-  for (std::size_t i = 0; i < length; ++i) bytes[i] = pattern[i % pattern.size()];
+  if (pattern.empty()) return std::string(length, '\0');
+  std::string bytes(pattern.substr(0, length));
+  while (bytes.size() < length)
+    bytes.append(bytes, 0, std::min(bytes.size(), length - bytes.size()));
   return bytes;
 }
 

@@ -6,11 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "engine/mif/cell_colour.h"
-#include "engine/mif/number_text.h"
 #include "engine/pass/settings_grid.h"
 #include "engine/tile/data_kind.h"
 #include "fuzz_check.h"
+#include "reference_text.h"
 
 namespace globetile::fuzz {
 
@@ -32,18 +31,14 @@ std::vector<std::string_view> CrLfLines(std::string_view text) {
   return lines;
 }
 
-std::string_view ColumnLine(std::string_view kind) {
-  if (kind == kAverageKind) return "   Aver_alt  integer";
-  if (kind == kMinimumKind) return "   Alt_mini  integer";
-  if (kind == kMaximumKind) return "   Alt_maxi  integer";
-  return "   Discrete  integer";
+// The text from line `first` to line `last`, both from CrLfLines, with their
+// CR LF.
+std::string_view WithLineEnds(std::string_view first, std::string_view last) {
+  return {first.data(), static_cast<std::size_t>(last.data() + last.size() + 2 - first.data())};
 }
 
 void CheckHeader(const std::vector<std::string_view>& lines, std::string_view kind) {
-  const std::array<std::string_view, 7> header = {
-      "version 3", "delimiter \",\" ", "Coordsys earth projection 1,104",
-      "columns 1", ColumnLine(kind),   "Data",
-      " "};
+  const std::array<std::string_view, 7> header = MifHeaderLines(kind);
   Require(lines.size() >= header.size(), "the .mif file holds the seven header lines");
   for (std::size_t i = 0; i < header.size(); ++i) Require(lines[i] == header[i], "header line");
 }
@@ -83,97 +78,73 @@ std::vector<std::string_view> NumbersAfter(std::string_view line, std::string_vi
   return numbers;
 }
 
-// The index of each line's text, west to east and north to south, from the
-// design's formulas written out here apart from the engine's: cell edges
-// afresh from their index, node positions summed step by step.
-struct LineTexts {
-  std::map<std::string, int, std::less<>> longitudes;
-  std::map<std::string, int, std::less<>> latitudes;
+// The index of each of the grid's lines by its reference text.
+using LineIndex = std::map<std::string, int, std::less<>>;
 
-  static int IndexOf(const std::map<std::string, int, std::less<>>& lines, std::string_view text) {
-    const auto found = lines.find(text);
-    Require(found != lines.end(), "a coordinate is one of the tile's lines, as the formulas give");
-    return found->second;
-  }
+struct GridLineIndex {
+  LineIndex longitudes;
+  LineIndex latitudes;
 };
 
-LineTexts CellEdgeTexts(const ConversionSettings& settings, const TileGrid& grid) {
-  LineTexts texts;
-  texts.longitudes[NumberText(settings.tileLongitude)] = 0;
-  for (int c = 1; c <= grid.columnsPerRow; ++c) {
-    texts.longitudes[NumberText(settings.tileLongitude +
-                                static_cast<double>(c) / grid.columnsPerRow)] = c;
-  }
-  for (int r = 0; r <= grid.rowCount; ++r) {
-    texts.latitudes[NumberText((settings.tileLatitude + 1) - static_cast<double>(r) / 120)] = r;
-  }
-  return texts;
+LineIndex IndexOfTexts(const std::vector<std::string>& texts) {
+  LineIndex index;
+  for (std::size_t i = 0; i < texts.size(); ++i) index[texts[i]] = static_cast<int>(i);
+  return index;
 }
 
-LineTexts NodeTexts(const ConversionSettings& settings, const TileGrid& grid) {
-  LineTexts texts;
-  double x = settings.tileLongitude;
-  for (int c = 0; c < grid.columnsPerRow; ++c, x += 1.0 / (grid.columnsPerRow - 1)) {
-    texts.longitudes[NumberText(x)] = c;
-  }
-  double y = settings.tileLatitude + 1;
-  for (int r = 0; r < grid.rowCount; ++r, y -= 1.0 / 120) texts.latitudes[NumberText(y)] = r;
-  return texts;
+int IndexOf(const LineIndex& lines, std::string_view text) {
+  const auto found = lines.find(text);
+  Require(found != lines.end(), "a coordinate is one of the tile's lines, as the formulas give");
+  return found->second;
 }
 
-void CheckRectangle(std::string_view line, const LineTexts& lines) {
+void CheckRectangle(std::string_view line, const GridLineIndex& lines,
+                    const ExpectedObject& object) {
   const std::vector<std::string_view> edges = NumbersAfter(line, "RECT ", 4);
-  const int west = LineTexts::IndexOf(lines.longitudes, edges[0]);
-  const int north = LineTexts::IndexOf(lines.latitudes, edges[1]);
-  const int east = LineTexts::IndexOf(lines.longitudes, edges[2]);
-  const int south = LineTexts::IndexOf(lines.latitudes, edges[3]);
-  Require(west < east, "a rectangle runs west to east");
-  Require(south == north + 1, "a rectangle is one row high, north to south");
+  Require(IndexOf(lines.longitudes, edges[0]) == object.firstColumn &&
+              IndexOf(lines.latitudes, edges[1]) == object.row &&
+              IndexOf(lines.longitudes, edges[2]) == object.endColumn &&
+              IndexOf(lines.latitudes, edges[3]) == object.row + 1,
+          "a rectangle lies on its cells' edges");
 }
 
-void CheckPoint(std::string_view line, const LineTexts& lines) {
+void CheckPoint(std::string_view line, const GridLineIndex& lines, const ExpectedObject& object) {
   const std::vector<std::string_view> position = NumbersAfter(line, "POINT ", 2);
-  LineTexts::IndexOf(lines.longitudes, position[0]);
-  LineTexts::IndexOf(lines.latitudes, position[1]);
-}
-
-std::string BrushLine(std::int16_t value) {
-  const std::string colour = NumberText(CellColour(value));
-  return "   BRUSH(2," + colour + "," + colour + ")";
-}
-
-std::string SymbolLine(std::int16_t value) {
-  return "   SYMBOL(49," + NumberText(CellColour(value)) + ",8)";
+  Require(IndexOf(lines.longitudes, position[0]) == object.firstColumn &&
+              IndexOf(lines.latitudes, position[1]) == object.row,
+          "a point lies at its node");
 }
 
 void CheckObjects(const std::vector<std::string_view>& lines, const ConversionSettings& settings,
-                  const std::vector<std::int16_t>& expectedValues) {
+                  const std::vector<ExpectedObject>& expectedObjects) {
   const bool nodes = IsNodeKind(settings.dataKind);
-  const TileGrid grid = TileGridOf(settings);
-  const LineTexts gridLines = nodes ? NodeTexts(settings, grid) : CellEdgeTexts(settings, grid);
+  const GridLineTexts texts = ReferenceGridLineTexts(settings, TileGridOf(settings));
+  const GridLineIndex gridLines{IndexOfTexts(texts.longitudes), IndexOfTexts(texts.latitudes)};
   const std::size_t blockLines = nodes ? 2 : 3;
   const std::size_t objectLines = lines.size() - 7;
   Require(objectLines % blockLines == 0, "the .mif file holds whole object blocks");
-  Require(objectLines / blockLines == expectedValues.size(), "one block per expected object");
-  for (std::size_t object = 0; object < expectedValues.size(); ++object) {
-    const std::size_t first = 7 + object * blockLines;
-    const std::int16_t value = expectedValues[object];
+  Require(objectLines / blockLines == expectedObjects.size(), "one block per expected object");
+  for (std::size_t i = 0; i < expectedObjects.size(); ++i) {
+    const std::size_t first = 7 + i * blockLines;
+    const ExpectedObject& object = expectedObjects[i];
     if (nodes) {
-      CheckPoint(lines[first], gridLines);
-      Require(lines[first + 1] == SymbolLine(value), "a point carries its value's colour");
+      CheckPoint(lines[first], gridLines, object);
+      Require(WithLineEnds(lines[first + 1], lines[first + 1]) == NodeStyleLines(object.value),
+              "a point carries its value's colour");
     } else {
-      CheckRectangle(lines[first], gridLines);
-      Require(lines[first + 1] == "   PEN(0,1,0)", "a rectangle has the fixed pen");
-      Require(lines[first + 2] == BrushLine(value), "a rectangle carries its value's colour");
+      CheckRectangle(lines[first], gridLines, object);
+      Require(WithLineEnds(lines[first + 1], lines[first + 2]) == CellStyleLines(object.value),
+              "a rectangle has the fixed pen and its value's colour");
     }
   }
 }
 
 void CheckAttributes(const std::vector<std::string_view>& lines,
-                     const std::vector<std::int16_t>& expectedValues) {
-  Require(lines.size() == expectedValues.size(), "one .mid line per object");
+                     const std::vector<ExpectedObject>& expectedObjects) {
+  Require(lines.size() == expectedObjects.size(), "one .mid line per object");
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    Require(lines[i] == NumberText(expectedValues[i]) + " ", "a .mid line holds the tile's value");
+    Require(WithLineEnds(lines[i], lines[i]) == AttributeLine(expectedObjects[i].value),
+            "a .mid line holds the tile's value");
   }
 }
 
@@ -181,11 +152,11 @@ void CheckAttributes(const std::vector<std::string_view>& lines,
 
 void CheckOutputPair(const std::string& mif, const std::string& mid,
                      const ConversionSettings& settings,
-                     const std::vector<std::int16_t>& expectedValues) {
+                     const std::vector<ExpectedObject>& expectedObjects) {
   const std::vector<std::string_view> mifLines = CrLfLines(mif);
   CheckHeader(mifLines, settings.dataKind);
-  CheckObjects(mifLines, settings, expectedValues);
-  CheckAttributes(CrLfLines(mid), expectedValues);
+  CheckObjects(mifLines, settings, expectedObjects);
+  CheckAttributes(CrLfLines(mid), expectedObjects);
 }
 
 }  // namespace globetile::fuzz

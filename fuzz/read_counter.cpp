@@ -6,6 +6,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "fuzz_check.h"
+
 namespace globetile::fuzz {
 
 ReadCounter::ReadCounter() : start_(TakeSample()) {}
@@ -35,6 +37,13 @@ std::optional<std::uint64_t> ReadCounter::BytesSinceStart() const {
   const std::optional<Sample> now = TakeSample();
   if (!start_ || !now) return std::nullopt;
   return now->bytesReadBefore - start_->bytesReadBefore - start_->lengthRead;
+}
+
+void RequireReadAtMost(const ReadCounter& counter, int byteSize) {
+  if (const auto bytesRead = counter.BytesSinceStart()) {
+    Require(*bytesRead <= static_cast<std::uint64_t>(byteSize),
+            "the pass reads no more than byteSize bytes of the tile");
+  }
 }
 
 }  // namespace globetile::fuzz

@@ -26,4 +26,8 @@ class ReadCounter {
   std::optional<Sample> start_;
 };
 
+// Aborts when `counter` saw more than `byteSize` bytes read: a tile's reader
+// must take no byte past its grid.
+void RequireReadAtMost(const ReadCounter& counter, int byteSize);
+
 }  // namespace globetile::fuzz

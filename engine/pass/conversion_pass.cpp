@@ -4,9 +4,8 @@
 #include "engine/common/folder_lock.h"
 #include "engine/common/pair_commit.h"
 #include "engine/common/pending_output_file.h"
-#include "engine/mif/mif_writer.h"
 #include "engine/mif/number_text.h"
-#include "engine/pass/grid_conversion.h"
+#include "engine/pass/pair_text.h"
 #include "engine/pass/settings_grid.h"
 #include "engine/tile/tile_reader.h"
 
@@ -88,12 +87,8 @@ ConversionReport ConvertToPair(GridValueSource& source, const ConversionSettings
   PendingOutputFile mid(midPath);
   if (!mid.IsOpen()) return Failure(mid.Error());
 
-  MifMidWriter writer(mif.Output(), mid.Output());
-  writer.WriteMifHeader(settings.dataKind);
-  const TileGrid grid = TileGridOf(settings);
   if (statusHook) statusHook(std::string(kProcessingUnderWay));
-
-  const int objectCount = ConvertGrid(source, grid, settings, writer);
+  const int objectCount = WritePairText(source, settings, mif.Output(), mid.Output());
   if (std::string failure = source.Failure(); !failure.empty()) return Failure(std::move(failure));
   KeptGroup replaced;
   if (ConversionReport failed = FinishAndCommit(mif, mid, kept, replaced);
@@ -101,6 +96,7 @@ ConversionReport ConvertToPair(GridValueSource& source, const ConversionSettings
     return failed;
   }
 
+  const TileGrid grid = TileGridOf(settings);
   ConversionReport report;
   report.replaced = std::move(replaced);
   report.completed = true;

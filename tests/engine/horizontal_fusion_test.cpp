@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "engine/common/text_output.h"
 #include "engine/mif/mif_writer.h"
 #include "engine/tile/grid_geometry.h"
-#include "text_output.h"
 
 namespace globetile {
 namespace {
@@ -33,8 +33,8 @@ class FusionRow : public ::testing::Test {
     CloseRun(state);
   }
 
-  testing::TextOutput mif;
-  testing::TextOutput mid;
+  TextOutput mif;
+  TextOutput mid;
   MifMidWriter writer{mif.Buffer(), mid.Buffer()};
   CellLoopState state{writer};
 };

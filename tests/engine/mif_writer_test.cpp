@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/common/text_output.h"
 #include "engine/mif/cell_colour.h"
 #include "engine/mif/number_text.h"
 #include "engine/mif/output_names.h"
 #include "engine/tile/data_kind.h"
 #include "engine/tile/grid_geometry.h"
 #include "pass_fixture.h"
-#include "text_output.h"
 
 namespace globetile {
 namespace {
@@ -46,8 +46,8 @@ class MifMidWriterTest : public ::testing::Test {
   std::string Mif() { return mif.Text(); }
   std::string Mid() { return mid.Text(); }
 
-  testing::TextOutput mif;
-  testing::TextOutput mid;
+  TextOutput mif;
+  TextOutput mid;
   MifMidWriter writer{mif.Buffer(), mid.Buffer()};
 };
 
@@ -59,8 +59,8 @@ TEST_F(MifMidWriterTest, HeaderDiffersByKindOnlyInItsColumnLine) {
       {".SW", "   Discrete  integer"},
   };
   for (const auto& [kind, columnLine] : cases) {
-    testing::TextOutput header;
-    testing::TextOutput attributes;
+    TextOutput header;
+    TextOutput attributes;
     MifMidWriter(header.Buffer(), attributes.Buffer()).WriteMifHeader(kind);
     EXPECT_EQ(header.Text(), HeaderWithColumn(columnLine)) << kind;
     EXPECT_EQ(attributes.Text(), "") << kind;

@@ -5,10 +5,11 @@
 
 #include "engine/common/output_buffer.h"
 
-namespace globetile::testing {
+namespace globetile {
 
-// What an OutputBuffer hands over, gathered in memory, for tests of what is
-// written.
+// What an OutputBuffer hands over, kept in memory: the bytes of a file for
+// whoever wants them as text rather than on disk, such as the tests and the
+// fuzzer.
 class TextOutput : public ByteDestination {
  public:
   OutputBuffer& Buffer() { return buffer_; }
@@ -17,6 +18,12 @@ class TextOutput : public ByteDestination {
   const std::string& Text() {
     buffer_.Flush();
     return text_;
+  }
+
+  // Forgets what was written, keeping the memory it took for the next text.
+  void Clear() {
+    buffer_.Flush();
+    text_.clear();
   }
 
   int Write(std::span<const char> bytes) override {
@@ -29,4 +36,4 @@ class TextOutput : public ByteDestination {
   OutputBuffer buffer_{*this};
 };
 
-}  // namespace globetile::testing
+}  // namespace globetile
