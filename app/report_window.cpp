@@ -2,6 +2,8 @@
 
 #include "engine/mif/output_names.h"
 #include "engine/pass/conversion_pass.h"
+#include "platform/button_keys.h"
+#include "window_kit/keyboard_focus.h"
 #include "window_kit/layout_fonts.h"
 #include "window_kit/named_control.h"
 
@@ -47,6 +49,7 @@ ReportWindow::ReportWindow(WindowFlow& flow) : FlowWindow(flow, WindowId::Report
   cancelButton_ =
       &AddButton(*this, "Command5", QStringLiteral("CANCEL SELECTION"), {3360, 1560, 2412, 372},
                  QFont(), [this] { HandOverTo(WindowId::Main); });
+  MakeCancelButton(*cancelButton_);
   statusLabel_ = AddCentredLabel(this, "Label2", {360, 2280, 5652, 852});
   newFileButton_ =
       &AddButton(*this, "Command1", QStringLiteral("NEW FILE   SAME OPTIONS"),
@@ -80,6 +83,7 @@ void ReportWindow::ShowStage(Stage stage) {
   exitButton_->setVisible(done);
   proceedButton_->setVisible(ready);
   cancelButton_->setVisible(ready);
+  KeepFocusOnShownControls(*this);
 }
 
 void ReportWindow::ShowStatus(const QString& status) {
@@ -102,8 +106,11 @@ void ReportWindow::OnProceed() {
       mifFileName_, midFileName_, [this](const std::string& status) { OnStatus(status); });
   if (!report.completed) {
     // A file error ends the conversion, not the program: the user may pick
-    // another folder or file from the buttons of the Done state.
+    // another folder or file from the buttons of the Done state. One that
+    // came before the first status leaves the window in Ready, whose buttons
+    // go first, as for the running conversion.
     const QString failure = QString::fromStdString(report.failure);
+    if (stage_ == Stage::Ready) ShowStage(Stage::Running);
     ShowStatus(failure);
     Flow().Messages().Show(this, failure);
     ShowStage(Stage::Done);

@@ -1,6 +1,7 @@
 #include "selection/destination_window.h"
 
 #include "engine/common/directory_text.h"
+#include "platform/button_keys.h"
 #include "platform/directory_path.h"
 #include "platform/drive_change.h"
 #include "window_kit/layout_fonts.h"
@@ -41,6 +42,7 @@ DestinationWindow::DestinationWindow(WindowFlow& flow) : FlowWindow(flow, Window
                              {480, 4800, 2412, 612}, QFont(), [this] { OnDlgButtonClick(0); });
   dlgbutton_[1] = &AddButton(*this, "dlgbutton(1)", QStringLiteral("CANCEL SELECTION"),
                              {3480, 4800, 2412, 612}, QFont(), [this] { OnDlgButtonClick(1); });
+  MakeCancelButton(*dlgbutton_[1]);
 
   setTabOrder(driveList_, dlgbutton_[0]);
   setTabOrder(dlgbutton_[0], dlgbutton_[1]);

@@ -1,7 +1,7 @@
 #include "selection/source_file_window.h"
 
 #include "engine/common/directory_text.h"
-#include "platform/default_button.h"
+#include "platform/button_keys.h"
 #include "platform/directory_path.h"
 #include "platform/drive_change.h"
 #include "selection/tile_name_rules.h"

@@ -4,6 +4,7 @@
 #include <QPalette>
 #include <QPushButton>
 
+#include "platform/button_keys.h"
 #include "window_kit/named_control.h"
 #include "window_kit/twips_layout.h"
 #include "window_kit/window_flow.h"
@@ -74,8 +75,11 @@ QPushButton& AddButton(QWidget& window, const char* name, const QString& caption
 }
 
 QPushButton& AddContinueButton(FlowWindow& window, WindowFlow& flow, const TwipsRect& rect) {
-  return AddButton(window, "Command1", QStringLiteral("CONTINUE"), rect, QFont(),
-                   [&flow, id = window.Id()] { flow.DiscardWindow(id); });
+  QPushButton& button = AddButton(window, "Command1", QStringLiteral("CONTINUE"), rect, QFont(),
+                                  [&flow, id = window.Id()] { flow.DiscardWindow(id); });
+  // The window's one button only closes it, as Esc closes a message.
+  MakeCancelButton(button);
+  return button;
 }
 
 }  // namespace globetile

@@ -60,7 +60,8 @@ QLabel& AddColouredRectangle(QWidget& window, const char* name, const TwipsRect&
 QPushButton& AddButton(QWidget& window, const char* name, const QString& caption,
                        const TwipsRect& rect, const QFont& font, std::function<void()> onClick);
 
-// The CONTINUE button that closes an information window, and nothing else.
+// The CONTINUE button that closes an information window, and nothing else;
+// Esc presses it.
 QPushButton& AddContinueButton(FlowWindow& window, WindowFlow& flow, const TwipsRect& rect);
 
 }  // namespace globetile

@@ -1,7 +1,9 @@
 #include "window_kit/window_flow.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 
+#include "platform/button_keys.h"
 #include "window_kit/layout_fonts.h"
 
 namespace globetile {
@@ -28,6 +30,12 @@ void FlowWindow::closeEvent(QCloseEvent* event) {
   }
   event->accept();
   flow_.DiscardWindow(id_);
+}
+
+void FlowWindow::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && PressFocusedButton(*this)) return;
+  QWidget::keyPressEvent(event);
 }
 
 WindowFlow::WindowFlow(ConversionSettings& settings, WindowFactory createWindow,

@@ -50,6 +50,10 @@ class FlowWindow : public QWidget {
   // other window's only closes it.
   void closeEvent(QCloseEvent* event) override;
 
+  // Enter that no control took presses the focused button, as on the
+  // platform the windows were drawn for.
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   WindowFlow& flow_;
   WindowId id_;

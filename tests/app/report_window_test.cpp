@@ -110,6 +110,36 @@ TEST_F(ReportWindowTest, MissingDestinationIsShownAndTheProgramGoesOn) {
   EXPECT_TRUE(Status().startsWith("Processing completed."));
 }
 
+// The destination is missing, so the pass fails before its first status call:
+// the message comes up over a window that no longer offers PROCEED.
+TEST_F(ReportWindowTest, FailureBeforeTheFirstStatusHidesTheReadyButtonsBeforeTheMessage) {
+  WriteFlatTile(tiles_, "E120N45.MAX", 1);
+  WalkToReport(tiles_, QStringLiteral("E120N45.MAX"), FolderText() + "/missing");
+  FlowWindow& report = OpenWindow(WindowId::Report);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&report));
+  const QColor background = report.palette().color(QPalette::Window);
+  const char* const readyButtons[] = {"Command4", "Command5"};
+  std::vector<QImage> drawnWhileShown;
+  std::vector<bool> shownWhileShown;
+  messages_->whileShown = [&] {
+    for (const char* name : readyButtons) {
+      const QPushButton& button = Button(WindowId::Report, name);
+      drawnWhileShown.push_back(DrawnOnScreen(report, button.geometry()));
+      shownWhileShown.push_back(button.isVisible());
+    }
+  };
+  Click(WindowId::Report, "Command4");
+
+  ASSERT_EQ(messages_->texts.size(), 1);
+  ASSERT_EQ(drawnWhileShown.size(), 2U);
+  for (std::size_t index = 0; index < 2; ++index) {
+    SCOPED_TRACE(readyButtons[index]);
+    EXPECT_FALSE(shownWhileShown[index]);
+    EXPECT_TRUE(HoldsOnly(drawnWhileShown[index], background));
+  }
+  EXPECT_TRUE(ButtonShown("Command1"));
+}
+
 TEST_F(ReportWindowTest, ShortTileIsWarnedAfterTheCompletionIsShown) {
   WriteTile(tiles_.toStdString() + "/E120N45.MAX", {5, 6, 7});
   WalkToReport(tiles_, QStringLiteral("E120N45.MAX"), FolderText());

@@ -102,6 +102,18 @@ void WindowTest::Click(WindowId id, const char* buttonName) const {
   QTest::mouseClick(&button, Qt::LeftButton);
 }
 
+void WindowTest::PressKey(WindowId id, Qt::Key key) const {
+  FlowWindow& window = OpenWindow(id);
+  window.activateWindow();
+  if (!QTest::qWaitForWindowActive(&window)) {
+    ADD_FAILURE() << window.windowTitle().toStdString() << " does not become active";
+    return;
+  }
+  QWidget* focused = window.focusWidget();
+  QTest::keyClick(focused ? focused : &window, key);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void WindowTest::OpenDirectoryEntry(WindowId id, const char* listName, const QString& path) const {
   auto& list = ControlOf<DirectoryList>(id, listName);
   for (int row = 0; row < list.count(); ++row) {

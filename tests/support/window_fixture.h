@@ -89,6 +89,9 @@ class WindowTest : public ::testing::Test {
   void Click(WindowId id, const char* buttonName) const;
   // Clicks, then lets the windows discarded by the click go.
   void Press(WindowId id, const char* buttonName) const;
+  // Types a key as a user would: into the focused control of the window,
+  // made active first, since shortcuts work only in the active window.
+  void PressKey(WindowId id, Qt::Key key) const;
   void OpenDirectoryEntry(WindowId id, const char* listName, const QString& path) const;
   void SelectFileEntry(const QString& name) const;
   void TypeDestination(const QString& text) const;
