@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QtMath>
 
 #include "platform/directory_path.h"
 
@@ -24,10 +28,54 @@ QString Caption(const QString& path) {
   return name.isEmpty() ? path : name;
 }
 
+constexpr int kDepthRole = Qt::UserRole + 1;
+
+// Draws each entry set in by its depth, two spaces' width a level, while its
+// text stays the bare name, so that typing a name's first letters finds it.
+class IndentedEntries : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyleOptionViewItem entry = option;
+    initStyleOption(&entry, index);
+    const QStyle* style = entry.widget ? entry.widget->style() : QApplication::style();
+    // The ground, selection and focus span the whole row, as for any list.
+    QStyleOptionViewItem row = entry;
+    row.text.clear();
+    style->drawControl(QStyle::CE_ItemViewItem, &row, painter, entry.widget);
+    // The name goes where it would stand behind the spaces, to the fraction
+    // of a pixel.
+    const qreal indent = Indent(entry, index);
+    entry.rect.setWidth(entry.rect.width() - qCeil(indent));
+    entry.state &= ~QStyle::State_HasFocus;
+    entry.backgroundBrush = Qt::NoBrush;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+      entry.palette.setBrush(group, QPalette::Highlight, Qt::transparent);
+    }
+    painter->save();
+    painter->translate(indent, 0);
+    style->drawControl(QStyle::CE_ItemViewItem, &entry, painter, entry.widget);
+    painter->restore();
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return QStyledItemDelegate::sizeHint(option, index) + QSize(qCeil(Indent(option, index)), 0);
+  }
+
+ private:
+  static qreal Indent(const QStyleOptionViewItem& option, const QModelIndex& index) {
+    const QString spaces(2 * index.data(kDepthRole).toInt(), QLatin1Char(' '));
+    return QFontMetricsF(option.font).horizontalAdvance(spaces);
+  }
+};
+
 }  // namespace
 
 DirectoryList::DirectoryList(const VolumeSource& volumes, QWidget* parent)
     : QListWidget(parent), volumes_(volumes) {
+  setItemDelegate(new IndentedEntries(this));
   SetPath(QDir::currentPath());
   connect(this, &QListWidget::itemActivated, this, &DirectoryList::OpenEntry);
 }
@@ -64,8 +112,9 @@ void DirectoryList::ShowEntries() {
 }
 
 void DirectoryList::AddEntry(const QString& path, const QString& caption, int depth) {
-  auto* item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + caption, this);
+  auto* item = new QListWidgetItem(caption, this);
   item->setData(kPathRole, path);
+  item->setData(kDepthRole, depth);
 }
 
 void DirectoryList::OpenEntry(const QListWidgetItem* item) {

@@ -1,7 +1,9 @@
 // The drive, directory and file lists that stand in for the platform's.
 #include <QApplication>
+#include <QImage>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <filesystem>
@@ -66,6 +68,46 @@ TEST_F(PlatformListsTest, DirectoryListShowsTheChainThenTheSubdirectories) {
   EXPECT_EQ(list.currentItem()->data(DirectoryList::kPathRole).toString(), tiles);
   EXPECT_EQ(list.item(list.count() - 2)->data(DirectoryList::kPathRole).toString(), tiles + "/A");
   EXPECT_EQ(list.item(list.count() - 1)->data(DirectoryList::kPathRole).toString(), tiles + "/b");
+}
+
+// The leftmost column of `image` in which a row differs from its ground.
+int FirstDrawnColumn(const QImage& image, int top, int bottom) {
+  const QColor ground = image.pixelColor(image.width() - 1, top);
+  for (int x = 0; x < image.width(); ++x) {
+    for (int y = top; y < bottom; ++y) {
+      if (image.pixelColor(x, y) != ground) return x;
+    }
+  }
+  return image.width();
+}
+
+TEST_F(PlatformListsTest, DirectoryListIndentsByDepthAndFindsEntriesByTheirNames) {
+  const QString tiles = MakeFolder("tiles");
+  for (const char* name : {"alpha", "gamma", "beta"}) MakeFolder(std::string("tiles/") + name);
+  DirectoryList list(volumes_, &parent_);
+  list.resize(400, 600);
+  list.SetPath(tiles);
+  const int present = list.currentRow();
+  ASSERT_EQ(list.item(present)->data(DirectoryList::kPathRole).toString(), tiles);
+  EXPECT_EQ(list.item(present)->text(), "tiles");
+
+  // Each level of the chain is set in further than the one above it, and the
+  // subdirectories further than the directory that holds them.
+  list.doItemsLayout();
+  const QImage drawn = list.viewport()->grab().toImage();
+  int previousStart = -1;
+  for (const int row : {0, present, present + 1}) {
+    SCOPED_TRACE(row);
+    const QRect rect = list.visualItemRect(list.item(row));
+    const int start = FirstDrawnColumn(drawn, rect.top(), rect.bottom());
+    EXPECT_GT(start, previousStart);
+    previousStart = start;
+  }
+
+  // Typing the first letters of a name moves to it.
+  list.setFocus();
+  QTest::keyClicks(&list, "ga");
+  EXPECT_EQ(list.currentItem()->data(DirectoryList::kPathRole).toString(), tiles + "/gamma");
 }
 
 TEST_F(PlatformListsTest, FileListHoldsTheFilesOnlyAndReportsSelections) {
