@@ -22,17 +22,35 @@ QLabel* AddCentredLabel(QWidget* window, const char* name, const TwipsRect& rect
   return label;
 }
 
-// A long path or error text is set smaller rather than cut off.
+// A long status or error text is set smaller rather than cut off.
 void ShowFitted(QLabel& label, const QString& text) {
   label.setFont(SansSerifFont(kLabelPoints));
   label.setText(text);
   FitWrappedLabel(label);
 }
 
-QString NamesText(const std::string& mifFileName, const std::string& midFileName,
-                  const std::string& destinationDirectory) {
+QString NamesTextBeforeTheFolder(const std::string& mifFileName, const std::string& midFileName) {
   return QString::fromStdString("The following files " + mifFileName + " & " + midFileName +
-                                " will be generated on  " + destinationDirectory);
+                                " will be generated on  ");
+}
+
+bool FitsWrapped(const QLabel& label) {
+  return label.heightForWidth(label.width()) <= label.height();
+}
+
+// The names text at the label's own size. A folder whose path would not fit
+// loses the middle of its path, as few characters of it as it takes, while
+// the output names stay whole; the tooltip then holds the whole path.
+void ShowNamesText(QLabel& label, const QString& beforeTheFolder, const QString& folder) {
+  label.setText(beforeTheFolder + folder);
+  label.setToolTip(QString());
+  if (FitsWrapped(label)) return;
+  label.setToolTip(folder);
+  for (qsizetype kept = folder.size() - 1; kept > 0; --kept) {
+    const qsizetype head = kept / 2;
+    label.setText(beforeTheFolder + folder.left(head) + QChar(0x2026) + folder.right(kept - head));
+    if (FitsWrapped(label)) return;
+  }
 }
 
 }  // namespace
@@ -70,7 +88,8 @@ void ReportWindow::RunOpeningLogic() {
   const OutputNames names = DeriveOutputNames(settings.tileFileName);
   mifFileName_ = names.mifFileName;
   midFileName_ = names.midFileName;
-  ShowFitted(*namesLabel_, NamesText(mifFileName_, midFileName_, settings.destinationDirectory));
+  ShowNamesText(*namesLabel_, NamesTextBeforeTheFolder(mifFileName_, midFileName_),
+                QString::fromStdString(settings.destinationDirectory));
   ShowStage(Stage::Ready);
 }
 
