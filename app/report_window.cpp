@@ -3,6 +3,7 @@
 #include "engine/mif/output_names.h"
 #include "engine/pass/conversion_pass.h"
 #include "platform/button_keys.h"
+#include "platform/path_text.h"
 #include "window_kit/keyboard_focus.h"
 #include "window_kit/layout_fonts.h"
 #include "window_kit/named_control.h"
@@ -89,7 +90,7 @@ void ReportWindow::RunOpeningLogic() {
   mifFileName_ = names.mifFileName;
   midFileName_ = names.midFileName;
   ShowNamesText(*namesLabel_, NamesTextBeforeTheFolder(mifFileName_, midFileName_),
-                QString::fromStdString(settings.destinationDirectory));
+                PathText(settings.destinationDirectory));
   ShowStage(Stage::Ready);
 }
 

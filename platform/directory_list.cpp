@@ -6,8 +6,11 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QtMath>
+#include <filesystem>
 
+#include "platform/directory_entries.h"
 #include "platform/directory_path.h"
+#include "platform/path_text.h"
 
 namespace globetile {
 
@@ -16,15 +19,16 @@ namespace {
 // The present directory and each of its parents, the root first.
 QStringList DirectoryChain(const QString& path) {
   QStringList chain;
-  QDir directory(path);
-  do {
-    chain.prepend(QDir::toNativeSeparators(directory.absolutePath()));
-  } while (directory.cdUp());
-  return chain;
+  std::filesystem::path directory = NativePath(path);
+  for (;;) {
+    chain.prepend(PathText(directory.native()));
+    if (directory == directory.parent_path()) return chain;
+    directory = directory.parent_path();
+  }
 }
 
 QString Caption(const QString& path) {
-  const QString name = QDir(path).dirName();
+  const QString name = PathText(std::filesystem::path(NativePath(path)).filename().native());
   return name.isEmpty() ? path : name;
 }
 
@@ -76,7 +80,7 @@ class IndentedEntries : public QStyledItemDelegate {
 DirectoryList::DirectoryList(const VolumeSource& volumes, QWidget* parent)
     : QListWidget(parent), volumes_(volumes) {
   setItemDelegate(new IndentedEntries(this));
-  SetPath(QDir::currentPath());
+  SetPath(CurrentDirectoryText());
   connect(this, &QListWidget::itemActivated, this, &DirectoryList::OpenEntry);
 }
 
@@ -102,11 +106,8 @@ void DirectoryList::ShowEntries() {
     AddEntry(chain.at(depth), Caption(chain.at(depth)), depth);
   }
   setCurrentRow(count() - 1);
-  const QDir present(path_);
-  const auto subdirectories =
-      present.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-  for (const QString& name : subdirectories) {
-    AddEntry(QDir::toNativeSeparators(present.filePath(name)), name,
+  for (const QString& name : EntryNames(path_, EntryKind::Directories)) {
+    AddEntry(QDir::toNativeSeparators(QDir(path_).filePath(name)), name,
              static_cast<int>(chain.size()));
   }
 }

@@ -4,6 +4,7 @@
 #include "platform/button_keys.h"
 #include "platform/directory_path.h"
 #include "platform/drive_change.h"
+#include "platform/path_text.h"
 #include "window_kit/layout_fonts.h"
 #include "window_kit/multi_line_text_box.h"
 #include "window_kit/named_control.h"
@@ -59,12 +60,11 @@ void DestinationWindow::RunOpeningLogic() {
   ConversionSettings& settings = Settings();
   if (!settings.destinationDirectory.empty()) {
     // A folder that has gone since it was stored opens at what is left.
-    directoryList_->SetPath(
-        NearestExistingDirectory(QString::fromStdString(settings.destinationDirectory)));
+    directoryList_->SetPath(NearestExistingDirectory(PathText(settings.destinationDirectory)));
     driveList_->SetDriveFromPath(directoryList_->Path());
   }
   route_->setText(directoryList_->Path());
-  settings.destinationDirectory = route_->text().toStdString();
+  settings.destinationDirectory = NativePath(route_->text());
 }
 
 void DestinationWindow::OnDirectoryChange() { route_->setText(directoryList_->Path()); }
@@ -75,7 +75,7 @@ void DestinationWindow::OnDriveChange() {
 
 void DestinationWindow::OnDlgButtonClick(int index) {
   if (index == 0) {
-    std::string destination = route_->text().toStdString();
+    std::string destination = NativePath(route_->text());
     AppendSeparatorIfMissing(destination);
     Settings().destinationDirectory = destination;
     HandOverTo(WindowId::Report);

@@ -4,6 +4,7 @@
 #include "platform/button_keys.h"
 #include "platform/directory_path.h"
 #include "platform/drive_change.h"
+#include "platform/path_text.h"
 #include "selection/tile_name_rules.h"
 #include "window_kit/layout_fonts.h"
 #include "window_kit/multi_line_text_box.h"
@@ -21,7 +22,7 @@ const QColor kHelpRed(192, 0, 0);
 // The directory, a separator unless it is empty or ends with one, then the
 // file name or pattern.
 QString ChoiceDisplay(const QString& directory, const QString& name) {
-  const bool needsSeparator = !directory.isEmpty() && !EndsWithSeparator(directory.toStdString());
+  const bool needsSeparator = !directory.isEmpty() && !EndsWithSeparator(NativePath(directory));
   return directory +
          (needsSeparator ? QString(QChar::fromLatin1(kDirectorySeparator)) : QString()) + name;
 }
@@ -96,14 +97,12 @@ void SourceFileWindow::RunOpeningLogic() {
   if (!settings.sourceDirectory.empty()) {
     settings.sourceDirectory = WithoutTrailingSeparator(settings.sourceDirectory);
     // A directory that has gone since it was stored opens at what is left.
-    const QString reachable =
-        NearestExistingDirectory(QString::fromStdString(settings.sourceDirectory));
+    const QString reachable = NearestExistingDirectory(PathText(settings.sourceDirectory));
     if (reachable != fileList_->Path()) fileList_->SetPath(reachable);
   }
   SelectStoredTile();
   if (fileList_->SelectedIndex() < 0) {
-    ShowInChoice(
-        ChoiceDisplay(QString::fromStdString(settings.sourceDirectory), fileList_->Pattern()));
+    ShowInChoice(ChoiceDisplay(PathText(settings.sourceDirectory), fileList_->Pattern()));
   }
   SelectAllText(*fichin_);
 }
@@ -111,7 +110,7 @@ void SourceFileWindow::RunOpeningLogic() {
 // Lands on the previous tile, so that another conversion of the same file
 // with new options needs no new selection.
 void SourceFileWindow::SelectStoredTile() {
-  const QString tileFileName = QString::fromStdString(Settings().tileFileName);
+  const QString tileFileName = PathText(Settings().tileFileName);
   if (tileFileName.isEmpty()) return;
   for (int index = 0; index < fileList_->Count(); ++index) {
     if (fileList_->Entry(index) == tileFileName) {
@@ -135,7 +134,7 @@ void SourceFileWindow::OnDriveChange() {
 }
 
 void SourceFileWindow::OnFileSelected() {
-  Settings().sourceDirectory = WithoutTrailingSeparator(fileList_->Path().toStdString());
+  Settings().sourceDirectory = WithoutTrailingSeparator(NativePath(fileList_->Path()));
   ShowInChoice(ChoiceDisplay(fileList_->Path(), fileList_->SelectedFileName()));
 }
 
@@ -150,7 +149,7 @@ void SourceFileWindow::OnDlgButtonClick(int index) {
     Flow().ExitProgram();
     return;
   }
-  if (!ParseTileFileName(fileList_->SelectedFileName().toStdString(), Settings())) {
+  if (!ParseTileFileName(NativePath(fileList_->SelectedFileName()), Settings())) {
     ShowInChoice(QStringLiteral("Wrong file name pattern"));
     return;
   }
