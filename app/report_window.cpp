@@ -58,25 +58,25 @@ void ShowNamesText(QLabel& label, const QString& beforeTheFolder, const QString&
 
 ReportWindow::ReportWindow(WindowFlow& flow) : FlowWindow(flow, WindowId::Report) {
   setWindowTitle(QStringLiteral("processing report"));
-  PlaceWindowInTwips(*this, 3216, 2172, 6348, 6216);
+  PlaceOnScreenInTwips(3216, 2172, 6348, 6216);
 
-  namesLabel_ = AddCentredLabel(this, "Label1", {360, 240, 5652, 972});
-  proceedButton_ = &AddButton(*this, "Command4", QStringLiteral("PROCEED"), {600, 1560, 2292, 372},
-                              QFont(), [this] { OnProceed(); });
+  namesLabel_ = AddCentredLabel(&Client(), "Label1", {360, 240, 5652, 972});
+  proceedButton_ = &AddButton(Client(), "Command4", QStringLiteral("PROCEED"),
+                              {600, 1560, 2292, 372}, QFont(), [this] { OnProceed(); });
   // CANCEL SELECTION: the main window is open all along, so this only
   // brings it to the front.
   cancelButton_ =
-      &AddButton(*this, "Command5", QStringLiteral("CANCEL SELECTION"), {3360, 1560, 2412, 372},
+      &AddButton(Client(), "Command5", QStringLiteral("CANCEL SELECTION"), {3360, 1560, 2412, 372},
                  QFont(), [this] { HandOverTo(WindowId::Main); });
   MakeCancelButton(*cancelButton_);
-  statusLabel_ = AddCentredLabel(this, "Label2", {360, 2280, 5652, 852});
+  statusLabel_ = AddCentredLabel(&Client(), "Label2", {360, 2280, 5652, 852});
   newFileButton_ =
-      &AddButton(*this, "Command1", QStringLiteral("NEW FILE   SAME OPTIONS"),
+      &AddButton(Client(), "Command1", QStringLiteral("NEW FILE   SAME OPTIONS"),
                  {600, 4080, 2532, 492}, QFont(), [this] { HandOverTo(WindowId::SourceFile); });
   newOptionsButton_ =
-      &AddButton(*this, "Command2", QStringLiteral("NEW OPTIONS"), {600, 4680, 2532, 492}, QFont(),
-                 [this] { HandOverTo(WindowId::Options); });
-  exitButton_ = &AddButton(*this, "Command3", QStringLiteral("EXIT PROGRAM"),
+      &AddButton(Client(), "Command2", QStringLiteral("NEW OPTIONS"), {600, 4680, 2532, 492},
+                 QFont(), [this] { HandOverTo(WindowId::Options); });
+  exitButton_ = &AddButton(Client(), "Command3", QStringLiteral("EXIT PROGRAM"),
                            {3480, 5400, 2172, 492}, QFont(), [this] { Flow().ExitProgram(); });
   setTabOrder(newFileButton_, newOptionsButton_);
   setTabOrder(newOptionsButton_, exitButton_);
@@ -109,8 +109,9 @@ void ReportWindow::ShowStage(Stage stage) {
 void ReportWindow::ShowStatus(const QString& status) {
   ShowFitted(*statusLabel_, status);
   // The conversion holds the event loop, so the window shows what it holds
-  // now only if it is drawn now.
-  repaint();
+  // now only if it is drawn now; the client area is drawn as itself, or the
+  // buttons just shown in it would wait for the event loop.
+  Client().repaint();
 }
 
 void ReportWindow::OnStatus(const std::string& status) {

@@ -27,21 +27,21 @@ QString NamingHelp() {
 
 DestinationWindow::DestinationWindow(WindowFlow& flow) : FlowWindow(flow, WindowId::Destination) {
   setWindowTitle(QStringLiteral("Definition of the DESTINATION repertory"));
-  PlaceWindowInTwips(*this, 3180, 2220, 6384, 5784);
+  PlaceOnScreenInTwips(3180, 2220, 6384, 5784);
 
   // Editable, as it always was, but never read.
-  QTextEdit* help = AddMultiLineTextBox(this, "Text1", NamingHelp(), {240, 120, 5892, 1092},
+  QTextEdit* help = AddMultiLineTextBox(&Client(), "Text1", NamingHelp(), {240, 120, 5892, 1092},
                                         SansSerifFont(kTextPoints, true));
-  driveList_ = NewControl<DriveList>(this, "Drive1", {600, 1440, 1932, 288}, flow.Volumes());
+  driveList_ = NewControl<DriveList>(&Client(), "Drive1", {600, 1440, 1932, 288}, flow.Volumes());
   directoryList_ =
-      NewControl<DirectoryList>(this, "Dir1", {2880, 1440, 2892, 2400}, flow.Volumes());
-  AddLabel(*this, "Label1", QStringLiteral("Present selection is >>>"), {120, 3840, 2532, 252},
+      NewControl<DirectoryList>(&Client(), "Dir1", {2880, 1440, 2892, 2400}, flow.Volumes());
+  AddLabel(Client(), "Label1", QStringLiteral("Present selection is >>>"), {120, 3840, 2532, 252},
            SansSerifFont(kTextPoints, true));
-  route_ = NewControl<QLineEdit>(this, "route", {480, 4200, 5412, 372});
+  route_ = NewControl<QLineEdit>(&Client(), "route", {480, 4200, 5412, 372});
   route_->setFont(SansSerifFont(kTextPoints, true));
-  dlgbutton_[0] = &AddButton(*this, "dlgbutton(0)", QStringLiteral("CONFIRM THIS CHOICE"),
+  dlgbutton_[0] = &AddButton(Client(), "dlgbutton(0)", QStringLiteral("CONFIRM THIS CHOICE"),
                              {480, 4800, 2412, 612}, QFont(), [this] { OnDlgButtonClick(0); });
-  dlgbutton_[1] = &AddButton(*this, "dlgbutton(1)", QStringLiteral("CANCEL SELECTION"),
+  dlgbutton_[1] = &AddButton(Client(), "dlgbutton(1)", QStringLiteral("CANCEL SELECTION"),
                              {3480, 4800, 2412, 612}, QFont(), [this] { OnDlgButtonClick(1); });
   MakeCancelButton(*dlgbutton_[1]);
 

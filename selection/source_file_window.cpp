@@ -60,23 +60,24 @@ SourceFileWindow::SourceFileWindow(WindowFlow& flow) : FlowWindow(flow, WindowId
   // A sizable frame without a control menu: no close, minimise or maximise.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setWindowTitle(QStringLiteral("File selection"));
-  PlaceWindowInTwips(*this, 3168, 2172, 6408, 5868);
+  PlaceOnScreenInTwips(3168, 2172, 6408, 5868);
 
-  AddHelpTexts(this);
-  driveList_ = NewControl<DriveList>(this, "Drivedropdown", {240, 1320, 2412, 288}, flow.Volumes());
-  fileList_ = NewControl<FileList>(this, "Filelistbox", {3480, 1320, 2412, 2904});
+  AddHelpTexts(&Client());
+  driveList_ =
+      NewControl<DriveList>(&Client(), "Drivedropdown", {240, 1320, 2412, 288}, flow.Volumes());
+  fileList_ = NewControl<FileList>(&Client(), "Filelistbox", {3480, 1320, 2412, 2904});
   // Made before the directory list, which is drawn over it.
-  route_ = NewControl<QLabel>(this, "route", {240, 3600, 1932, 252});
+  route_ = NewControl<QLabel>(&Client(), "route", {240, 3600, 1932, 252});
   route_->setFont(DesignFont(QStringLiteral("Times New Roman"), kHelpPoints, true));
   directoryList_ =
-      NewControl<DirectoryList>(this, "Dirsbox", {240, 1800, 2412, 2400}, flow.Volumes());
-  AddLabel(*this, "Label1", QStringLiteral("Present choice is >>>"), {120, 4440, 4092, 252},
+      NewControl<DirectoryList>(&Client(), "Dirsbox", {240, 1800, 2412, 2400}, flow.Volumes());
+  AddLabel(Client(), "Label1", QStringLiteral("Present choice is >>>"), {120, 4440, 4092, 252},
            SansSerifFont(kHelpPoints, true));
-  fichin_ = AddMultiLineTextBox(this, "fichin", QString(), {600, 4800, 5292, 372});
+  fichin_ = AddMultiLineTextBox(&Client(), "fichin", QString(), {600, 4800, 5292, 372});
   DisableKeepingTextReadable(*fichin_);
-  dlgbutton_[0] = &AddButton(*this, "dlgbutton(0)", QStringLiteral("CONFIRM THIS CHOICE"),
+  dlgbutton_[0] = &AddButton(Client(), "dlgbutton(0)", QStringLiteral("CONFIRM THIS CHOICE"),
                              {600, 5280, 2412, 432}, QFont(), [this] { OnDlgButtonClick(0); });
-  dlgbutton_[1] = &AddButton(*this, "dlgbutton(1)", QStringLiteral("EXIT PROGRAM"),
+  dlgbutton_[1] = &AddButton(Client(), "dlgbutton(1)", QStringLiteral("EXIT PROGRAM"),
                              {3480, 5280, 2412, 432}, QFont(), [this] { OnDlgButtonClick(1); });
   MakeDefaultButton(*dlgbutton_[0]);
 

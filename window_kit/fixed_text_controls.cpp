@@ -75,8 +75,8 @@ QPushButton& AddButton(QWidget& window, const char* name, const QString& caption
 }
 
 QPushButton& AddContinueButton(FlowWindow& window, WindowFlow& flow, const TwipsRect& rect) {
-  QPushButton& button = AddButton(window, "Command1", QStringLiteral("CONTINUE"), rect, QFont(),
-                                  [&flow, id = window.Id()] { flow.DiscardWindow(id); });
+  QPushButton& button = AddButton(window.Client(), "Command1", QStringLiteral("CONTINUE"), rect,
+                                  QFont(), [&flow, id = window.Id()] { flow.DiscardWindow(id); });
   // The window's one button only closes it, as Esc closes a message.
   MakeCancelButton(button);
   return button;

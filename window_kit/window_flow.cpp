@@ -2,15 +2,32 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 #include "platform/button_keys.h"
 #include "window_kit/layout_fonts.h"
+#include "window_kit/twips_layout.h"
 
 namespace globetile {
 
-FlowWindow::FlowWindow(WindowFlow& flow, WindowId id) : QWidget(nullptr), flow_(flow), id_(id) {
+FlowWindow::FlowWindow(WindowFlow& flow, WindowId id)
+    : QWidget(nullptr),
+      flow_(flow),
+      id_(id),
+      scroller_(new QScrollArea(this)),
+      client_(new QWidget) {
   // Controls without a font of their own take the standard one from here.
   setFont(StandardFont());
+  // The scroll area draws nothing of its own and takes no focus: where the
+  // window fits its screen, it is as if it were not there.
+  scroller_->setFrameShape(QFrame::NoFrame);
+  scroller_->setFocusPolicy(Qt::NoFocus);
+  scroller_->setWidget(client_);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scroller_);
 }
 
 ConversionSettings& FlowWindow::Settings() const { return flow_.Settings(); }
@@ -30,6 +47,33 @@ void FlowWindow::closeEvent(QCloseEvent* event) {
   }
   event->accept();
   flow_.DiscardWindow(id_);
+}
+
+void FlowWindow::PlaceOnScreenInTwips(int left, int top, int outerWidth, int outerHeight) {
+  client_->resize(TwipsToPixels(outerWidth), TwipsToPixels(outerHeight));
+  wantedPosition_ = {TwipsToPixels(left), TwipsToPixels(top)};
+  PlaceOnScreen();
+}
+
+bool FlowWindow::event(QEvent* event) {
+  // The frame is known once the window is shown, or later, when the window
+  // manager puts its frame around it; a move of the user's own keeps its place.
+  const bool framed = event->type() == QEvent::Show || event->type() == QEvent::Move ||
+                      event->type() == QEvent::Resize;
+  const bool result = QWidget::event(event);
+  if (framed && isVisible() && FrameMargins(*this) != placedFrame_) PlaceOnScreen();
+  return result;
+}
+
+void FlowWindow::PlaceOnScreen() {
+  const QMargins frame = isVisible() ? FrameMargins(*this) : QMargins();
+  if (isVisible()) placedFrame_ = frame;
+  const QScreen* available = screen();
+  const WindowPlace place =
+      PlaceOnAvailableArea(wantedPosition_, client_->size(), frame,
+                           available ? available->availableGeometry() : QRect());
+  resize(place.clientSize);
+  move(place.framePosition);
 }
 
 void FlowWindow::keyPressEvent(QKeyEvent* event) {

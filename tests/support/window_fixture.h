@@ -32,6 +32,10 @@ namespace globetile::testing {
 // A rectangle given in twips, as the window lays it out in pixels.
 QRect PixelRect(int left, int top, int width, int height);
 
+// Whether the window's frame stands where `outer` puts the window and its
+// client area takes the size of `outer`, the frame added around it.
+::testing::AssertionResult PlacedAsLaidOut(const QWidget& window, const QRect& outer);
+
 // The system's volumes, plus a readable volume inside the test's folder and a
 // volume that cannot be read, as a drive without a disk.
 class TestVolumes : public VolumeSource {
