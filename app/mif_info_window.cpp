@@ -55,7 +55,8 @@ MifInfoWindow::MifInfoWindow(WindowFlow& flow) : FlowWindow(flow, WindowId::MifI
   setWindowTitle(QStringLiteral(".MID /.MIF files for MapInfo 3+"));
   PlaceOnScreenInTwips(3180, 2220, 6384, 5844);
 
-  AddLabel(Client(), "Label4", NamesText(), {120, 120, 6132, 852});
+  AddLaidOutLabel(Client(), "Label4", NamesText(), {120, 120, 6132, 852},
+                  {QStringLiteral("e.g."), QStringLiteral("They")});
   AddLabel(Client(), "Label1", ObjectsText(), {120, 1080, 6132, 612});
   AddLabel(Client(), "Label5", CellShapesText(), {120, 1920, 6012, 612});
   AddLabel(Client(), "Label3", StylesText(), {120, 2640, 6132, 852});

@@ -6,6 +6,7 @@
 #include "platform/drive_change.h"
 #include "platform/path_text.h"
 #include "window_kit/layout_fonts.h"
+#include "window_kit/line_breaks.h"
 #include "window_kit/multi_line_text_box.h"
 #include "window_kit/named_control.h"
 
@@ -32,6 +33,7 @@ DestinationWindow::DestinationWindow(WindowFlow& flow) : FlowWindow(flow, Window
   // Editable, as it always was, but never read.
   QTextEdit* help = AddMultiLineTextBox(&Client(), "Text1", NamingHelp(), {240, 120, 5892, 1092},
                                         SansSerifFont(kTextPoints, true));
+  BreakLinesBefore(*help, {QStringLiteral("e.g.")});
   driveList_ = NewControl<DriveList>(&Client(), "Drive1", {600, 1440, 1932, 288}, flow.Volumes());
   directoryList_ =
       NewControl<DirectoryList>(&Client(), "Dir1", {2880, 1440, 2892, 2400}, flow.Volumes());

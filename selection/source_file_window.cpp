@@ -7,6 +7,7 @@
 #include "platform/path_text.h"
 #include "selection/tile_name_rules.h"
 #include "window_kit/layout_fonts.h"
+#include "window_kit/line_breaks.h"
 #include "window_kit/multi_line_text_box.h"
 #include "window_kit/named_control.h"
 
@@ -52,6 +53,7 @@ void AddHelpTexts(QWidget* window) {
   QTextOption centred = fields->document()->defaultTextOption();
   centred.setAlignment(Qt::AlignHCenter);
   fields->document()->setDefaultTextOption(centred);
+  BreakLinesBefore(*fields, {QStringLiteral("AAA")});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 #include <Qt>
 #include <functional>
 
@@ -51,6 +52,11 @@ bool FitsOnOneLine(const QWidget& control, const QString& text);
 // A default-constructed QFont leaves the toolkit's standard font.
 QLabel& AddLabel(QWidget& window, const char* name, const QString& text, const TwipsRect& rect,
                  const QFont& font = QFont(), Qt::Alignment alignment = Qt::AlignLeft);
+
+// The same in the toolkit's standard font, aligned left, with each of
+// `firstWords` beginning a line whatever the face (see laid_out_label.h).
+QLabel& AddLaidOutLabel(QWidget& window, const char* name, const QString& text,
+                        const TwipsRect& rect, const QStringList& firstWords);
 
 // A label without text, filled with one colour.
 QLabel& AddColouredRectangle(QWidget& window, const char* name, const TwipsRect& rect,
