@@ -56,8 +56,9 @@ void FlowWindow::PlaceOnScreenInTwips(int left, int top, int outerWidth, int out
 }
 
 bool FlowWindow::event(QEvent* event) {
-  // The frame is known once the window is shown, or later, when the window
-  // manager puts its frame around it; a move of the user's own keeps its place.
+  // The frame is known once the window is shown, or only later, when the
+  // window manager puts it around the window; a move or resize by the user
+  // leaves the frame as it was, and the window where the user put it.
   const bool framed = event->type() == QEvent::Show || event->type() == QEvent::Move ||
                       event->type() == QEvent::Resize;
   const bool result = QWidget::event(event);
@@ -68,10 +69,9 @@ bool FlowWindow::event(QEvent* event) {
 void FlowWindow::PlaceOnScreen() {
   const QMargins frame = isVisible() ? FrameMargins(*this) : QMargins();
   if (isVisible()) placedFrame_ = frame;
-  const QScreen* available = screen();
-  const WindowPlace place =
-      PlaceOnAvailableArea(wantedPosition_, client_->size(), frame,
-                           available ? available->availableGeometry() : QRect());
+  const QScreen* onScreen = screen();
+  const WindowPlace place = PlaceOnAvailableArea(
+      wantedPosition_, client_->size(), frame, onScreen ? onScreen->availableGeometry() : QRect());
   resize(place.clientSize);
   move(place.framePosition);
 }

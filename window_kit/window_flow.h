@@ -69,6 +69,7 @@ class FlowWindow : public QWidget {
   // scrolling, where the whole window would not fit.
   void PlaceOnScreenInTwips(int left, int top, int outerWidth, int outerHeight);
 
+  // Places the window again whenever its frame changes.
   bool event(QEvent* event) override;
 
  private:
