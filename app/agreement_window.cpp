@@ -45,15 +45,15 @@ int StackParagraphs(const std::vector<QLabel*>& paragraphs) {
 
 AgreementWindow::AgreementWindow(WindowFlow& flow) : FlowWindow(flow, WindowId::Agreement) {
   setWindowTitle(QStringLiteral("standard agreement"));
-  PlaceWindowInTwips(*this, 3180, 2148, 6420, 6216);
+  PlaceOnScreenInTwips(3180, 2148, 6420, 6216);
 
   const TwipsRect area{kParagraphLeft, kFirstParagraphTop, kParagraphWidth,
                        kContinueRect.top - kFirstParagraphTop};
   const QFont font = SansSerifFont(9.6);
   const std::vector<QLabel*> paragraphs = {
-      &AddLabel(*this, "Label1", PermissionText(), area, font),
-      &AddLabel(*this, "Label2", NoticeText(), area, font),
-      &AddLabel(*this, "Label3", DisclaimerText(), area, font),
+      &AddLabel(Client(), "Label1", PermissionText(), area, font),
+      &AddLabel(Client(), "Label2", NoticeText(), area, font),
+      &AddLabel(Client(), "Label3", DisclaimerText(), area, font),
   };
   // All three share one size, the largest at which they fit above CONTINUE.
   ShrinkFontUntil(*paragraphs.front(), [&paragraphs] {

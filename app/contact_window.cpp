@@ -45,7 +45,7 @@ void AddTextBox(QWidget& window, const TextBox& box) {
 
 ContactWindow::ContactWindow(WindowFlow& flow) : FlowWindow(flow, WindowId::Contact) {
   setWindowTitle(QString::fromUtf8(maker::kName));
-  PlaceWindowInTwips(*this, 3168, 1812, 6420, 6216);
+  PlaceOnScreenInTwips(3168, 1812, 6420, 6216);
 
   const TextBox boxes[] = {
       {"Text1", {1200, 480, 4092, 420}, 12, QStringLiteral("HOW TO GET IN TOUCH WE US")},
@@ -64,7 +64,7 @@ ContactWindow::ContactWindow(WindowFlow& flow) : FlowWindow(flow, WindowId::Cont
       {"Text8", {240, 4560, 2532, 420}, 12, QStringLiteral("and our WEB site at")},
       {"Text11", {1800, 5040, 3132, 420}, 12, QString::fromUtf8(maker::kWeb)},
   };
-  for (const TextBox& box : boxes) AddTextBox(*this, box);
+  for (const TextBox& box : boxes) AddTextBox(Client(), box);
   AddContinueButton(*this, Flow(), {2280, 5760, 2052, 372});
 }
 

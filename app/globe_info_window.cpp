@@ -69,16 +69,21 @@ QString NamePartsText() {
 
 GlobeInfoWindow::GlobeInfoWindow(WindowFlow& flow) : FlowWindow(flow, WindowId::GlobeInfo) {
   setWindowTitle(QStringLiteral("Global Land One-km Base Elevation"));
-  PlaceWindowInTwips(*this, 3168, 2172, 6444, 5808);
+  PlaceOnScreenInTwips(3168, 2172, 6444, 5808);
 
-  AddLabel(*this, "Label1", QStringLiteral("The Globe CD-ROM are available from the"),
+  AddLabel(Client(), "Label1", QStringLiteral("The Globe CD-ROM are available from the"),
            {360, 120, 3612, 252});
-  AddLabel(*this, "Label8", OriginText(), {2040, 360, 3012, 612});
-  AddLabel(*this, "Label6", CategoriesText(), {120, 960, 6252, 972});
-  AddLabel(*this, "Label7", CellsText(), {120, 1920, 6252, 852});
-  AddLabel(*this, "Label2", WidthsText(), {600, 2760, 5292, 972});
-  QLabel& fileNames = AddLabel(*this, "Label3", FileNamesText(), {120, 3840, 6252, 852});
-  AddLabel(*this, "Label4", NamePartsText(), {120, 4440, 6252, 612});
+  AddLaidOutLabel(Client(), "Label8", OriginText(), {2040, 360, 3012, 612},
+                  {QStringLiteral("Boulder,"), QString::fromLatin1(kDataCentreEmail)});
+  AddLabel(Client(), "Label6", CategoriesText(), {120, 960, 6252, 972});
+  AddLabel(Client(), "Label7", CellsText(), {120, 1920, 6252, 852});
+  // One latitude band a line.
+  AddLaidOutLabel(Client(), "Label2", WidthsText(), {600, 2760, 5292, 972},
+                  {QStringLiteral("1/60"), QStringLiteral("1/40"), QStringLiteral("1/30"),
+                   QStringLiteral("1/20")});
+  QLabel& fileNames = AddLabel(Client(), "Label3", FileNamesText(), {120, 3840, 6252, 852});
+  AddLaidOutLabel(Client(), "Label4", NamePartsText(), {120, 4440, 6252, 612},
+                  {QStringLiteral("Y = N"), QStringLiteral("AAA")});
   // Label3 reaches under Label4, which begins 600 twips lower; its text must
   // end above it.
   ShrinkFontUntil(fileNames, [&fileNames] {

@@ -53,16 +53,17 @@ QString AttributeText() {
 
 MifInfoWindow::MifInfoWindow(WindowFlow& flow) : FlowWindow(flow, WindowId::MifInfo) {
   setWindowTitle(QStringLiteral(".MID /.MIF files for MapInfo 3+"));
-  PlaceWindowInTwips(*this, 3180, 2220, 6384, 5844);
+  PlaceOnScreenInTwips(3180, 2220, 6384, 5844);
 
-  AddLabel(*this, "Label4", NamesText(), {120, 120, 6132, 852});
-  AddLabel(*this, "Label1", ObjectsText(), {120, 1080, 6132, 612});
-  AddLabel(*this, "Label5", CellShapesText(), {120, 1920, 6012, 612});
-  AddLabel(*this, "Label3", StylesText(), {120, 2640, 6132, 852});
-  AddLabel(*this, "Label6",
+  AddLaidOutLabel(Client(), "Label4", NamesText(), {120, 120, 6132, 852},
+                  {QStringLiteral("e.g."), QStringLiteral("They")});
+  AddLabel(Client(), "Label1", ObjectsText(), {120, 1080, 6132, 612});
+  AddLabel(Client(), "Label5", CellShapesText(), {120, 1920, 6012, 612});
+  AddLabel(Client(), "Label3", StylesText(), {120, 2640, 6132, 852});
+  AddLabel(Client(), "Label6",
            QStringLiteral("For discrete elevations, the objects are points (symbols)"),
            {120, 3720, 6132, 372});
-  AddLabel(*this, "Label2", AttributeText(), {120, 4200, 6132, 612});
+  AddLabel(Client(), "Label2", AttributeText(), {120, 4200, 6132, 612});
   AddContinueButton(*this, Flow(), {2040, 5040, 2292, 372});
 }
 

@@ -37,24 +37,25 @@ QRadioButton* AddOption(QFrame* box, const char* name, const QString& caption,
 
 OptionsWindow::OptionsWindow(WindowFlow& flow) : FlowWindow(flow, WindowId::Options) {
   setWindowTitle(QStringLiteral("Selection of options"));
-  PlaceWindowInTwips(*this, 3204, 2148, 6348, 6216);
+  PlaceOnScreenInTwips(3204, 2148, 6348, 6216);
 
-  AddHeading(this, "Text1", QStringLiteral("Selection of options"), {1440, 360, 3612, 552}, 18);
-  AddHeading(this, "Text3", QStringLiteral("AREA TO INCLUDE "), {600, 1560, 3492, 420}, 12);
-  QFrame* areaBox = AddOptionBox(this, "Picture2", {1320, 2040, 3852, 852});
+  AddHeading(&Client(), "Text1", QStringLiteral("Selection of options"), {1440, 360, 3612, 552},
+             18);
+  AddHeading(&Client(), "Text3", QStringLiteral("AREA TO INCLUDE "), {600, 1560, 3492, 420}, 12);
+  QFrame* areaBox = AddOptionBox(&Client(), "Picture2", {1320, 2040, 3852, 852});
   teronly_ =
       AddOption(areaBox, "teronly", QStringLiteral("ABOVE sea level only"), {120, 120, 3972, 252});
   AddOption(areaBox, "allfile", QStringLiteral("ALL file"), {120, 480, 1092, 192});
-  AddHeading(this, "Text4", QStringLiteral("FUSION OF CELLS"), {600, 3360, 3492, 420}, 12);
-  QFrame* fusionBox = AddOptionBox(this, "Picture1", {1320, 3840, 3852, 852});
+  AddHeading(&Client(), "Text4", QStringLiteral("FUSION OF CELLS"), {600, 3360, 3492, 420}, 12);
+  QFrame* fusionBox = AddOptionBox(&Client(), "Picture1", {1320, 3840, 3852, 852});
   AddOption(fusionBox, "srtp", QStringLiteral("FUSE horizontal cells with equal values "),
             {120, 120, 3972, 252});
   unicell_ =
       AddOption(fusionBox, "unicell", QStringLiteral("EQUAL cells for all"), {120, 480, 3612, 252});
 
-  AddButton(*this, "Command1", QStringLiteral("CONTINUE"), {600, 5040, 2292, 492}, QFont(),
+  AddButton(Client(), "Command1", QStringLiteral("CONTINUE"), {600, 5040, 2292, 492}, QFont(),
             [this] { OnContinue(); });
-  AddButton(*this, "Command2", QStringLiteral("EXIT PROGRAM"), {3600, 5040, 2292, 492}, QFont(),
+  AddButton(Client(), "Command2", QStringLiteral("EXIT PROGRAM"), {3600, 5040, 2292, 492}, QFont(),
             [this] { Flow().ExitProgram(); });
 }
 

@@ -2,8 +2,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QtMath>
+#include <filesystem>
 
+#include "platform/directory_entries.h"
 #include "platform/directory_path.h"
+#include "platform/path_text.h"
 
 namespace globetile {
 
@@ -12,23 +19,68 @@ namespace {
 // The present directory and each of its parents, the root first.
 QStringList DirectoryChain(const QString& path) {
   QStringList chain;
-  QDir directory(path);
-  do {
-    chain.prepend(QDir::toNativeSeparators(directory.absolutePath()));
-  } while (directory.cdUp());
-  return chain;
+  std::filesystem::path directory = NativePath(path);
+  for (;;) {
+    chain.prepend(PathText(directory.native()));
+    if (directory == directory.parent_path()) return chain;
+    directory = directory.parent_path();
+  }
 }
 
 QString Caption(const QString& path) {
-  const QString name = QDir(path).dirName();
+  const QString name = PathText(std::filesystem::path(NativePath(path)).filename().native());
   return name.isEmpty() ? path : name;
 }
+
+constexpr int kDepthRole = Qt::UserRole + 1;
+
+// Draws each entry set in by its depth, two spaces' width a level, while its
+// text stays the bare name, so that typing a name's first letters finds it.
+class IndentedEntries : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyleOptionViewItem entry = option;
+    initStyleOption(&entry, index);
+    const QStyle* style = entry.widget ? entry.widget->style() : QApplication::style();
+    // The ground, selection and focus span the whole row, as for any list.
+    QStyleOptionViewItem row = entry;
+    row.text.clear();
+    style->drawControl(QStyle::CE_ItemViewItem, &row, painter, entry.widget);
+    // The name goes where it would stand behind the spaces, to the fraction
+    // of a pixel.
+    const qreal indent = Indent(entry, index);
+    entry.rect.setWidth(entry.rect.width() - qCeil(indent));
+    entry.state &= ~QStyle::State_HasFocus;
+    entry.backgroundBrush = Qt::NoBrush;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+      entry.palette.setBrush(group, QPalette::Highlight, Qt::transparent);
+    }
+    painter->save();
+    painter->translate(indent, 0);
+    style->drawControl(QStyle::CE_ItemViewItem, &entry, painter, entry.widget);
+    painter->restore();
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return QStyledItemDelegate::sizeHint(option, index) + QSize(qCeil(Indent(option, index)), 0);
+  }
+
+ private:
+  static qreal Indent(const QStyleOptionViewItem& option, const QModelIndex& index) {
+    const QString spaces(2 * index.data(kDepthRole).toInt(), QLatin1Char(' '));
+    return QFontMetricsF(option.font).horizontalAdvance(spaces);
+  }
+};
 
 }  // namespace
 
 DirectoryList::DirectoryList(const VolumeSource& volumes, QWidget* parent)
     : QListWidget(parent), volumes_(volumes) {
-  SetPath(QDir::currentPath());
+  setItemDelegate(new IndentedEntries(this));
+  SetPath(CurrentDirectoryText());
   connect(this, &QListWidget::itemActivated, this, &DirectoryList::OpenEntry);
 }
 
@@ -54,18 +106,16 @@ void DirectoryList::ShowEntries() {
     AddEntry(chain.at(depth), Caption(chain.at(depth)), depth);
   }
   setCurrentRow(count() - 1);
-  const QDir present(path_);
-  const auto subdirectories =
-      present.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-  for (const QString& name : subdirectories) {
-    AddEntry(QDir::toNativeSeparators(present.filePath(name)), name,
+  for (const QString& name : EntryNames(path_, EntryKind::Directories)) {
+    AddEntry(QDir::toNativeSeparators(QDir(path_).filePath(name)), name,
              static_cast<int>(chain.size()));
   }
 }
 
 void DirectoryList::AddEntry(const QString& path, const QString& caption, int depth) {
-  auto* item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + caption, this);
+  auto* item = new QListWidgetItem(caption, this);
   item->setData(kPathRole, path);
+  item->setData(kDepthRole, depth);
 }
 
 void DirectoryList::OpenEntry(const QListWidgetItem* item) {

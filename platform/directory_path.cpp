@@ -4,20 +4,24 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/path_text.h"
+
 namespace globetile {
 
 QString CleanDirectoryPath(const QString& path) {
-  return QDir::toNativeSeparators(QDir::cleanPath(QDir(path).absolutePath()));
+  const QString absolute =
+      QDir::isRelativePath(path) ? CurrentDirectoryText() + QLatin1Char('/') + path : path;
+  return QDir::toNativeSeparators(QDir::cleanPath(absolute));
 }
 
 QString NearestExistingDirectory(const QString& path) {
-  std::filesystem::path candidate = CleanDirectoryPath(path).toStdString();
+  std::filesystem::path candidate = NativePath(CleanDirectoryPath(path));
   std::error_code error;
   while (!std::filesystem::is_directory(candidate, error)) {
-    if (candidate == candidate.parent_path()) return CleanDirectoryPath(QDir::currentPath());
+    if (candidate == candidate.parent_path()) return CleanDirectoryPath(CurrentDirectoryText());
     candidate = candidate.parent_path();
   }
-  return QString::fromStdString(candidate.string());
+  return PathText(candidate.native());
 }
 
 }  // namespace globetile

@@ -1,15 +1,14 @@
 #include "platform/drive_list.h"
 
-#include <QDir>
-
 #include "platform/directory_path.h"
+#include "platform/path_text.h"
 
 namespace globetile {
 
 DriveList::DriveList(const VolumeSource& volumes, QWidget* parent)
     : QComboBox(parent), volumes_(volumes) {
   addItems(volumes_.RootPaths());
-  SetDriveFromPath(CleanDirectoryPath(QDir::currentPath()));
+  SetDriveFromPath(CurrentDirectoryText());
   connect(this, &QComboBox::currentIndexChanged, this, &DriveList::DriveChanged);
 }
 

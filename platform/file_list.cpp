@@ -1,14 +1,14 @@
 #include "platform/file_list.h"
 
-#include <QDir>
-
+#include "platform/directory_entries.h"
 #include "platform/directory_path.h"
+#include "platform/path_text.h"
 
 namespace globetile {
 
 FileList::FileList(QWidget* parent) : QListWidget(parent) {
   setSelectionMode(QAbstractItemView::SingleSelection);
-  SetPath(QDir::currentPath());
+  SetPath(CurrentDirectoryText());
   connect(this, &QListWidget::itemSelectionChanged, this, &FileList::ReportSelection);
 }
 
@@ -44,7 +44,8 @@ void FileList::ShowEntries() {
   // selections of an entry are reported.
   const QSignalBlocker quiet(this);
   clear();
-  addItems(QDir(path_).entryList({Pattern()}, QDir::Files, QDir::Name | QDir::IgnoreCase));
+  // The pattern matches all files.
+  addItems(EntryNames(path_, EntryKind::Files));
 }
 
 void FileList::ReportSelection() {

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/path_text.h"
+
 namespace globetile {
 
 QStringList SystemVolumes::RootPaths() const {
@@ -22,7 +24,7 @@ QStringList SystemVolumes::RootPaths() const {
 
 QString SystemVolumes::ReadFailure(const QString& directory) const {
   std::error_code error;
-  std::filesystem::directory_iterator entries(directory.toStdString(), error);
+  std::filesystem::directory_iterator entries(NativePath(directory), error);
   if (!error) return {};
   return directory + QStringLiteral(": ") + QString::fromStdString(error.message());
 }

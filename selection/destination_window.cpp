@@ -1,9 +1,12 @@
 #include "selection/destination_window.h"
 
 #include "engine/common/directory_text.h"
+#include "platform/button_keys.h"
 #include "platform/directory_path.h"
 #include "platform/drive_change.h"
+#include "platform/path_text.h"
 #include "window_kit/layout_fonts.h"
+#include "window_kit/line_breaks.h"
 #include "window_kit/multi_line_text_box.h"
 #include "window_kit/named_control.h"
 
@@ -25,22 +28,24 @@ QString NamingHelp() {
 
 DestinationWindow::DestinationWindow(WindowFlow& flow) : FlowWindow(flow, WindowId::Destination) {
   setWindowTitle(QStringLiteral("Definition of the DESTINATION repertory"));
-  PlaceWindowInTwips(*this, 3180, 2220, 6384, 5784);
+  PlaceOnScreenInTwips(3180, 2220, 6384, 5784);
 
   // Editable, as it always was, but never read.
-  QTextEdit* help = AddMultiLineTextBox(this, "Text1", NamingHelp(), {240, 120, 5892, 1092},
+  QTextEdit* help = AddMultiLineTextBox(&Client(), "Text1", NamingHelp(), {240, 120, 5892, 1092},
                                         SansSerifFont(kTextPoints, true));
-  driveList_ = NewControl<DriveList>(this, "Drive1", {600, 1440, 1932, 288}, flow.Volumes());
+  BreakLinesBefore(*help, {QStringLiteral("e.g.")});
+  driveList_ = NewControl<DriveList>(&Client(), "Drive1", {600, 1440, 1932, 288}, flow.Volumes());
   directoryList_ =
-      NewControl<DirectoryList>(this, "Dir1", {2880, 1440, 2892, 2400}, flow.Volumes());
-  AddLabel(*this, "Label1", QStringLiteral("Present selection is >>>"), {120, 3840, 2532, 252},
+      NewControl<DirectoryList>(&Client(), "Dir1", {2880, 1440, 2892, 2400}, flow.Volumes());
+  AddLabel(Client(), "Label1", QStringLiteral("Present selection is >>>"), {120, 3840, 2532, 252},
            SansSerifFont(kTextPoints, true));
-  route_ = NewControl<QLineEdit>(this, "route", {480, 4200, 5412, 372});
+  route_ = NewControl<QLineEdit>(&Client(), "route", {480, 4200, 5412, 372});
   route_->setFont(SansSerifFont(kTextPoints, true));
-  dlgbutton_[0] = &AddButton(*this, "dlgbutton(0)", QStringLiteral("CONFIRM THIS CHOICE"),
+  dlgbutton_[0] = &AddButton(Client(), "dlgbutton(0)", QStringLiteral("CONFIRM THIS CHOICE"),
                              {480, 4800, 2412, 612}, QFont(), [this] { OnDlgButtonClick(0); });
-  dlgbutton_[1] = &AddButton(*this, "dlgbutton(1)", QStringLiteral("CANCEL SELECTION"),
+  dlgbutton_[1] = &AddButton(Client(), "dlgbutton(1)", QStringLiteral("CANCEL SELECTION"),
                              {3480, 4800, 2412, 612}, QFont(), [this] { OnDlgButtonClick(1); });
+  MakeCancelButton(*dlgbutton_[1]);
 
   setTabOrder(driveList_, dlgbutton_[0]);
   setTabOrder(dlgbutton_[0], dlgbutton_[1]);
@@ -57,12 +62,11 @@ void DestinationWindow::RunOpeningLogic() {
   ConversionSettings& settings = Settings();
   if (!settings.destinationDirectory.empty()) {
     // A folder that has gone since it was stored opens at what is left.
-    directoryList_->SetPath(
-        NearestExistingDirectory(QString::fromStdString(settings.destinationDirectory)));
+    directoryList_->SetPath(NearestExistingDirectory(PathText(settings.destinationDirectory)));
     driveList_->SetDriveFromPath(directoryList_->Path());
   }
   route_->setText(directoryList_->Path());
-  settings.destinationDirectory = route_->text().toStdString();
+  settings.destinationDirectory = NativePath(route_->text());
 }
 
 void DestinationWindow::OnDirectoryChange() { route_->setText(directoryList_->Path()); }
@@ -73,7 +77,7 @@ void DestinationWindow::OnDriveChange() {
 
 void DestinationWindow::OnDlgButtonClick(int index) {
   if (index == 0) {
-    std::string destination = route_->text().toStdString();
+    std::string destination = NativePath(route_->text());
     AppendSeparatorIfMissing(destination);
     Settings().destinationDirectory = destination;
     HandOverTo(WindowId::Report);

@@ -1,11 +1,13 @@
 #include "selection/source_file_window.h"
 
 #include "engine/common/directory_text.h"
-#include "platform/default_button.h"
+#include "platform/button_keys.h"
 #include "platform/directory_path.h"
 #include "platform/drive_change.h"
+#include "platform/path_text.h"
 #include "selection/tile_name_rules.h"
 #include "window_kit/layout_fonts.h"
+#include "window_kit/line_breaks.h"
 #include "window_kit/multi_line_text_box.h"
 #include "window_kit/named_control.h"
 
@@ -21,7 +23,7 @@ const QColor kHelpRed(192, 0, 0);
 // The directory, a separator unless it is empty or ends with one, then the
 // file name or pattern.
 QString ChoiceDisplay(const QString& directory, const QString& name) {
-  const bool needsSeparator = !directory.isEmpty() && !EndsWithSeparator(directory.toStdString());
+  const bool needsSeparator = !directory.isEmpty() && !EndsWithSeparator(NativePath(directory));
   return directory +
          (needsSeparator ? QString(QChar::fromLatin1(kDirectorySeparator)) : QString()) + name;
 }
@@ -51,6 +53,7 @@ void AddHelpTexts(QWidget* window) {
   QTextOption centred = fields->document()->defaultTextOption();
   centred.setAlignment(Qt::AlignHCenter);
   fields->document()->setDefaultTextOption(centred);
+  BreakLinesBefore(*fields, {QStringLiteral("AAA")});
 }
 
 }  // namespace
@@ -59,23 +62,24 @@ SourceFileWindow::SourceFileWindow(WindowFlow& flow) : FlowWindow(flow, WindowId
   // A sizable frame without a control menu: no close, minimise or maximise.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setWindowTitle(QStringLiteral("File selection"));
-  PlaceWindowInTwips(*this, 3168, 2172, 6408, 5868);
+  PlaceOnScreenInTwips(3168, 2172, 6408, 5868);
 
-  AddHelpTexts(this);
-  driveList_ = NewControl<DriveList>(this, "Drivedropdown", {240, 1320, 2412, 288}, flow.Volumes());
-  fileList_ = NewControl<FileList>(this, "Filelistbox", {3480, 1320, 2412, 2904});
+  AddHelpTexts(&Client());
+  driveList_ =
+      NewControl<DriveList>(&Client(), "Drivedropdown", {240, 1320, 2412, 288}, flow.Volumes());
+  fileList_ = NewControl<FileList>(&Client(), "Filelistbox", {3480, 1320, 2412, 2904});
   // Made before the directory list, which is drawn over it.
-  route_ = NewControl<QLabel>(this, "route", {240, 3600, 1932, 252});
+  route_ = NewControl<QLabel>(&Client(), "route", {240, 3600, 1932, 252});
   route_->setFont(DesignFont(QStringLiteral("Times New Roman"), kHelpPoints, true));
   directoryList_ =
-      NewControl<DirectoryList>(this, "Dirsbox", {240, 1800, 2412, 2400}, flow.Volumes());
-  AddLabel(*this, "Label1", QStringLiteral("Present choice is >>>"), {120, 4440, 4092, 252},
+      NewControl<DirectoryList>(&Client(), "Dirsbox", {240, 1800, 2412, 2400}, flow.Volumes());
+  AddLabel(Client(), "Label1", QStringLiteral("Present choice is >>>"), {120, 4440, 4092, 252},
            SansSerifFont(kHelpPoints, true));
-  fichin_ = AddMultiLineTextBox(this, "fichin", QString(), {600, 4800, 5292, 372});
+  fichin_ = AddMultiLineTextBox(&Client(), "fichin", QString(), {600, 4800, 5292, 372});
   DisableKeepingTextReadable(*fichin_);
-  dlgbutton_[0] = &AddButton(*this, "dlgbutton(0)", QStringLiteral("CONFIRM THIS CHOICE"),
+  dlgbutton_[0] = &AddButton(Client(), "dlgbutton(0)", QStringLiteral("CONFIRM THIS CHOICE"),
                              {600, 5280, 2412, 432}, QFont(), [this] { OnDlgButtonClick(0); });
-  dlgbutton_[1] = &AddButton(*this, "dlgbutton(1)", QStringLiteral("EXIT PROGRAM"),
+  dlgbutton_[1] = &AddButton(Client(), "dlgbutton(1)", QStringLiteral("EXIT PROGRAM"),
                              {3480, 5280, 2412, 432}, QFont(), [this] { OnDlgButtonClick(1); });
   MakeDefaultButton(*dlgbutton_[0]);
 
@@ -96,14 +100,12 @@ void SourceFileWindow::RunOpeningLogic() {
   if (!settings.sourceDirectory.empty()) {
     settings.sourceDirectory = WithoutTrailingSeparator(settings.sourceDirectory);
     // A directory that has gone since it was stored opens at what is left.
-    const QString reachable =
-        NearestExistingDirectory(QString::fromStdString(settings.sourceDirectory));
+    const QString reachable = NearestExistingDirectory(PathText(settings.sourceDirectory));
     if (reachable != fileList_->Path()) fileList_->SetPath(reachable);
   }
   SelectStoredTile();
   if (fileList_->SelectedIndex() < 0) {
-    ShowInChoice(
-        ChoiceDisplay(QString::fromStdString(settings.sourceDirectory), fileList_->Pattern()));
+    ShowInChoice(ChoiceDisplay(PathText(settings.sourceDirectory), fileList_->Pattern()));
   }
   SelectAllText(*fichin_);
 }
@@ -111,7 +113,7 @@ void SourceFileWindow::RunOpeningLogic() {
 // Lands on the previous tile, so that another conversion of the same file
 // with new options needs no new selection.
 void SourceFileWindow::SelectStoredTile() {
-  const QString tileFileName = QString::fromStdString(Settings().tileFileName);
+  const QString tileFileName = PathText(Settings().tileFileName);
   if (tileFileName.isEmpty()) return;
   for (int index = 0; index < fileList_->Count(); ++index) {
     if (fileList_->Entry(index) == tileFileName) {
@@ -135,7 +137,7 @@ void SourceFileWindow::OnDriveChange() {
 }
 
 void SourceFileWindow::OnFileSelected() {
-  Settings().sourceDirectory = WithoutTrailingSeparator(fileList_->Path().toStdString());
+  Settings().sourceDirectory = WithoutTrailingSeparator(NativePath(fileList_->Path()));
   ShowInChoice(ChoiceDisplay(fileList_->Path(), fileList_->SelectedFileName()));
 }
 
@@ -150,7 +152,7 @@ void SourceFileWindow::OnDlgButtonClick(int index) {
     Flow().ExitProgram();
     return;
   }
-  if (!ParseTileFileName(fileList_->SelectedFileName().toStdString(), Settings())) {
+  if (!ParseTileFileName(NativePath(fileList_->SelectedFileName()), Settings())) {
     ShowInChoice(QStringLiteral("Wrong file name pattern"));
     return;
   }

@@ -4,6 +4,8 @@
 #include <QPalette>
 #include <QPushButton>
 
+#include "platform/button_keys.h"
+#include "window_kit/laid_out_label.h"
 #include "window_kit/named_control.h"
 #include "window_kit/twips_layout.h"
 #include "window_kit/window_flow.h"
@@ -43,15 +45,30 @@ QString Spaces(int count) { return QString(count, u' '); }
 
 QString Quoted(const QString& text) { return u'"' + text + u'"'; }
 
+namespace {
+
+QLabel& ShowWrapped(QLabel& label, const QString& text, const QFont& font,
+                    Qt::Alignment alignment) {
+  label.setText(text);
+  label.setTextFormat(Qt::PlainText);
+  label.setWordWrap(true);
+  label.setAlignment(alignment | Qt::AlignTop);
+  label.setFont(font);
+  FitWrappedLabel(label);
+  return label;
+}
+
+}  // namespace
+
 QLabel& AddLabel(QWidget& window, const char* name, const QString& text, const TwipsRect& rect,
                  const QFont& font, Qt::Alignment alignment) {
-  auto* label = NewTextControl<QLabel>(&window, name, text, rect);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setAlignment(alignment | Qt::AlignTop);
-  label->setFont(font);
-  FitWrappedLabel(*label);
-  return *label;
+  return ShowWrapped(*NewControl<QLabel>(&window, name, rect), text, font, alignment);
+}
+
+QLabel& AddLaidOutLabel(QWidget& window, const char* name, const QString& text,
+                        const TwipsRect& rect, const QStringList& firstWords) {
+  return ShowWrapped(*NewControl<LaidOutLabel>(&window, name, rect, firstWords), text, QFont(),
+                     Qt::AlignLeft);
 }
 
 QLabel& AddColouredRectangle(QWidget& window, const char* name, const TwipsRect& rect,
@@ -74,8 +91,11 @@ QPushButton& AddButton(QWidget& window, const char* name, const QString& caption
 }
 
 QPushButton& AddContinueButton(FlowWindow& window, WindowFlow& flow, const TwipsRect& rect) {
-  return AddButton(window, "Command1", QStringLiteral("CONTINUE"), rect, QFont(),
-                   [&flow, id = window.Id()] { flow.DiscardWindow(id); });
+  QPushButton& button = AddButton(window.Client(), "Command1", QStringLiteral("CONTINUE"), rect,
+                                  QFont(), [&flow, id = window.Id()] { flow.DiscardWindow(id); });
+  // The window's one button only closes it, as Esc closes a message.
+  MakeCancelButton(button);
+  return button;
 }
 
 }  // namespace globetile

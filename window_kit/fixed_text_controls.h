@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 #include <Qt>
 #include <functional>
 
@@ -52,6 +53,11 @@ bool FitsOnOneLine(const QWidget& control, const QString& text);
 QLabel& AddLabel(QWidget& window, const char* name, const QString& text, const TwipsRect& rect,
                  const QFont& font = QFont(), Qt::Alignment alignment = Qt::AlignLeft);
 
+// The same in the toolkit's standard font, aligned left, with each of
+// `firstWords` beginning a line whatever the face (see laid_out_label.h).
+QLabel& AddLaidOutLabel(QWidget& window, const char* name, const QString& text,
+                        const TwipsRect& rect, const QStringList& firstWords);
+
 // A label without text, filled with one colour.
 QLabel& AddColouredRectangle(QWidget& window, const char* name, const TwipsRect& rect,
                              const QColor& colour);
@@ -60,7 +66,8 @@ QLabel& AddColouredRectangle(QWidget& window, const char* name, const TwipsRect&
 QPushButton& AddButton(QWidget& window, const char* name, const QString& caption,
                        const TwipsRect& rect, const QFont& font, std::function<void()> onClick);
 
-// The CONTINUE button that closes an information window, and nothing else.
+// The CONTINUE button that closes an information window, and nothing else;
+// Esc presses it.
 QPushButton& AddContinueButton(FlowWindow& window, WindowFlow& flow, const TwipsRect& rect);
 
 }  // namespace globetile

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QWidget>
 
 namespace globetile {
@@ -19,9 +21,20 @@ void PlaceInTwips(QWidget& control, int left, int top, int width, int height);
 // `available` along a side where it is larger than that.
 QPoint PositionOnAvailableArea(const QRect& wanted, const QRect& available);
 
-// Gives a top-level window its outer size and screen position in twips, as
-// closely as the window system allows, moved inwards where the position would
-// put it off its screen's available area.
-void PlaceWindowInTwips(QWidget& window, int left, int top, int outerWidth, int outerHeight);
+// The room the window manager's frame takes around a top-level window's
+// client area; none before the window is shown.
+QMargins FrameMargins(const QWidget& window);
+
+struct WindowPlace {
+  QPoint framePosition;
+  QSize clientSize;
+};
+
+// Where a window whose frame should stand at `wanted` goes, with a client
+// area of `clientSize` and `frame` around it, so that it all lies on
+// `available` (no limit when that is empty): moved inwards as above, and its
+// client area made smaller along a side where the whole would not fit.
+WindowPlace PlaceOnAvailableArea(QPoint wanted, QSize clientSize, const QMargins& frame,
+                                 const QRect& available);
 
 }  // namespace globetile

@@ -1,14 +1,33 @@
 #include "window_kit/window_flow.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
+#include "platform/button_keys.h"
 #include "window_kit/layout_fonts.h"
+#include "window_kit/twips_layout.h"
 
 namespace globetile {
 
-FlowWindow::FlowWindow(WindowFlow& flow, WindowId id) : QWidget(nullptr), flow_(flow), id_(id) {
+FlowWindow::FlowWindow(WindowFlow& flow, WindowId id)
+    : QWidget(nullptr),
+      flow_(flow),
+      id_(id),
+      scroller_(new QScrollArea(this)),
+      client_(new QWidget) {
   // Controls without a font of their own take the standard one from here.
   setFont(StandardFont());
+  // The scroll area draws nothing of its own and takes no focus: where the
+  // window fits its screen, it is as if it were not there.
+  scroller_->setFrameShape(QFrame::NoFrame);
+  scroller_->setFocusPolicy(Qt::NoFocus);
+  scroller_->setWidget(client_);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scroller_);
 }
 
 ConversionSettings& FlowWindow::Settings() const { return flow_.Settings(); }
@@ -28,6 +47,39 @@ void FlowWindow::closeEvent(QCloseEvent* event) {
   }
   event->accept();
   flow_.DiscardWindow(id_);
+}
+
+void FlowWindow::PlaceOnScreenInTwips(int left, int top, int outerWidth, int outerHeight) {
+  client_->resize(TwipsToPixels(outerWidth), TwipsToPixels(outerHeight));
+  wantedPosition_ = {TwipsToPixels(left), TwipsToPixels(top)};
+  PlaceOnScreen();
+}
+
+bool FlowWindow::event(QEvent* event) {
+  // The frame is known once the window is shown, or only later, when the
+  // window manager puts it around the window; a move or resize by the user
+  // leaves the frame as it was, and the window where the user put it.
+  const bool framed = event->type() == QEvent::Show || event->type() == QEvent::Move ||
+                      event->type() == QEvent::Resize;
+  const bool result = QWidget::event(event);
+  if (framed && isVisible() && FrameMargins(*this) != placedFrame_) PlaceOnScreen();
+  return result;
+}
+
+void FlowWindow::PlaceOnScreen() {
+  const QMargins frame = isVisible() ? FrameMargins(*this) : QMargins();
+  if (isVisible()) placedFrame_ = frame;
+  const QScreen* onScreen = screen();
+  const WindowPlace place = PlaceOnAvailableArea(
+      wantedPosition_, client_->size(), frame, onScreen ? onScreen->availableGeometry() : QRect());
+  resize(place.clientSize);
+  move(place.framePosition);
+}
+
+void FlowWindow::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && PressFocusedButton(*this)) return;
+  QWidget::keyPressEvent(event);
 }
 
 WindowFlow::WindowFlow(ConversionSettings& settings, WindowFactory createWindow,

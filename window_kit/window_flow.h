@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMargins>
+#include <QPoint>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -7,6 +9,8 @@
 
 #include "engine/pass/conversion_settings.h"
 #include "window_kit/flow_environment.h"
+
+class QScrollArea;
 
 namespace globetile {
 
@@ -26,7 +30,8 @@ class WindowFlow;
 
 // Base of the program's nine top-level windows. A window is created afresh each
 // time it is opened while closed; its opening logic runs once, after its
-// controls exist and before it is shown.
+// controls exist and before it is shown. Its controls lie in its client area,
+// which scrolls where the screen is too small for the whole window.
 class FlowWindow : public QWidget {
   Q_OBJECT
 
@@ -37,6 +42,9 @@ class FlowWindow : public QWidget {
 
   // The window's opening logic; most windows have none.
   virtual void RunOpeningLogic() {}
+
+  // Where the controls go, placed from its top-left corner.
+  QWidget& Client() const { return *client_; }
 
  protected:
   WindowFlow& Flow() const { return flow_; }
@@ -50,9 +58,30 @@ class FlowWindow : public QWidget {
   // other window's only closes it.
   void closeEvent(QCloseEvent* event) override;
 
+  // Enter that no control took presses the focused button, as on the
+  // platform the windows were drawn for.
+  void keyPressEvent(QKeyEvent* event) override;
+
+  // Gives the client area the layout's outer size and asks for the screen
+  // position in twips; the window manager's frame is added around it. The
+  // window is placed once its frame is known, moved inwards as far as its
+  // screen's available area needs, and smaller there, with its client area
+  // scrolling, where the whole window would not fit.
+  void PlaceOnScreenInTwips(int left, int top, int outerWidth, int outerHeight);
+
+  // Places the window again whenever its frame changes.
+  bool event(QEvent* event) override;
+
  private:
+  void PlaceOnScreen();
+
   WindowFlow& flow_;
   WindowId id_;
+  QScrollArea* scroller_;
+  QWidget* client_;
+  QPoint wantedPosition_;
+  // The frame the window was last placed with; none before it is shown.
+  QMargins placedFrame_{-1, -1, -1, -1};
 };
 
 // Makes a new window of the given kind in the initial state of its layout;

@@ -114,5 +114,32 @@ TEST_F(ConversionWalkTest, StatusLineIsDrawnWhileTheConversionHoldsTheEventLoop)
   EXPECT_EQ(recorder.painted.at(1), status.text());
 }
 
+// Folders named in Latin-1, as on an old disk: the program starts inside one,
+// which holds the tile and takes the pair.
+TEST_F(ConversionWalkTest, ConvertsWhereTheFolderNamesAreNotUtf8) {
+  const std::filesystem::path folder = folder_.Path() /
+                                       "donn\xe9"
+                                       "es";
+  std::filesystem::create_directories(folder);
+  WriteTile(folder / "E120N45.AVG",
+            std::vector<std::int16_t>(static_cast<std::size_t>(CellCount(45)), 250));
+  std::filesystem::current_path(folder);
+  flow_->OpenWindow(WindowId::Main);
+
+  Click(WindowId::Main, "Command1");
+  Click(WindowId::Options, "Command1");
+  SelectFileEntry(QStringLiteral("E120N45.AVG"));
+  Click(WindowId::SourceFile, "dlgbutton(0)");
+  EXPECT_EQ(settings_.sourceDirectory, folder.native());
+  EXPECT_EQ(settings_.tileFileName, "E120N45.AVG");
+  // The destination opens at the current folder.
+  Click(WindowId::Destination, "dlgbutton(0)");
+  EXPECT_EQ(settings_.destinationDirectory, folder.native() + "/");
+
+  Click(WindowId::Report, "Command4");
+  EXPECT_EQ(Status().toStdString(), CompletionMessage(CellCount(45), CellCount(45)));
+  EXPECT_THAT(FileNamesIn(folder), ElementsAre("E120N45.AVG", "E120N45a.mid", "E120N45a.mif"));
+}
+
 }  // namespace
 }  // namespace globetile::testing

@@ -78,8 +78,8 @@ TEST_F(InfoWindowsTest, CaptionsSizesAndPositionsFollowTheLayout) {
     SCOPED_TRACE(info.caption.toStdString());
     FlowWindow& window = OpenedWindow(info.id);
     EXPECT_EQ(window.windowTitle(), info.caption);
-    EXPECT_EQ(window.frameGeometry(),
-              PixelRect(info.outer.x(), info.outer.y(), info.outer.width(), info.outer.height()));
+    EXPECT_TRUE(PlacedAsLaidOut(window, PixelRect(info.outer.x(), info.outer.y(),
+                                                  info.outer.width(), info.outer.height())));
   }
 }
 

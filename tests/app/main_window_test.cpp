@@ -44,7 +44,7 @@ using MainWindowTest = ProgramTest;
 TEST_F(MainWindowTest, CaptionSizeAndPositionFollowTheLayout) {
   FlowWindow& window = OpenedWindow(WindowId::Main);
   EXPECT_EQ(window.windowTitle(), "Conversion of GLOBE  Files to MapInfo");
-  EXPECT_EQ(window.frameGeometry(), PixelRect(3072, 1812, 6624, 6216));
+  EXPECT_TRUE(PlacedAsLaidOut(window, PixelRect(3072, 1812, 6624, 6216)));
 }
 
 TEST_F(MainWindowTest, ControlsHaveTheirNamesTextsAndPlaces) {

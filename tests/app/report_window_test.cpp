@@ -110,6 +110,74 @@ TEST_F(ReportWindowTest, MissingDestinationIsShownAndTheProgramGoesOn) {
   EXPECT_TRUE(Status().startsWith("Processing completed."));
 }
 
+// The destination is missing, so the pass fails before its first status call:
+// the message comes up over a window that no longer offers PROCEED.
+TEST_F(ReportWindowTest, FailureBeforeTheFirstStatusHidesTheReadyButtonsBeforeTheMessage) {
+  WriteFlatTile(tiles_, "E120N45.MAX", 1);
+  WalkToReport(tiles_, QStringLiteral("E120N45.MAX"), FolderText() + "/missing");
+  FlowWindow& report = OpenWindow(WindowId::Report);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&report));
+  const QColor background = report.palette().color(QPalette::Window);
+  const char* const readyButtons[] = {"Command4", "Command5"};
+  std::vector<QImage> drawnWhileShown;
+  std::vector<bool> shownWhileShown;
+  messages_->whileShown = [&] {
+    for (const char* name : readyButtons) {
+      const QPushButton& button = Button(WindowId::Report, name);
+      drawnWhileShown.push_back(DrawnOnScreen(report, button.geometry()));
+      shownWhileShown.push_back(button.isVisible());
+    }
+  };
+  Click(WindowId::Report, "Command4");
+
+  ASSERT_EQ(messages_->texts.size(), 1);
+  ASSERT_EQ(drawnWhileShown.size(), 2U);
+  for (std::size_t index = 0; index < 2; ++index) {
+    SCOPED_TRACE(readyButtons[index]);
+    EXPECT_FALSE(shownWhileShown[index]);
+    EXPECT_TRUE(HoldsOnly(drawnWhileShown[index], background));
+  }
+  EXPECT_TRUE(ButtonShown("Command1"));
+}
+
+// A folder whose path alone would fill the names text four times over: the
+// text keeps its size and the output names, and loses the middle of the path.
+TEST_F(ReportWindowTest, LongDestinationLosesTheMiddleOfItsPathNotItsSize) {
+  WriteFlatTile(tiles_, "E120N45.MAX", 1);
+  const QString deeper = QStringLiteral("/a-folder-deep-down-the-long-path");
+  const QString last = QStringLiteral("/last-folder");
+  QString destination = FolderText() + "/first-folder-of-the-long-path";
+  while (destination.size() + 2 * deeper.size() + last.size() < 421) destination += deeper;
+  destination += "/" + QString(421 - destination.size() - 1 - last.size(), u'x') + last;
+  // As stored on confirming, with its separator.
+  ASSERT_EQ(destination.size() + 1, 422);
+  WalkToReport(tiles_, QStringLiteral("E120N45.MAX"), destination);
+
+  const auto& names = ControlOf<QLabel>(WindowId::Report, "Label1");
+  EXPECT_DOUBLE_EQ(names.font().pointSizeF(), 12);
+  EXPECT_LE(names.heightForWidth(names.width()), names.height());
+  const QString before =
+      QStringLiteral("The following files E120N45h.mif & E120N45h.mid will be generated on  ");
+  const QString folder = destination + "/";
+  ASSERT_TRUE(names.text().startsWith(before)) << names.text().toStdString();
+  const QString shown = names.text().mid(before.size());
+  ASSERT_EQ(shown.count(QChar(0x2026)), 1) << shown.toStdString();
+  const qsizetype ellipsis = shown.indexOf(QChar(0x2026));
+  EXPECT_GT(ellipsis, 10);
+  EXPECT_TRUE(folder.startsWith(shown.left(ellipsis))) << shown.toStdString();
+  EXPECT_TRUE(folder.endsWith(shown.mid(ellipsis + 1))) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith("/last-folder/")) << shown.toStdString();
+  EXPECT_EQ(names.toolTip(), folder);
+
+  // A folder that fits is shown whole, with nothing to add.
+  Click(WindowId::Report, "Command5");
+  WalkToReport(tiles_, QStringLiteral("E120N45.MAX"), FolderText());
+  EXPECT_EQ(ControlOf<QLabel>(WindowId::Report, "Label1").text(),
+            "The following files E120N45h.mif & E120N45h.mid will be generated on  " +
+                FolderText() + "/");
+  EXPECT_EQ(ControlOf<QLabel>(WindowId::Report, "Label1").toolTip(), "");
+}
+
 TEST_F(ReportWindowTest, ShortTileIsWarnedAfterTheCompletionIsShown) {
   WriteTile(tiles_.toStdString() + "/E120N45.MAX", {5, 6, 7});
   WalkToReport(tiles_, QStringLiteral("E120N45.MAX"), FolderText());

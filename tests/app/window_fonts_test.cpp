@@ -6,8 +6,12 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include "window_fixture.h"
+#include "window_kit/laid_out_label.h"
 
 namespace globetile::testing {
 namespace {
@@ -61,6 +65,9 @@ const ControlFont kControlFonts[] = {
     {WindowId::Report, "Command1", kSans, kStandardSize},
     {WindowId::GlobeInfo, "Label6", kSans, kStandardSize},
     {WindowId::GlobeInfo, "Label7", kSans, kStandardSize},
+    {WindowId::GlobeInfo, "Label2", kSans, kStandardSize},
+    {WindowId::GlobeInfo, "Label4", kSans, kStandardSize},
+    {WindowId::GlobeInfo, "Label8", kSans, kStandardSize},
     {WindowId::MifInfo, "Label4", kSans, kStandardSize},
     {WindowId::MifInfo, "Label3", kSans, kStandardSize},
     {WindowId::Agreement, "Label1", kSans, 9.6},
@@ -145,6 +152,75 @@ void ExpectEveryTextFits(const QWidget& window) {
   for (const Control* control : window.findChildren<Control*>()) {
     EXPECT_EQ(Overflow(*control), QString())
         << window.windowTitle().toStdString() << ", " << control->objectName().toStdString();
+  }
+}
+
+// The lines of a label or text box as it draws them, without the spaces that
+// end them.
+QStringList DrawnLines(const QWidget& control) {
+  QStringList lines;
+  if (const auto* label = qobject_cast<const LaidOutLabel*>(&control)) return label->Lines();
+  const auto* box = qobject_cast<const QTextEdit*>(&control);
+  if (!box) return {"(neither a laid-out label nor a text box)"};
+  for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next()) {
+    const QTextLayout& layout = *block.layout();
+    for (int index = 0; index < layout.lineCount(); ++index) {
+      const QTextLine line = layout.lineAt(index);
+      lines << block.text().mid(line.textStart(), line.textLength()).trimmed();
+    }
+  }
+  return lines;
+}
+
+struct LaidOutLines {
+  WindowId window;
+  const char* control;
+  QStringList lines;
+};
+
+// Where a run of spaces, or a line full to its end, puts the next words on a
+// new line in the layouts, whatever the width of today's faces.
+const LaidOutLines kLaidOutLines[] = {
+    {WindowId::GlobeInfo,
+     "Label2",
+     {"1/120 (30 arc seconds) for latitudes between -50 and +50",
+      "1/60 (1 arc minute) between -50 and -70 or between 50 and 70",
+      "1/40 (1.5 arc minutes) between -70 and -75 or between 70 and 75",
+      "1/30 (2 arc minutes) between -75 and -80 or between 75 and 80",
+      "1/20 (3 arc minutes) beyond -80 or beyond 80"}},
+    {WindowId::GlobeInfo,
+     "Label4",
+     {"X = E and nnn = 000 to 179  or  X  = W and  nnn = 001 to 180  for  longitude",
+      "Y = N and mm = 00 to 89      or  Y = S and mm = 01 to 90  for  latitude",
+      "AAA = AVG, MIN, MAX or SW according to data type"}},
+    {WindowId::GlobeInfo,
+     "Label8",
+     {"National Geophysical Data Center", "Boulder, Colorado", "ncei.info@noaa.gov"}},
+    {WindowId::MifInfo,
+     "Label4",
+     {"The new files .MIF & .MID are named as the original one plus the extra letter",
+      "A for average , L for minimum, H for maximum or D for discrete",
+      "e.g. E120N45.MAX  >>>  E120N45H.MIF and E120N45H.MID .",
+      "They can be imported in any version of MapInfo starting with version 3.0"}},
+    {WindowId::Destination,
+     "Text1",
+     {"The new files .MIF & .MID are named as the original one plus",
+      "an A for average , L for minimum, H for maximum or D for", "discrete;",
+      "e.g. e120n45.max  >>>  e120n45h.mif and e120n45h.mid"}},
+    {WindowId::SourceFile,
+     "Text3",
+     {"X = E or W    nnn = 000 to 180     Y = N or S  mm = 00 to 90",
+      "AAA = AVG, MIN or MAX  and starting with v.0.5  = SW"}},
+};
+
+TEST_F(WindowFontsTest, RunsOfSpacesBreakTheLinesWhereTheLayoutsPutThem) {
+  for (const LaidOutLines& expected : kLaidOutLines) {
+    SCOPED_TRACE(expected.control);
+    FlowWindow& window = OpenedWindow(expected.window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto* control = window.findChild<QWidget*>(QString::fromLatin1(expected.control));
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(DrawnLines(*control), expected.lines);
   }
 }
 

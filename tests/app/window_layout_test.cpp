@@ -1,9 +1,11 @@
 // Captions, frames, outer sizes, positions and keyboard order of the chain
 // windows.
 #include <QScreen>
+#include <QTest>
 #include <QWindow>
 
 #include "window_fixture.h"
+#include "window_kit/fixed_text_controls.h"
 #include "window_kit/twips_layout.h"
 
 namespace globetile::testing {
@@ -22,7 +24,7 @@ TEST_P(ChainWindowFrameTest, CaptionSizeAndPositionFollowTheLayout) {
   flow_->OpenWindow(GetParam().id);
   const FlowWindow& window = OpenWindow(GetParam().id);
   EXPECT_EQ(window.windowTitle(), GetParam().caption);
-  EXPECT_EQ(window.frameGeometry(), GetParam().outer);
+  EXPECT_TRUE(PlacedAsLaidOut(window, GetParam().outer));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -94,10 +96,77 @@ INSTANTIATE_TEST_SUITE_P(
         Placement{"smaller than the window", {214, 143, 423, 414}, {0, 24, 400, 300}, {0, 24}},
         Placement{"second screen", {214, 143, 423, 414}, {1920, 0, 1280, 1024}, {1920, 143}}));
 
-TEST(PlaceWindowInTwips, WindowPlacedBeyondItsScreenIsMovedOntoIt) {
-  QWidget window;
-  PlaceWindowInTwips(window, 60000, 60000, 6000, 6000);
-  EXPECT_TRUE(window.screen()->availableGeometry().contains(window.frameGeometry()));
+struct FramedPlacement {
+  const char* situation;
+  QPoint wanted;
+  QSize client;
+  QRect available;
+  WindowPlace placed;
+};
+
+class FramedPlacementTest : public ::testing::TestWithParam<FramedPlacement> {};
+
+TEST_P(FramedPlacementTest, WindowAndItsFrameLieOnTheAvailableArea) {
+  SCOPED_TRACE(GetParam().situation);
+  const WindowPlace placed = PlaceOnAvailableArea(GetParam().wanted, GetParam().client,
+                                                  QMargins(4, 24, 4, 4), GetParam().available);
+  EXPECT_EQ(placed.framePosition, GetParam().placed.framePosition);
+  EXPECT_EQ(placed.clientSize, GetParam().placed.clientSize);
+}
+
+// The main window, 442 x 414 pixels at 205, 121, in a frame with a title bar
+// of 24 pixels: on a 1024 x 768 screen scaled by two, its client area is
+// made lower so that the frame, too, fits the screen.
+INSTANTIATE_TEST_SUITE_P(
+    Screens, FramedPlacementTest,
+    ::testing::Values(
+        FramedPlacement{
+            "large screen", {205, 121}, {442, 414}, {0, 0, 1920, 1050}, {{205, 121}, {442, 414}}},
+        FramedPlacement{"frame past the bottom",
+                        {205, 121},
+                        {442, 414},
+                        {0, 0, 1024, 540},
+                        {{205, 98}, {442, 414}}},
+        FramedPlacement{"1024 x 768 scaled by two",
+                        {205, 121},
+                        {442, 414},
+                        {0, 0, 512, 384},
+                        {{62, 0}, {442, 356}}},
+        FramedPlacement{"narrower than the window",
+                        {205, 121},
+                        {442, 414},
+                        {0, 0, 400, 1000},
+                        {{0, 121}, {392, 414}}},
+        FramedPlacement{"no screen", {205, 121}, {442, 414}, {}, {{205, 121}, {442, 414}}}));
+
+// A window taller than its screen, with a button at the top and one at the
+// bottom of its client area.
+class TallWindow : public FlowWindow {
+ public:
+  explicit TallWindow(WindowFlow& flow) : FlowWindow(flow, WindowId::GlobeInfo) {
+    PlaceOnScreenInTwips(600, 600, 6000, 30000);
+    AddButton(Client(), "top", QStringLiteral("top"), {120, 120, 1500, 372}, QFont(), [] {});
+    AddButton(Client(), "bottom", QStringLiteral("bottom"), {120, 29400, 1500, 372}, QFont(),
+              [] {});
+  }
+};
+
+TEST_F(WindowTest, WindowTallerThanItsScreenFitsItAndKeepsEveryControlReachable) {
+  TallWindow window(*flow_);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const QRect available = window.screen()->availableGeometry();
+  ASSERT_LT(available.height(), 2000);
+  EXPECT_TRUE(available.contains(window.frameGeometry()));
+
+  // Tab reaches the bottom button, and the client area scrolls it into view.
+  auto& bottom = *window.findChild<QPushButton*>("bottom");
+  window.findChild<QPushButton*>("top")->setFocus();
+  QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+  ASSERT_EQ(window.focusWidget(), &bottom);
+  const QRect shown(bottom.mapTo(&window, QPoint(0, 0)), bottom.size());
+  EXPECT_TRUE(window.rect().contains(shown));
+  EXPECT_EQ(bottom.geometry(), PixelRect(120, 29400, 1500, 372));
 }
 
 struct ControlPlace {

@@ -19,7 +19,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kTileCount = 40;
+// Kills land 0 to 9 ms after the start; trials go on past the first few
+// until some kill came before the end of a batch and some after a commit,
+// which on a busy machine may take more.
 constexpr int kTrials = 6;
+constexpr int kMostTrials = 60;
 
 struct Pair {
   std::string mif;
@@ -69,14 +73,14 @@ TEST_F(KilledRuns, EveryPairIsOldOrNewOnceTheNextRunHasSettledTheFolder) {
   fs::rename(later, destination_.Path() / later.filename());
   int replacedPairs = 0;
   int oldPairs = 0;
-  for (int trial = 0; trial < kTrials; ++trial) {
+  for (int trial = 0;
+       trial < kTrials || ((replacedPairs == 0 || oldPairs == 0) && trial < kMostTrials); ++trial) {
     SCOPED_TRACE("trial " + std::to_string(trial));
     const TemporaryFolder folder;
     for (const std::string& tileName : tileNames_) PlaceOldPair(folder.Path(), tileName);
     {
       RunningProgram run = Start(folder.Path());
-      run.WaitForOutput();
-      std::this_thread::sleep_for(std::chrono::milliseconds(trial * 2));
+      std::this_thread::sleep_for(std::chrono::milliseconds(trial % 10));
       run.SendSignal(SIGKILL);
       run.Wait();
     }

@@ -17,6 +17,17 @@ QRect PixelRect(int left, int top, int width, int height) {
   return {TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height)};
 }
 
+::testing::AssertionResult PlacedAsLaidOut(const QWidget& window, const QRect& outer) {
+  const QRect frame = window.frameGeometry();
+  if (frame.topLeft() == outer.topLeft() && window.size() == outer.size()) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure()
+         << "frame at " << frame.x() << ", " << frame.y() << " around " << window.width() << " x "
+         << window.height() << "; laid out at " << outer.x() << ", " << outer.y() << ", "
+         << outer.width() << " x " << outer.height();
+}
+
 TestVolumes::TestVolumes(QString readableRoot, QString unreadableRoot)
     : readableRoot_(std::move(readableRoot)), unreadableRoot_(std::move(unreadableRoot)) {}
 
@@ -100,6 +111,18 @@ void WindowTest::Click(WindowId id, const char* buttonName) const {
     return;
   }
   QTest::mouseClick(&button, Qt::LeftButton);
+}
+
+void WindowTest::PressKey(WindowId id, Qt::Key key) const {
+  FlowWindow& window = OpenWindow(id);
+  window.activateWindow();
+  if (!QTest::qWaitForWindowActive(&window)) {
+    ADD_FAILURE() << window.windowTitle().toStdString() << " does not become active";
+    return;
+  }
+  QWidget* focused = window.focusWidget();
+  QTest::keyClick(focused ? focused : &window, key);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void WindowTest::OpenDirectoryEntry(WindowId id, const char* listName, const QString& path) const {

@@ -32,6 +32,10 @@ namespace globetile::testing {
 // A rectangle given in twips, as the window lays it out in pixels.
 QRect PixelRect(int left, int top, int width, int height);
 
+// Whether the window's frame stands where `outer` puts the window and its
+// client area takes the size of `outer`, the frame added around it.
+::testing::AssertionResult PlacedAsLaidOut(const QWidget& window, const QRect& outer);
+
 // The system's volumes, plus a readable volume inside the test's folder and a
 // volume that cannot be read, as a drive without a disk.
 class TestVolumes : public VolumeSource {
@@ -89,6 +93,9 @@ class WindowTest : public ::testing::Test {
   void Click(WindowId id, const char* buttonName) const;
   // Clicks, then lets the windows discarded by the click go.
   void Press(WindowId id, const char* buttonName) const;
+  // Types a key as a user would: into the focused control of the window,
+  // made active first, since shortcuts work only in the active window.
+  void PressKey(WindowId id, Qt::Key key) const;
   void OpenDirectoryEntry(WindowId id, const char* listName, const QString& path) const;
   void SelectFileEntry(const QString& name) const;
   void TypeDestination(const QString& text) const;
