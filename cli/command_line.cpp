@@ -195,7 +195,11 @@ constexpr const char* kExitStatuses =
     "(or nothing was found to work on), 2 for a usage error. SIGINT (Ctrl-C),\n"
     "SIGTERM, SIGHUP and SIGPIPE stop the run: what is under way is finished, no\n"
     "temporary file is left, the line \"interrupted; N tiles were not converted\"\n"
-    "goes to standard error and the exit status is 128 + the signal's number.\n";
+    "goes to standard error and the exit status is 128 + the signal's number.\n"
+    "A run killed at any instant (kill -9) leaves each file it was replacing old\n"
+    "or new, and a pair never split, once the next run into the folder has settled\n"
+    "what it left. After a machine crash a replaced file is the old or the new one,\n"
+    "never empty; with --sync, a reported success is already on the disk.\n";
 
 }  // namespace
 
