@@ -38,11 +38,13 @@ class ResourceLimits : public ToolFixture {
 };
 
 // What a run may say when memory runs short: fewer threads, the jobs and
-// squares that found no memory, and the GLOBE 1.0 file left unchecked.
+// squares that found no memory (or a call the system refused with ENOMEM),
+// and the GLOBE 1.0 file left unchecked.
 bool SaidForWantOfMemory(const std::string& line) {
   return line.starts_with("globetile-convert: only ") ||
          line.starts_with("globetile-convert: cannot start a thread to read") ||
          line.ends_with(": Out of memory") || line.ends_with(": out of memory") ||
+         line.ends_with(": Cannot allocate memory") ||  // the system's own ENOMEM
          line.find("could not be checked") != std::string::npos;
 }
 
