@@ -44,7 +44,7 @@ bool SaidForWantOfMemory(const std::string& line) {
   return line.starts_with("globetile-convert: only ") ||
          line.starts_with("globetile-convert: cannot start a thread to read") ||
          line.ends_with(": Out of memory") || line.ends_with(": out of memory") ||
-         line.ends_with(": Cannot allocate memory") ||  // the system's own ENOMEM
+         line.ends_with(": Cannot allocate memory") ||
          line.find("could not be checked") != std::string::npos;
 }
 
