@@ -19,11 +19,12 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kTileCount = 40;
-// Kills land 0 to 9 ms after the start; trials go on past the first few
-// until some kill came before the end of a batch and some after a commit,
-// which on a busy machine may take more.
+// Every other kill lands 0 to 4 ms after the start, the others as long
+// after the first report line, so that some come before the end of a
+// batch and some after a commit however busy the machine; trials go on
+// past the first few until both were seen.
 constexpr int kTrials = 6;
-constexpr int kMostTrials = 60;
+constexpr int kMostTrials = 40;
 
 struct Pair {
   std::string mif;
@@ -80,7 +81,8 @@ TEST_F(KilledRuns, EveryPairIsOldOrNewOnceTheNextRunHasSettledTheFolder) {
     for (const std::string& tileName : tileNames_) PlaceOldPair(folder.Path(), tileName);
     {
       RunningProgram run = Start(folder.Path());
-      std::this_thread::sleep_for(std::chrono::milliseconds(trial % 10));
+      if (trial % 2 == 1) run.WaitForOutput();
+      std::this_thread::sleep_for(std::chrono::milliseconds(trial / 2 % 5));
       run.SendSignal(SIGKILL);
       run.Wait();
     }
