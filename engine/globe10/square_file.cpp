@@ -45,8 +45,8 @@ bool IsSquareFile(const std::string& path) {
 }
 
 std::unique_ptr<SquareFileSource> OpenSquareFile(const std::string& path) {
-  return std::make_unique<Globe10Reader>(path,
-                                         ReadGlobe10FileName(fs::path(path).filename().string()).name);
+  return std::make_unique<Globe10Reader>(
+      path, ReadGlobe10FileName(fs::path(path).filename().string()).name);
 }
 
 std::optional<SquareInFile> ReadSquareInFile(const std::string& path) {

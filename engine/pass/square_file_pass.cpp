@@ -60,12 +60,12 @@ ConversionReport ConvertSquareInFile(const SquareInFile& square, const Conversio
   SquareGridSource source(values);
   std::unique_ptr<KeptFolder> kept;
   if (file->CheckedAtTheEnd()) kept = std::make_unique<KeptFolder>(FolderOf(mifPath));
-  ConversionReport report = ConvertToPair(source, settings, mifPath, midPath, statusHook, kept.get());
+  ConversionReport report =
+      ConvertToPair(source, settings, mifPath, midPath, statusHook, kept.get());
   if (!report.completed) return report;
   const bool sound = file->ReadToEnd();
   std::string putBackFailure;
-  const std::size_t putBack =
-      kept ? SettleKept(*kept, report.replaced, sound, putBackFailure) : 0;
+  const std::size_t putBack = kept ? SettleKept(*kept, report.replaced, sound, putBackFailure) : 0;
   report.replaced = {};
   if (!sound) {
     report.warning = file->Error() + "; " + WrittenBeforeTheDamage(1, putBack, "pair");

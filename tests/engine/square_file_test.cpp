@@ -87,7 +87,7 @@ TEST_F(SquareFileTest, PathNamesASquareOnlyInsideAFileOfSquares) {
       {(gzipped_ / "E011N20.AVG").string(), true, "E011N20.AVG"},
       {(plain_ / "e011n20.max").string(), true, "E011N20.MAX"},
       {"missing/B10B.GZ/W100N10.Min", true, "W100N10.MIN"},
-      {(plain_ / "E011N20.SW").string(), false, ""},   // no discrete kind in GLOBE 1.0
+      {(plain_ / "E011N20.SW").string(), false, ""},  // no discrete kind in GLOBE 1.0
       {(plain_ / "E011N20.AVGX").string(), false, ""},
       {(plain_ / "E200N20.AVG").string(), false, ""},  // no such square
       {(source_.Path() / "E011N20.AVG").string(), false, ""},
@@ -134,10 +134,11 @@ TEST_F(SquareFileTest, FileThatCannotBeReadWholeListsNothingAndSaysWhy) {
     fs::path path;
     std::string failure;
   } cases[] = {
-      {short_, "Cannot use " + short_.string() + ": a GLOBE 1.0 file of 6000 rows holds "
-                                                 "129600000 bytes, this one holds 9"},
-      {damaged, "Cannot read " + damaged.string() +
-                    ": the gzip stream is corrupt (incorrect data check)"},
+      {short_, "Cannot use " + short_.string() +
+                   ": a GLOBE 1.0 file of 6000 rows holds "
+                   "129600000 bytes, this one holds 9"},
+      {damaged,
+       "Cannot read " + damaged.string() + ": the gzip stream is corrupt (incorrect data check)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path.string());
@@ -200,12 +201,14 @@ TEST_F(SquareFileTest, ChecksumFailureAfterThePairIsWrittenIsWarnedOf) {
       EXPECT_EQ(ReadBytes(out / "E011N20a.mif"), "earlier mif");
       EXPECT_EQ(ReadBytes(out / "E011N20a.mid"), "earlier mid");
       EXPECT_EQ(outcome.report.warning,
-                damage + "the 1 pair written from it before the damage showed replaced earlier "
-                         "ones, which are back");
+                damage +
+                    "the 1 pair written from it before the damage showed replaced earlier "
+                    "ones, which are back");
     } else {
       EXPECT_EQ(outcome.report.warning,
-                damage + "the 1 pair written from it before the damage showed could not be "
-                         "checked and may hold wrong values");
+                damage +
+                    "the 1 pair written from it before the damage showed could not be "
+                    "checked and may hold wrong values");
     }
   }
 }
@@ -221,8 +224,9 @@ TEST_F(SquareFileTest, SquareOutsideItsFileOrAWrongFileFailsBeforeAnythingIsWrit
       {gzipped_, "E120N20.AVG",
        "Cannot use " + gzipped_.string() + ": the square E120N20 does not lie in it"},
       {short_, "E011N20.AVG",
-       "Cannot use " + short_.string() + ": a GLOBE 1.0 file of 6000 rows holds "
-                                         "129600000 bytes, this one holds 9"},
+       "Cannot use " + short_.string() +
+           ": a GLOBE 1.0 file of 6000 rows holds "
+           "129600000 bytes, this one holds 9"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file.string());
