@@ -16,25 +16,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kBand = 20;
-
-// g10g with band 20 ocean but for square E011N20; the rows a sparse file
-// does not hold read as 0, land at sea level, so every other square holds
-// data.
+// g10g with band 20 ocean but for square E011N20, every other square land.
 void WriteGlobe10Gzip(const fs::path& path) {
   const Globe10FileName name = KnownGlobe10Name("g10g");
-  Globe10Rows rows;
-  const int firstRow = (name.NorthLatitude() - kBand - 1) * kGlobe10RowsPerDegree;
-  for (int row = firstRow; row < firstRow + kGlobe10RowsPerDegree; ++row) {
-    std::vector<std::int16_t>& values = rows[row];
-    values.assign(kGlobe10Columns, kGlobe10Ocean);
-    for (int column = 11 * 120; column < 12 * 120; ++column) {
-      values[static_cast<std::size_t>(column)] =
-          static_cast<std::int16_t>((row * 5 + column) % 300 - 20);
-    }
-  }
   const fs::path plain = path.parent_path() / "plain-g10g";
-  WriteSparseGlobe10(plain, name, rows);
+  WriteSparseGlobe10(plain, name, OceanBandWithOneLandSquare(name, 20, 11));
   GzipFile(plain, path);
   fs::remove(plain);
 }

@@ -23,32 +23,16 @@ namespace fs = std::filesystem;
 constexpr int kBand = 20;
 constexpr int kLandSquare = 11;  // E011N20, the one square of band 20 with land
 
-// g10g (0 to 90 east, 0 to 50 north) with band 20 ocean but for square
-// E011N20, whose values vary; the rows a sparse file does not hold read as
-// 0, land at sea level.
-Globe10Rows RowsWithOneLandSquareInBand20() {
-  const Globe10FileName name = KnownGlobe10Name("g10g");
-  Globe10Rows rows;
-  const int firstRow = (name.NorthLatitude() - kBand - 1) * kGlobe10RowsPerDegree;
-  for (int row = firstRow; row < firstRow + kGlobe10RowsPerDegree; ++row) {
-    std::vector<std::int16_t>& values = rows[row];
-    values.assign(kGlobe10Columns, kGlobe10Ocean);
-    for (int column = kLandSquare * 120; column < (kLandSquare + 1) * 120; ++column) {
-      values[static_cast<std::size_t>(column)] =
-          static_cast<std::int16_t>((row * 7 + column * 3) % 900 - 40);
-    }
-  }
-  return rows;
-}
-
 // The files are written once for all the tests: a .gz of full size takes a
 // moment to make.
 class SquareFileTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     files_ = new TemporaryFolder;
-    WriteSparseGlobe10(files_->Path() / "g10g", KnownGlobe10Name("g10g"),
-                       RowsWithOneLandSquareInBand20());
+    // g10g (0 to 90 east, 0 to 50 north) with band 20 ocean but for E011N20.
+    const Globe10FileName name = KnownGlobe10Name("g10g");
+    WriteSparseGlobe10(files_->Path() / "g10g", name,
+                       OceanBandWithOneLandSquare(name, kBand, kLandSquare));
     GzipFile(files_->Path() / "g10g", files_->Path() / "g10g.gz");
   }
   static void TearDownTestSuite() {
