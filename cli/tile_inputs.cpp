@@ -247,12 +247,13 @@ class InputExpansion {
       return;
     }
     const std::size_t fileIndex = result_.globeFiles.size();
+    const std::vector<std::string> kinds =
+        named ? std::vector<std::string>{named->kind} : commandLine_.kinds;
     for (int latitude = name.NorthLatitude() - 1; latitude >= name.southLatitude; --latitude) {
       for (int longitude = name.westLongitude; longitude < name.EastLongitude(); ++longitude) {
         const Square square{longitude, latitude};
         if (named ? square == named->square : IsChosen(square)) {
-          AppendSquare(input.path, fileIndex, square,
-                       named ? std::vector<std::string>{named->kind} : commandLine_.kinds);
+          AppendSquare(input.path, fileIndex, square, kinds);
         }
       }
     }
