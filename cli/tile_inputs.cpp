@@ -9,6 +9,7 @@
 
 #include "engine/common/directory_text.h"
 #include "engine/common/text_case.h"
+#include "engine/globe10/square_file.h"
 #include "engine/mif/output_names.h"
 #include "selection/tile_name_rules.h"
 
@@ -96,6 +97,10 @@ class InputExpansion {
   void AppendInput(const std::string& input) {
     if (input.empty()) {
       Add(ProblemJob(input, "An empty argument names no file"));
+      return;
+    }
+    if (const std::optional<SquareInFile> square = ReadSquareInFile(input)) {
+      AppendSquareInFile(*square);
       return;
     }
     std::error_code error;
@@ -227,22 +232,39 @@ class InputExpansion {
   }
 
   // The file is opened and its size checked now, so that a wrong file is
-  // refused before anything is written for it.
-  void AppendGlobe10File(const fs::path& path, const Globe10FileName& name) {
-    Globe10Input input{path.string(), name, std::make_unique<Globe10Reader>(path.string(), name)};
-    coveredAreas_.push_back(name);
-    if (!input.reader->IsOpen()) {
+  // refused before anything is written for it. Its squares are those chosen,
+  // or with `named` that one alone, in its kind alone.
+  void AppendGlobe10File(const fs::path& path, const Globe10FileName& name,
+                         const SquareInFile* named = nullptr) {
+    Globe10Input input{path.string(), name, OpenSquareFile(path.string())};
+    if (!named) coveredAreas_.push_back(name);
+    if (!input.reader->Error().empty()) {
       Add(ProblemJob(input.path, input.reader->Error()));
       return;
     }
+    if (named && !LiesIn(named->square, input.reader->Area())) {
+      Add(ProblemJob(PathInDirectory(input.path, named->tileFileName), SquareOutsideText(*named)));
+      return;
+    }
     const std::size_t fileIndex = result_.globeFiles.size();
+    const std::vector<std::string> kinds =
+        named ? std::vector<std::string>{named->kind} : commandLine_.kinds;
     for (int latitude = name.NorthLatitude() - 1; latitude >= name.southLatitude; --latitude) {
       for (int longitude = name.westLongitude; longitude < name.EastLongitude(); ++longitude) {
         const Square square{longitude, latitude};
-        if (IsChosen(square)) AppendSquare(input.path, fileIndex, square);
+        if (named ? square == named->square : IsChosen(square)) {
+          AppendSquare(input.path, fileIndex, square, kinds);
+        }
       }
     }
     result_.globeFiles.push_back(std::move(input));
+  }
+
+  // A path such as g10g.gz/E006N45.AVG: the one square of that file, as
+  // the tile it names.
+  void AppendSquareInFile(const SquareInFile& named) {
+    const fs::path path(named.filePath);
+    AppendGlobe10File(path, ReadGlobe10FileName(path.filename().string()).name, &named);
   }
 
   bool IsChosen(Square square) const {
@@ -252,8 +274,9 @@ class InputExpansion {
   }
 
   // One job per kind: the square as the tile that cutting it would give.
-  void AppendSquare(const std::string& path, std::size_t fileIndex, Square square) {
-    for (const std::string& kind : commandLine_.kinds) {
+  void AppendSquare(const std::string& path, std::size_t fileIndex, Square square,
+                    const std::vector<std::string>& kinds) {
+    for (const std::string& kind : kinds) {
       TileJob job;
       job.settings = shared_;
       job.settings.tileFileName = SquareName(square) + "." + kind;

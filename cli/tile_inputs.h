@@ -8,9 +8,9 @@
 
 #include "cli/command_line.h"
 #include "engine/globe10/globe10_file_name.h"
-#include "engine/globe10/globe10_reader.h"
 #include "engine/globe10/square.h"
 #include "engine/pass/conversion_settings.h"
+#include "engine/seams/square_file_source.h"
 
 namespace globetile::cli {
 
@@ -18,7 +18,7 @@ namespace globetile::cli {
 struct Globe10Input {
   std::string path;
   Globe10FileName name;
-  std::unique_ptr<Globe10Reader> reader;
+  std::unique_ptr<SquareFileSource> reader;
 };
 
 // Where a job's values come from when it is a square of a GLOBE 1.0 file.

@@ -27,6 +27,7 @@
 #include "cli/unverified_replacements.h"
 #include "engine/common/folder_lock_wait.h"
 #include "engine/globe10/square.h"
+#include "engine/pass/square_file_pass.h"
 
 namespace globetile::cli {
 
@@ -82,24 +83,6 @@ struct RunTally {
 
 std::string WrittenKind(const CommandLine& commandLine) {
   return commandLine.tool == Tool::kCut ? "tile" : "pair";
-}
-
-std::string Counted(std::size_t count, const std::string& kind) {
-  return std::to_string(count) + " " + kind + (count == 1 ? "" : "s");
-}
-
-// What was written from a damaged file before the damage showed: those that
-// replaced earlier ones were undone, the others cannot be vouched for.
-std::string WrittenBeforeTheDamage(std::size_t written, std::size_t putBack,
-                                   const std::string& kind) {
-  const std::string undone = " replaced earlier ones, which are back";
-  if (putBack == written) {
-    return "the " + Counted(written, kind) + " written from it before the damage showed" + undone;
-  }
-  std::string text = "the " + Counted(written, kind) +
-                     " written from it before the damage showed could not be checked";
-  if (putBack > 0) text += "; " + std::to_string(putBack) + " of them" + undone + ",";
-  return text + (putBack > 0 ? " the others" : " and") + " may hold wrong values";
 }
 
 // A GLOBE 1.0 file found damaged is named once more at the end: what was

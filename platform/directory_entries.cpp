@@ -4,15 +4,29 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/globe10/square_file.h"
 #include "platform/path_text.h"
 
 namespace globetile {
 
 namespace {
 
+bool IsSquareFileEntry(const std::filesystem::directory_entry& entry) {
+  std::error_code error;
+  return NamesSquareFile(entry.path().filename().native()) && entry.is_regular_file(error);
+}
+
 bool IsOfKind(const std::filesystem::directory_entry& entry, EntryKind kind) {
   std::error_code error;
-  return kind == EntryKind::Directories ? entry.is_directory(error) : entry.is_regular_file(error);
+  switch (kind) {
+    case EntryKind::Directories:
+      return entry.is_directory(error);
+    case EntryKind::Files:
+      return entry.is_regular_file(error) && !IsSquareFileEntry(entry);
+    case EntryKind::DirectoriesAndSquareFiles:
+      return entry.is_directory(error) || IsSquareFileEntry(entry);
+  }
+  return false;
 }
 
 bool ByNameRegardlessOfCase(const QString& one, const QString& other) {
@@ -31,8 +45,12 @@ QStringList EntryNames(const QString& directory, EntryKind kind) {
     if (name.starts_with('.') || !IsOfKind(*entries, kind)) continue;
     names.append(PathText(name));
   }
-  std::sort(names.begin(), names.end(), ByNameRegardlessOfCase);
+  SortAsFolderEntries(names);
   return names;
+}
+
+void SortAsFolderEntries(QStringList& names) {
+  std::sort(names.begin(), names.end(), ByNameRegardlessOfCase);
 }
 
 }  // namespace globetile

@@ -11,6 +11,7 @@
 #include "platform/directory_entries.h"
 #include "platform/directory_path.h"
 #include "platform/path_text.h"
+#include "platform/square_file_entries.h"
 
 namespace globetile {
 
@@ -87,11 +88,23 @@ DirectoryList::DirectoryList(const VolumeSource& volumes, QWidget* parent)
 std::optional<QString> DirectoryList::SetPath(const QString& path) {
   const QString cleanPath = CleanDirectoryPath(path);
   if (cleanPath == path_) return std::nullopt;
-  if (QString failure = volumes_.ReadFailure(cleanPath); !failure.isEmpty()) return failure;
+  if (QString failure = ReadFailure(cleanPath); !failure.isEmpty()) return failure;
   path_ = cleanPath;
   ShowEntries();
   emit PathChanged();
   return std::nullopt;
+}
+
+void DirectoryList::OpenSquareFiles() {
+  opensSquareFiles_ = true;
+  ShowEntries();
+}
+
+QString DirectoryList::ReadFailure(const QString& path) const {
+  if (!opensSquareFiles_ || !IsSquareFilePath(path)) return volumes_.ReadFailure(path);
+  QString failure;
+  SquareEntryNames(path, &failure);
+  return failure;
 }
 
 std::optional<QString> DirectoryList::SetDrive(const QString& drive) {
@@ -106,7 +119,9 @@ void DirectoryList::ShowEntries() {
     AddEntry(chain.at(depth), Caption(chain.at(depth)), depth);
   }
   setCurrentRow(count() - 1);
-  for (const QString& name : EntryNames(path_, EntryKind::Directories)) {
+  const EntryKind listed =
+      opensSquareFiles_ ? EntryKind::DirectoriesAndSquareFiles : EntryKind::Directories;
+  for (const QString& name : EntryNames(path_, listed)) {
     AddEntry(QDir::toNativeSeparators(QDir(path_).filePath(name)), name,
              static_cast<int>(chain.size()));
   }
@@ -119,8 +134,16 @@ void DirectoryList::AddEntry(const QString& path, const QString& caption, int de
 }
 
 void DirectoryList::OpenEntry(const QListWidgetItem* item) {
+  const QString path = item->data(kPathRole).toString();
+  const std::optional<QString> failure = SetPath(path);
+  if (!failure) return;
   // A directory the user may not read stays closed; the list cannot say more.
-  if (SetPath(item->data(kPathRole).toString())) QApplication::beep();
+  // A file of squares says what is wrong with it.
+  if (opensSquareFiles_ && IsSquareFilePath(path)) {
+    emit SquareFileRefused(*failure);
+  } else {
+    QApplication::beep();
+  }
 }
 
 }  // namespace globetile

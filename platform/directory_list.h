@@ -26,6 +26,11 @@ class DirectoryList : public QListWidget {
   // is returned.
   std::optional<QString> SetPath(const QString& path);
 
+  // From now on, the files of squares (GLOBE 1.0 files) of a directory are
+  // listed among its subdirectories and open as they do, their squares as
+  // their files.
+  void OpenSquareFiles();
+
   // Moves the list onto `drive`: where it already is when its path lies on
   // that drive, else to the drive's root.
   std::optional<QString> SetDrive(const QString& drive);
@@ -34,14 +39,19 @@ class DirectoryList : public QListWidget {
   // After every change of path, by the user or by the program, nested inside
   // the change; none when the path is set to the one it has.
   void PathChanged();
+  // A file of squares that the user opened cannot be read whole: the reason.
+  void SquareFileRefused(const QString& reason);
 
  private:
   void ShowEntries();
   void AddEntry(const QString& path, const QString& caption, int depth);
   void OpenEntry(const QListWidgetItem* item);
 
+  QString ReadFailure(const QString& path) const;
+
   const VolumeSource& volumes_;
   QString path_;
+  bool opensSquareFiles_ = false;
 };
 
 }  // namespace globetile

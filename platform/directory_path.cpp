@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/globe10/square_file.h"
 #include "platform/path_text.h"
 
 namespace globetile {
@@ -14,14 +15,25 @@ QString CleanDirectoryPath(const QString& path) {
   return QDir::toNativeSeparators(QDir::cleanPath(absolute));
 }
 
-QString NearestExistingDirectory(const QString& path) {
+namespace {
+
+QString NearestExisting(const QString& path, bool orSquareFile) {
   std::filesystem::path candidate = NativePath(CleanDirectoryPath(path));
   std::error_code error;
-  while (!std::filesystem::is_directory(candidate, error)) {
+  while (!std::filesystem::is_directory(candidate, error) &&
+         !(orSquareFile && IsSquareFile(candidate.native()))) {
     if (candidate == candidate.parent_path()) return CleanDirectoryPath(CurrentDirectoryText());
     candidate = candidate.parent_path();
   }
   return PathText(candidate.native());
+}
+
+}  // namespace
+
+QString NearestExistingDirectory(const QString& path) { return NearestExisting(path, false); }
+
+QString NearestExistingDirectoryOrSquareFile(const QString& path) {
+  return NearestExisting(path, true);
 }
 
 }  // namespace globetile

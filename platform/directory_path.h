@@ -12,4 +12,7 @@ QString CleanDirectoryPath(const QString& path);
 // else the process's current directory; cleaned as above.
 QString NearestExistingDirectory(const QString& path);
 
+// As NearestExistingDirectory, where a file of squares counts as a directory.
+QString NearestExistingDirectoryOrSquareFile(const QString& path);
+
 }  // namespace globetile

@@ -3,6 +3,7 @@
 #include "platform/directory_entries.h"
 #include "platform/directory_path.h"
 #include "platform/path_text.h"
+#include "platform/square_file_entries.h"
 
 namespace globetile {
 
@@ -44,8 +45,9 @@ void FileList::ShowEntries() {
   // selections of an entry are reported.
   const QSignalBlocker quiet(this);
   clear();
-  // The pattern matches all files.
-  addItems(EntryNames(path_, EntryKind::Files));
+  // The pattern matches all files. The files of squares are folders here,
+  // and a file of squares holds its squares.
+  addItems(IsSquareFilePath(path_) ? SquareEntryNames(path_) : EntryNames(path_, EntryKind::Files));
 }
 
 void FileList::ReportSelection() {

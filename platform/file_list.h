@@ -4,8 +4,10 @@
 
 namespace globetile {
 
-// The files of one directory that match the pattern, which matches all.
-// It starts at the process's current directory with no entry selected.
+// The files of one directory that match the pattern, which matches all but
+// the files of squares (GLOBE 1.0 files), or the squares of such a file that
+// hold data, as tiles (see DirectoryList::OpenSquareFiles). It starts at the
+// process's current directory with no entry selected.
 class FileList : public QListWidget {
   Q_OBJECT
 

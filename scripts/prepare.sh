@@ -15,6 +15,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   dpkg-dev file librsvg2-bin fonts-liberation2 man-db bash-completion
   lintian desktop-file-utils appstream shellcheck
+  xvfb openbox x11-utils
 )
 
 missing=()

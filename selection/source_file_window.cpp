@@ -87,9 +87,12 @@ SourceFileWindow::SourceFileWindow(WindowFlow& flow) : FlowWindow(flow, WindowId
   setTabOrder(fileList_, driveList_);
   setTabOrder(driveList_, dlgbutton_[1]);
   setTabOrder(dlgbutton_[1], dlgbutton_[0]);
+  directoryList_->OpenSquareFiles();
   directoryList_->setFocus();
 
   connect(directoryList_, &DirectoryList::PathChanged, this, &SourceFileWindow::OnDirectoryChange);
+  connect(directoryList_, &DirectoryList::SquareFileRefused, this,
+          [this](const QString& reason) { Flow().Messages().Show(this, reason); });
   connect(driveList_, &DriveList::DriveChanged, this, &SourceFileWindow::OnDriveChange);
   connect(fileList_, &FileList::FileSelected, this, &SourceFileWindow::OnFileSelected);
   connect(fileList_, &FileList::PathChanged, this, &SourceFileWindow::OnFileListPathChange);
@@ -100,7 +103,8 @@ void SourceFileWindow::RunOpeningLogic() {
   if (!settings.sourceDirectory.empty()) {
     settings.sourceDirectory = WithoutTrailingSeparator(settings.sourceDirectory);
     // A directory that has gone since it was stored opens at what is left.
-    const QString reachable = NearestExistingDirectory(PathText(settings.sourceDirectory));
+    const QString reachable =
+        NearestExistingDirectoryOrSquareFile(PathText(settings.sourceDirectory));
     if (reachable != fileList_->Path()) fileList_->SetPath(reachable);
   }
   SelectStoredTile();

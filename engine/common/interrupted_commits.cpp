@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/common/directory_text.h"
+#include "engine/common/folder_names.h"
 #include "engine/common/kept_folder.h"
 #include "engine/common/pair_role_names.h"
 #include "engine/common/pending_output_file.h"
@@ -99,9 +100,7 @@ void SettleInterruptedCommits(const std::string& folder) {
   std::map<std::string, PairLeft> pairs;
   std::vector<std::string> temporaries;
   std::error_code failure;
-  for (const fs::directory_entry& entry :
-       fs::directory_iterator(folder.empty() ? "." : folder, failure)) {
-    const std::string name = entry.path().filename().string();
+  for (const std::string& name : NamesInFolder(folder.empty() ? "." : folder, failure)) {
     if (name.front() != '.') continue;
     if (const std::optional<RoleName> role = ParseRoleName(name)) {
       Record(pairs[role->stem], *role);

@@ -6,6 +6,7 @@
 
 #include "engine/common/directory_text.h"
 #include "engine/common/file_error.h"
+#include "engine/common/folder_names.h"
 #include "engine/common/temporary_names.h"
 
 #if GLOBETILE_HAVE_FOLDER_LOCK
@@ -159,8 +160,7 @@ void KeptFolder::LetGo(const KeptGroup& kept) {
 std::string PutBackAll(const std::string& destination, const std::string& keptFolder,
                        int descriptor) {
   std::error_code failure;
-  for (const fs::directory_entry& entry : fs::directory_iterator(keptFolder, failure)) {
-    const std::string name = entry.path().filename().string();
+  for (const std::string& name : NamesInFolder(keptFolder, failure)) {
     const std::string finalPath = FileInFolder(destination, name);
     if (const int errorNumber = PutBackOne(descriptor, name, finalPath); errorNumber != 0) {
       return FileErrorText("Cannot put back", finalPath, errorNumber);

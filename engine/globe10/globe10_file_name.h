@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/seams/square_file_source.h"
+
 namespace globetile {
 
 inline constexpr int kGlobe10Columns = 10800;  // 90 degrees of 30 arc seconds
-inline constexpr int kGlobe10RowsPerDegree = 120;
+inline constexpr int kGlobe10RowsPerDegree = kSquareFileCellsPerDegree;
 
 // Where one of the 16 GLOBE 1.0 tiles (A10G ... P10G) lies, as its name says.
 struct Globe10FileName {

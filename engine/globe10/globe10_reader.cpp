@@ -354,6 +354,10 @@ Globe10Reader::~Globe10Reader() = default;
 
 bool Globe10Reader::IsOpen() const { return stream_ != nullptr; }
 
+SquareFileArea Globe10Reader::Area() const {
+  return {name_.westLongitude, name_.southLatitude, name_.EastLongitude(), name_.NorthLatitude()};
+}
+
 bool Globe10Reader::ReadBand(int southLatitude, Globe10Band& band) {
   if (!stream_) return false;
   if (southLatitude > nextSouthLatitude_ || southLatitude < name_.southLatitude) {

@@ -5,13 +5,14 @@
 
 #include "engine/globe10/globe10_file_name.h"
 #include "engine/globe10/square_cut.h"
+#include "engine/seams/square_file_source.h"
 
 namespace globetile {
 
 // Reads a GLOBE 1.0 file as a stream, one degree of latitude at a time, so
 // memory does not grow with the file; a ".gz" file is decompressed on the
 // way, once.
-class Globe10Reader {
+class Globe10Reader : public SquareFileSource {
  public:
   // Opens `path` and checks its (uncompressed) size against `name`. For a
   // gzip file that is the size its last trailer records; when that is not
@@ -20,25 +21,27 @@ class Globe10Reader {
   // IsOpen is false and Error names the file and, for a wrong size, both
   // sizes.
   Globe10Reader(std::string path, const Globe10FileName& name);
-  ~Globe10Reader();
+  ~Globe10Reader() override;
   Globe10Reader(const Globe10Reader&) = delete;
   Globe10Reader& operator=(const Globe10Reader&) = delete;
 
   bool IsOpen() const;
-  const std::string& Error() const { return error_; }
+  const std::string& Error() const override { return error_; }
+  SquareFileArea Area() const override;
+  bool CheckedAtTheEnd() const override { return name_.compressed; }
 
   // Reads the band whose south edge is `southLatitude` into `band`, passing
   // over the bands north of it that were not asked for. Bands are asked for
   // from north to south, each at most once. False, with Error set, when the
   // file cannot be read there: a corrupt gzip stream, or one that ends early
   // or holds more than the grid.
-  bool ReadBand(int southLatitude, Globe10Band& band);
+  bool ReadBand(int southLatitude, Globe10Band& band) override;
 
   // Reads what lies south of the bands asked for, so that a gzip stream is
   // checked whole: its checksum covers all of it, and damage that still
   // decompresses shows only there. False, with Error set, when the file
   // fails that check or cannot be read.
-  bool ReadToEnd();
+  bool ReadToEnd() override;
 
  private:
   class ByteStream;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/globe10/square.h"
+#include "engine/seams/square_file_source.h"
 #include "engine/tile/data_kind.h"
 #include "engine/tile/tile_grid.h"
 
@@ -15,11 +16,7 @@ inline constexpr std::int16_t kGlobe10Ocean = -500;
 
 // One degree of latitude of a GLOBE 1.0 file: its 120 rows, north to south,
 // each of kGlobe10Columns values from west to east.
-struct Globe10Band {
-  int westLongitude = 0;  // of the file
-  int southLatitude = 0;  // of this band
-  std::vector<std::int16_t> values;
-};
+using Globe10Band = SquareBand;
 
 // What k neighbouring GLOBE cells of one row become as one design cell of
 // `kind` ("AVG", "MIN" or "MAX"): the mean (halves away from zero), minimum or

@@ -7,6 +7,7 @@
 #include "engine/mif/number_text.h"
 #include "engine/pass/pair_text.h"
 #include "engine/pass/settings_grid.h"
+#include "engine/pass/square_file_pass.h"
 #include "engine/tile/tile_reader.h"
 
 namespace globetile {
@@ -70,6 +71,9 @@ ConversionReport ConversionPass(ConversionSettings& settings, const std::string&
   const std::string mifPath = settings.destinationDirectory + mifFileName;
   AppendSeparatorIfMissing(settings.sourceDirectory);
   const std::string tilePath = settings.sourceDirectory + settings.tileFileName;
+  if (const std::optional<SquareInFile> square = ReadSquareInFile(tilePath)) {
+    return ConvertSquareInFile(*square, settings, mifPath, midPath, statusHook);
+  }
 
   const TileGrid grid = TileGridOf(settings);
   TileReader tile(tilePath, grid.byteSize);

@@ -29,10 +29,12 @@ struct ConversionReport {
 };
 
 // Converts the tile named by `settings` into the .mif/.mid pair in its
-// destination folder. Calls `statusHook` with "Processing under way" once the
-// files are open, and with the completion message once they are closed; after
-// a failure the second call is not made and no output file is left behind.
-// Appends the separator to the two directory fields where it is missing.
+// destination folder; a source directory that is a file of squares names one
+// of its squares (engine/pass/square_file_pass.h). Calls `statusHook` with
+// "Processing under way" once the files are open, and with the completion
+// message once they are closed; after a failure the second call is not made
+// and no output file is left behind. Appends the separator to the two
+// directory fields where it is missing.
 ConversionReport ConversionPass(ConversionSettings& settings, const std::string& mifFileName,
                                 const std::string& midFileName, const StatusHook& statusHook);
 

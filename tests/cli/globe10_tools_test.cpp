@@ -489,6 +489,56 @@ TEST_F(Globe10ToolTest, EarlierFilesReplacedFromAFileThatFailsItsChecksumComeBac
   }
 }
 
+// A square named as a tile inside its file, as File selection names it, is
+// that square of that file in that kind alone, whatever --kind says.
+TEST_F(Globe10ToolTest, SquareNamedInsideItsFileIsThatSquareAlone) {
+  const fs::path file = Globe10File("g10g", {20});
+  const fs::path gzipped = Gzipped(file);
+  const auto contents = [&](const char* tool, const std::vector<std::string>& inputs) {
+    const fs::path folder = Output("out");
+    std::vector<std::string> arguments{"-q", "--kind", "avg,min", "-o", folder.string()};
+    arguments.insert(arguments.end(), inputs.begin(), inputs.end());
+    const ProgramRun run = Run(tool, arguments);
+    EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+    const auto held = FolderContents(folder);
+    fs::remove_all(folder);
+    return std::make_pair(held, run.standardOutput);
+  };
+  for (const char* tool : {kConvertTool, kCutTool}) {
+    SCOPED_TRACE(tool);
+    const auto chosen = contents(tool, {"--kind", "max", "--squares", "E011N20", file.string()});
+    ASSERT_EQ(chosen.first.size(), tool == kCutTool ? 1u : 2u);
+    for (const fs::path& path : {file / "E011N20.MAX", gzipped / "e011n20.max"}) {
+      SCOPED_TRACE(path.string());
+      const auto named = contents(tool, {path.string()});
+      EXPECT_EQ(named.first, chosen.first);
+      EXPECT_TRUE(named.second.starts_with(path.parent_path().string() + " E011N20.MAX: "))
+          << named.second;
+    }
+  }
+
+  const fs::path folder = Output("refused");
+  const ProgramRun outside =
+      Run(kConvertTool, {"-q", "-o", folder.string(), (file / "E120N20.AVG").string()});
+  EXPECT_EQ(outside.exitStatus, 1);
+  EXPECT_EQ(outside.standardError, (file / "E120N20.AVG").string() + ": Cannot use " +
+                                       file.string() + ": the square E120N20 does not lie in it\n");
+  EXPECT_TRUE(FileNamesIn(folder).empty());
+}
+
+// A folder that only looks like a GLOBE 1.0 file holds tiles as any folder.
+TEST_F(Globe10ToolTest, FolderNamedLikeAGlobe10FileHoldsTiles) {
+  const fs::path tiles = source_.Path() / "g10g.gz";
+  fs::create_directory(tiles);
+  WriteGeneratedTile(tiles, "E006N45.AVG", [](int, int) -> std::int16_t { return 7; });
+  const fs::path folder = Output("out");
+  const ProgramRun run =
+      Run(kConvertTool, {"-q", "-o", folder.string(), (tiles / "E006N45.AVG").string()});
+  EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+  EXPECT_EQ(run.standardOutput.rfind((tiles / "E006N45.AVG").string() + ": Processing", 0), 0u)
+      << run.standardOutput;
+}
+
 TEST_F(Globe10ToolTest, UnknownLetterIsReportedAndTheOtherInputsGoOn) {
   const fs::path good = Globe10File("g10g", {});
   WriteBytes(source_.Path() / "q10g.gz", "not looked at");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/common/little_endian.h"
+#include "engine/globe10/square_cut.h"
 
 namespace globetile::testing {
 
@@ -57,6 +58,22 @@ Globe10FileName KnownGlobe10Name(std::string_view fileName) {
   const Globe10NameReading reading = ReadGlobe10FileName(fileName);
   EXPECT_EQ(reading.match, Globe10NameMatch::kKnown) << fileName;
   return reading.name;
+}
+
+Globe10Rows OceanBandWithOneLandSquare(const Globe10FileName& name, int latitude,
+                                       int landLongitude) {
+  Globe10Rows rows;
+  const int firstRow = (name.NorthLatitude() - latitude - 1) * kGlobe10RowsPerDegree;
+  const int firstColumn = (landLongitude - name.westLongitude) * kGlobe10RowsPerDegree;
+  for (int row = firstRow; row < firstRow + kGlobe10RowsPerDegree; ++row) {
+    std::vector<std::int16_t>& values = rows[row];
+    values.assign(kGlobe10Columns, kGlobe10Ocean);
+    for (int column = firstColumn; column < firstColumn + kGlobe10RowsPerDegree; ++column) {
+      values[static_cast<std::size_t>(column)] =
+          static_cast<std::int16_t>((row * 7 + column * 3) % 900 - 40);
+    }
+  }
+  return rows;
 }
 
 void WriteSparseGlobe10(const std::filesystem::path& path, const Globe10FileName& name,

@@ -24,6 +24,13 @@ Globe10FileName KnownGlobe10Name(std::string_view fileName);
 void WriteSparseGlobe10(const std::filesystem::path& path, const Globe10FileName& name,
                         const Globe10Rows& rows);
 
+// The rows of the band of `name` whose south edge is `latitude`: ocean but
+// for the square whose west edge is `landLongitude`, whose values vary from
+// cell to cell. With WriteSparseGlobe10, every other square of the file
+// holds land at sea level.
+Globe10Rows OceanBandWithOneLandSquare(const Globe10FileName& name, int latitude,
+                                       int landLongitude);
+
 // Compresses `from` into the gzip file `to` at level 1, in small chunks, so
 // memory stays small however large the file.
 void GzipFile(const std::filesystem::path& from, const std::filesystem::path& to);

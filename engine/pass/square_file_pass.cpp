@@ -1,0 +1,93 @@
+#include "engine/pass/square_file_pass.h"
+
+#include <memory>
+#include <vector>
+
+#include "engine/common/directory_text.h"
+#include "engine/common/folder_lock.h"
+#include "engine/common/kept_folder.h"
+#include "engine/globe10/square_cut.h"
+#include "engine/globe10/square_grid_source.h"
+
+namespace globetile {
+
+namespace {
+
+ConversionReport Failure(std::string failure) {
+  ConversionReport report;
+  report.failure = std::move(failure);
+  return report;
+}
+
+// The square's values, cut from its band; the band goes before the pair is
+// written, so that the pass holds one square's values only.
+ConversionReport CutFromFile(SquareFileSource& file, const SquareInFile& square,
+                             std::vector<std::int16_t>& values) {
+  if (!file.Error().empty()) return Failure(file.Error());
+  if (!LiesIn(square.square, file.Area())) {
+    return Failure(SquareOutsideText(square));
+  }
+  SquareBand band;
+  if (!file.ReadBand(square.square.latitude, band)) return Failure(file.Error());
+  values = CutSquare(band, square.square, square.kind);
+  return {};
+}
+
+// Once the file's end has been read: the earlier pair is let go when the
+// file held, put back when it did not. Returns how many were put back.
+std::size_t SettleKept(KeptFolder& kept, const KeptGroup& replaced, bool fileSound,
+                       std::string& failure) {
+  if (replaced.IsEmpty()) return 0;
+  const FolderLock lock(FolderOf(replaced.finalPaths.front()));
+  if (fileSound) {
+    kept.LetGo(replaced);
+    return 0;
+  }
+  failure = kept.PutBack(replaced);
+  return failure.empty() ? 1 : 0;
+}
+
+}  // namespace
+
+ConversionReport ConvertSquareInFile(const SquareInFile& square, const ConversionSettings& settings,
+                                     const std::string& mifPath, const std::string& midPath,
+                                     const StatusHook& statusHook) {
+  const std::unique_ptr<SquareFileSource> file = OpenSquareFile(square.filePath);
+  std::vector<std::int16_t> values;
+  if (ConversionReport failed = CutFromFile(*file, square, values); !failed.failure.empty()) {
+    return failed;
+  }
+  SquareGridSource source(values);
+  std::unique_ptr<KeptFolder> kept;
+  if (file->CheckedAtTheEnd()) kept = std::make_unique<KeptFolder>(FolderOf(mifPath));
+  ConversionReport report =
+      ConvertToPair(source, settings, mifPath, midPath, statusHook, kept.get());
+  if (!report.completed) return report;
+  const bool sound = file->ReadToEnd();
+  std::string putBackFailure;
+  const std::size_t putBack = kept ? SettleKept(*kept, report.replaced, sound, putBackFailure) : 0;
+  report.replaced = {};
+  if (!sound) {
+    report.warning = file->Error() + "; " + WrittenBeforeTheDamage(1, putBack, "pair");
+    if (!putBackFailure.empty()) report.warning += "; " + putBackFailure;
+  }
+  return report;
+}
+
+std::string Counted(std::size_t count, const std::string& kind) {
+  return std::to_string(count) + " " + kind + (count == 1 ? "" : "s");
+}
+
+std::string WrittenBeforeTheDamage(std::size_t written, std::size_t putBack,
+                                   const std::string& kind) {
+  const std::string undone = " replaced earlier ones, which are back";
+  if (putBack == written) {
+    return "the " + Counted(written, kind) + " written from it before the damage showed" + undone;
+  }
+  std::string text = "the " + Counted(written, kind) +
+                     " written from it before the damage showed could not be checked";
+  if (putBack > 0) text += "; " + std::to_string(putBack) + " of them" + undone + ",";
+  return text + (putBack > 0 ? " the others" : " and") + " may hold wrong values";
+}
+
+}  // namespace globetile

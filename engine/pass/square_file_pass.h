@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "engine/globe10/square_file.h"
+#include "engine/pass/conversion_pass.h"
+
+namespace globetile {
+
+// Converts one square of a file of squares straight from the file into the
+// pair at the two paths, as ConvertToPair does for a tile, with the options
+// of `settings`. The file is read to its end once the pair is written; where
+// that shows damage its checksum covers, the pair is taken back for the
+// earlier one it replaced, if a whole one stood, and the report's warning
+// says so as the command-line tools do.
+ConversionReport ConvertSquareInFile(const SquareInFile& square, const ConversionSettings& settings,
+                                     const std::string& mifPath, const std::string& midPath,
+                                     const StatusHook& statusHook);
+
+// "1 pair", "2 pairs".
+std::string Counted(std::size_t count, const std::string& kind);
+
+// What was written from a file found damaged before the damage showed, with
+// `kind` the name of one ("pair", "tile"): those that replaced earlier ones
+// were undone, the others cannot be vouched for.
+std::string WrittenBeforeTheDamage(std::size_t written, std::size_t putBack,
+                                   const std::string& kind);
+
+}  // namespace globetile
