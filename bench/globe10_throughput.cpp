@@ -24,7 +24,7 @@
 #include "engine/common/little_endian.h"
 #include "engine/globe10/globe10_file_name.h"
 #include "engine/globe10/globe10_reader.h"
-#include "engine/globe10/square.h"
+#include "engine/tile/square.h"
 #include "engine/globe10/square_cut.h"
 
 namespace {

@@ -26,7 +26,7 @@ struct CommandLine {
   unsigned workerCount = 0;  // 0: one per core
   // For GLOBE 1.0 files: the kinds to derive, and the squares wanted (none
   // given: every square of the files).
-  std::vector<std::string> kinds{"AVG"};
+  std::vector<TileKind> kinds{TileKind::kAverage};
   std::vector<SquareBox> squareBoxes;
   bool keepEmpty = false;  // write squares that hold no data too
   bool recursive = false;  // folder arguments stand for the folders below them too

@@ -9,6 +9,7 @@
 #include "engine/globe10/square_cut.h"
 #include "engine/globe10/square_grid_source.h"
 #include "engine/pass/conversion_pass.h"
+#include "engine/pass/settings_grid.h"
 #include "engine/tile/tile_writer.h"
 
 namespace globetile::cli {
@@ -78,7 +79,7 @@ TileOutcome JobWork::WriteSquare(std::size_t jobIndex, const TileJob& job) const
   }
   if (!delivery.band) return Failed(delivery.failure);
   const std::vector<std::int16_t> values =
-      CutSquare(*delivery.band, job.origin->square, job.settings.dataKind);
+      CutSquare(*delivery.band, job.origin->square, TileKindOf(job.settings));
   delivery.band.reset();
   if (!commandLine_.keepEmpty && !HoldsData(values)) {
     TileOutcome outcome;

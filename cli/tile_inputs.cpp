@@ -8,8 +8,8 @@
 #include <unordered_map>
 
 #include "engine/common/directory_text.h"
-#include "engine/common/text_case.h"
 #include "engine/mif/output_names.h"
+#include "engine/tile/tile_characters.h"
 #include "selection/tile_name_rules.h"
 
 namespace globetile::cli {
@@ -253,11 +253,11 @@ class InputExpansion {
 
   // One job per kind: the square as the tile that cutting it would give.
   void AppendSquare(const std::string& path, std::size_t fileIndex, Square square) {
-    for (const std::string& kind : commandLine_.kinds) {
+    for (const TileKind kind : commandLine_.kinds) {
       TileJob job;
       job.settings = shared_;
-      job.settings.tileFileName = SquareName(square) + "." + kind;
-      job.settings.dataKind = kind;
+      job.settings.tileFileName = SquareName(square) + std::string(FactsOf(kind).suffix);
+      job.settings.dataKind = FactsOf(kind).nameEnd;
       job.settings.tileLongitude = square.longitude;
       job.settings.tileLatitude = square.latitude;
       job.label = path + " " + job.settings.tileFileName;

@@ -9,8 +9,8 @@
 #include "cli/command_line.h"
 #include "engine/globe10/globe10_file_name.h"
 #include "engine/globe10/globe10_reader.h"
-#include "engine/globe10/square.h"
 #include "engine/pass/conversion_settings.h"
+#include "engine/tile/square.h"
 
 namespace globetile::cli {
 

@@ -26,7 +26,7 @@
 #include "cli/tile_inputs.h"
 #include "cli/unverified_replacements.h"
 #include "engine/common/folder_lock_wait.h"
-#include "engine/globe10/square.h"
+#include "engine/tile/square.h"
 
 namespace globetile::cli {
 

@@ -11,7 +11,6 @@
 
 #include "engine/mif/output_names.h"
 #include "engine/pass/conversion_pass.h"
-#include "engine/tile/data_kind.h"
 #include "expected_objects.h"
 #include "fuzz_case.h"
 #include "fuzz_check.h"
@@ -86,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                      [&](const std::string& status) { statusCalls.push_back(status); });
   fuzz::RequireReadAtMost(readCounter, fuzzCase.grid.byteSize);
 
-  const bool fused = settings.fuseEqualCells == 1 && !IsNodeKind(settings.dataKind);
+  const bool fused = settings.fuseEqualCells == 1 && settings.dataKind != kDiscreteText;
   std::vector<fuzz::ExpectedObject> expected;
   fuzz::FindExpectedObjects(fuzzCase.grid, fuzzCase.tileBytes, fused,
                             settings.aboveSeaLevelOnly == 1, expected);

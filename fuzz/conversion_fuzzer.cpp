@@ -11,7 +11,6 @@
 
 #include "engine/common/text_output.h"
 #include "engine/pass/pair_text.h"
-#include "engine/tile/data_kind.h"
 #include "engine/tile/tile_reader.h"
 #include "exact_pair_check.h"
 #include "expected_objects.h"
@@ -64,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::RequireReadAtMost(readCounter, fuzzCase.grid.byteSize);
   CheckReader(reader, fuzzCase);
 
-  const bool fused = settings.fuseEqualCells == 1 && !IsNodeKind(settings.dataKind);
+  const bool fused = settings.fuseEqualCells == 1 && settings.dataKind != kDiscreteText;
   fuzz::FindExpectedObjects(fuzzCase.grid, fuzzCase.tileBytes, fused,
                             settings.aboveSeaLevelOnly == 1, objects);
   Require(objectCount == static_cast<int>(objects.size()), "the object count is the tile's");

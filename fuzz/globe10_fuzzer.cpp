@@ -17,8 +17,8 @@
 #include "engine/globe10/globe10_file_name.h"
 #include "engine/globe10/globe10_reader.h"
 #include "engine/globe10/square_cut.h"
-#include "engine/tile/data_kind.h"
 #include "engine/tile/tile_grid.h"
+#include "engine/tile/tile_kind.h"
 #include "fuzz_check.h"
 #include "scratch_folder.h"
 
@@ -58,10 +58,10 @@ void CheckKindsAgree(std::span<const std::uint8_t> bytes) {
   const int latitude = static_cast<int>(bytes[0] % 180) - 90;
   const Square square{static_cast<int>(bytes[1] % 90), latitude};
   const Globe10Band& band = BandFrom(bytes.subspan(2), latitude, square.longitude);
-  const std::vector<std::int16_t> mean = CutSquare(band, square, kAverageKind);
-  const std::vector<std::int16_t> lowest = CutSquare(band, square, kMinimumKind);
-  const std::vector<std::int16_t> highest = CutSquare(band, square, kMaximumKind);
-  const TileGrid grid = DeriveTileGrid(SelectLatitudeBand(latitude), kAverageKind);
+  const std::vector<std::int16_t> mean = CutSquare(band, square, TileKind::kAverage);
+  const std::vector<std::int16_t> lowest = CutSquare(band, square, TileKind::kMinimum);
+  const std::vector<std::int16_t> highest = CutSquare(band, square, TileKind::kMaximum);
+  const TileGrid grid = DeriveTileGrid(SelectLatitudeBand(latitude), TileKind::kAverage);
   Require(mean.size() == static_cast<std::size_t>(grid.valueCount), "a cut square fills its grid");
   Require(lowest.size() == mean.size() && highest.size() == mean.size(), "every kind fills it");
   const bool singleCells = grid.columnsPerRow == kGlobe10RowsPerDegree;

@@ -12,11 +12,9 @@ namespace {
 
 enum class Combination { kMean, kMinimum, kMaximum };
 
-// Resolved once per square: comparing kind texts per design cell would cost
-// more than combining the cells.
-Combination CombinationOf(DataKind kind) {
-  if (kind == kMinimumKind) return Combination::kMinimum;
-  if (kind == kMaximumKind) return Combination::kMaximum;
+Combination CombinationOf(TileKind kind) {
+  if (kind == TileKind::kMinimum) return Combination::kMinimum;
+  if (kind == TileKind::kMaximum) return Combination::kMaximum;
   return Combination::kMean;
 }
 
@@ -50,11 +48,11 @@ std::int16_t Combine(std::span<const std::int16_t> cells, Combination combinatio
 
 }  // namespace
 
-std::int16_t CombineCells(std::span<const std::int16_t> cells, DataKind kind) {
+std::int16_t CombineCells(std::span<const std::int16_t> cells, TileKind kind) {
   return Combine(cells, CombinationOf(kind));
 }
 
-std::vector<std::int16_t> CutSquare(const Globe10Band& band, Square square, DataKind kind) {
+std::vector<std::int16_t> CutSquare(const Globe10Band& band, Square square, TileKind kind) {
   if (IsNodeKind(kind)) return {};
   const TileGrid grid = DeriveTileGrid(SelectLatitudeBand(square.latitude), kind);
   const auto cellsPerDesignCell =

@@ -7,6 +7,7 @@
 #include "engine/mif/coordinate_texts.h"
 #include "engine/mif/text_slots.h"
 #include "engine/seams/object_sink.h"
+#include "engine/tile/tile_kind.h"
 
 namespace globetile {
 
@@ -18,7 +19,7 @@ class MifMidWriter : public ObjectSink {
  public:
   MifMidWriter(OutputBuffer& mif, OutputBuffer& mid);
 
-  void WriteMifHeader(std::string_view dataKind);
+  void WriteMifHeader(TileKind kind);
 
   void UseLines(const GridLines& lines) override;
   void WriteCellObject(int west, int east, int north, std::int16_t value) override;

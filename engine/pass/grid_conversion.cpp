@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/pass/horizontal_fusion.h"
-#include "engine/tile/data_kind.h"
+#include "engine/pass/settings_grid.h"
 #include "engine/tile/grid_geometry.h"
 
 namespace globetile {
@@ -90,8 +90,8 @@ int ConvertNodes(GridValueSource& source, const TileGrid& grid, const Conversion
 
 int ConvertGrid(GridValueSource& source, const TileGrid& grid, const ConversionSettings& settings,
                 ObjectSink& sink) {
-  return IsNodeKind(settings.dataKind) ? ConvertNodes(source, grid, settings, sink)
-                                       : ConvertCells(source, grid, settings, sink);
+  return IsNodeKind(TileKindOf(settings)) ? ConvertNodes(source, grid, settings, sink)
+                                          : ConvertCells(source, grid, settings, sink);
 }
 
 }  // namespace globetile

@@ -9,7 +9,7 @@ namespace globetile {
 int WritePairText(GridValueSource& source, const ConversionSettings& settings, OutputBuffer& mif,
                   OutputBuffer& mid) {
   MifMidWriter writer(mif, mid);
-  writer.WriteMifHeader(settings.dataKind);
+  writer.WriteMifHeader(TileKindOf(settings));
   return ConvertGrid(source, TileGridOf(settings), settings, writer);
 }
 

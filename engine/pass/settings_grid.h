@@ -5,6 +5,9 @@
 
 namespace globetile {
 
+// The kind the settings hold; a text that names none is read as average.
+TileKind TileKindOf(const ConversionSettings& settings);
+
 // The grid of the tile that `settings` names: its band and kind decide it.
 TileGrid TileGridOf(const ConversionSettings& settings);
 

@@ -18,7 +18,7 @@ int LineCount(const std::filesystem::path& path) {
 }
 
 int CellCount(double latitude) {
-  return DeriveTileGrid(SelectLatitudeBand(latitude), "AVG").valueCount;
+  return DeriveTileGrid(SelectLatitudeBand(latitude), TileKind::kAverage).valueCount;
 }
 
 class ConversionWalkTest : public WindowTest {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/globe10/globe10_file_name.h"
-#include "engine/globe10/square.h"
+#include "engine/tile/square.h"
 
 namespace globetile {
 namespace {

@@ -19,7 +19,8 @@ class FusionRow : public ::testing::Test {
   static constexpr int kColumns = 20;
 
   void SetUp() override {
-    writer.UseLines(CellEdges(kLongitude, 85, DeriveTileGrid(SelectLatitudeBand(85), "AVG")));
+    writer.UseLines(
+        CellEdges(kLongitude, 85, DeriveTileGrid(SelectLatitudeBand(85), TileKind::kAverage)));
   }
 
   void Fuse(const std::vector<std::int16_t>& values) {

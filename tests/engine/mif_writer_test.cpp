@@ -11,8 +11,8 @@
 #include "engine/mif/cell_colour.h"
 #include "engine/mif/number_text.h"
 #include "engine/mif/output_names.h"
-#include "engine/tile/data_kind.h"
 #include "engine/tile/grid_geometry.h"
+#include "engine/tile/tile_kind.h"
 #include "pass_fixture.h"
 
 namespace globetile {
@@ -22,8 +22,8 @@ namespace {
 std::vector<TileGrid> AllGrids() {
   std::vector<TileGrid> grids;
   for (LatitudeBand band = 1; band <= 5; ++band) {
-    grids.push_back(DeriveTileGrid(band, kAverageKind));
-    grids.push_back(DeriveTileGrid(band, kDiscreteKind));
+    grids.push_back(DeriveTileGrid(band, TileKind::kAverage));
+    grids.push_back(DeriveTileGrid(band, TileKind::kDiscrete));
   }
   return grids;
 }
@@ -52,18 +52,18 @@ class MifMidWriterTest : public ::testing::Test {
 };
 
 TEST_F(MifMidWriterTest, HeaderDiffersByKindOnlyInItsColumnLine) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"AVG", "   Aver_alt  integer"},
-      {"MIN", "   Alt_mini  integer"},
-      {"MAX", "   Alt_maxi  integer"},
-      {".SW", "   Discrete  integer"},
+  const std::pair<TileKind, const char*> cases[] = {
+      {TileKind::kAverage, "   Aver_alt  integer"},
+      {TileKind::kMinimum, "   Alt_mini  integer"},
+      {TileKind::kMaximum, "   Alt_maxi  integer"},
+      {TileKind::kDiscrete, "   Discrete  integer"},
   };
   for (const auto& [kind, columnLine] : cases) {
     TextOutput header;
     TextOutput attributes;
     MifMidWriter(header.Buffer(), attributes.Buffer()).WriteMifHeader(kind);
-    EXPECT_EQ(header.Text(), HeaderWithColumn(columnLine)) << kind;
-    EXPECT_EQ(attributes.Text(), "") << kind;
+    EXPECT_EQ(header.Text(), HeaderWithColumn(columnLine)) << FactsOf(kind).nameEnd;
+    EXPECT_EQ(attributes.Text(), "") << FactsOf(kind).nameEnd;
   }
 }
 

@@ -12,9 +12,9 @@
 #include <random>
 #include <string>
 
-#include "engine/tile/data_kind.h"
 #include "engine/tile/grid_geometry.h"
 #include "engine/tile/tile_grid.h"
+#include "engine/tile/tile_kind.h"
 
 namespace globetile {
 namespace {
@@ -79,7 +79,7 @@ TEST(NumberText, Doubles) {
 // nearest to half a unit of the 15th digit, where rounding is hardest.
 TEST(NumberText, RoundsEveryDoubleAsPrintfDoes) {
   for (LatitudeBand band = 1; band <= 5; ++band) {
-    for (const std::string_view kind : {kAverageKind, kDiscreteKind}) {
+    for (const TileKind kind : {TileKind::kAverage, TileKind::kDiscrete}) {
       const TileGrid grid = DeriveTileGrid(band, kind);
       for (int degree = -180; degree < 180; ++degree) {
         const double latitude = std::clamp(degree, -90, 89);

@@ -59,9 +59,9 @@ TEST(CombineCells, CountsOnlyCellsHoldingDataAndRoundsHalvesAwayFromZero) {
   };
   for (const CombineCase& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.cells));
-    EXPECT_EQ(CombineCells(c.cells, kAverageKind), c.average);
-    EXPECT_EQ(CombineCells(c.cells, kMinimumKind), c.minimum);
-    EXPECT_EQ(CombineCells(c.cells, kMaximumKind), c.maximum);
+    EXPECT_EQ(CombineCells(c.cells, TileKind::kAverage), c.average);
+    EXPECT_EQ(CombineCells(c.cells, TileKind::kMinimum), c.minimum);
+    EXPECT_EQ(CombineCells(c.cells, TileKind::kMaximum), c.maximum);
   }
 }
 
@@ -121,12 +121,12 @@ TEST_P(CutSquareInBand, DesignCellsTakeTheirOwnKCellsOfTheSquare) {
   const auto designCells = static_cast<std::size_t>(kCellRowCount * 120 / c.cellsPerDesignCell);
   const std::int16_t k = static_cast<std::int16_t>(c.cellsPerDesignCell);
   const std::int16_t tenK = static_cast<std::int16_t>(10 * k);
-  const std::vector<std::pair<DataKind, std::vector<std::pair<std::size_t, std::int16_t>>>>
-      expected = {{kAverageKind, {{0, c.firstAverage}, {designCells - 1, c.lastAverage}}},
-                  {kMinimumKind, {{0, 1}, {designCells - 1, 10}}},
-                  {kMaximumKind, {{0, k}, {designCells - 1, tenK}}}};
+  const std::vector<std::pair<TileKind, std::vector<std::pair<std::size_t, std::int16_t>>>>
+      expected = {{TileKind::kAverage, {{0, c.firstAverage}, {designCells - 1, c.lastAverage}}},
+                  {TileKind::kMinimum, {{0, 1}, {designCells - 1, 10}}},
+                  {TileKind::kMaximum, {{0, k}, {designCells - 1, tenK}}}};
   for (const auto& [kind, cells] : expected) {
-    SCOPED_TRACE(kind);
+    SCOPED_TRACE(FactsOf(kind).nameEnd);
     const std::vector<std::int16_t> design = CutSquare(band, c.square, kind);
     ASSERT_EQ(design.size(), designCells);
     EXPECT_EQ(CellsHoldingData(design), cells);
@@ -154,11 +154,11 @@ TEST(CutSquare, AnOpenOceanSquareHoldsNoData) {
   const Square square{20, 60};
   Globe10Band band{0, 60, std::vector<std::int16_t>(kBandValues, kOcean)};
   SetBandValue(band, 5, 20 * kGlobe10RowsPerDegree + 7, kMissing);
-  EXPECT_FALSE(HoldsData(CutSquare(band, square, kAverageKind)));
+  EXPECT_FALSE(HoldsData(CutSquare(band, square, TileKind::kAverage)));
   // Sea level is land.
   SetBandValue(band, 5, 20 * kGlobe10RowsPerDegree + 8, 0);
-  EXPECT_TRUE(HoldsData(CutSquare(band, square, kAverageKind)));
-  EXPECT_TRUE(CutSquare(band, square, kDiscreteKind).empty());
+  EXPECT_TRUE(HoldsData(CutSquare(band, square, TileKind::kAverage)));
+  EXPECT_TRUE(CutSquare(band, square, TileKind::kDiscrete).empty());
 }
 
 TEST(SquareGridSource, YieldsTheTileThenMissingValues) {

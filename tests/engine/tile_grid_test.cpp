@@ -28,20 +28,26 @@ TEST(SelectLatitudeBand, SouthEdgeDecidesTheBandAtEveryBoundary) {
 
 struct GridCase {
   LatitudeBand band;
-  const char* kind;
+  TileKind kind;
   TileGrid grid;
 };
 
 TEST(DeriveTileGrid, CellAndNodeGridsOfEveryBand) {
   const GridCase cases[] = {
-      {1, "AVG", {120, 120, 28800, 14400}}, {1, ".SW", {121, 121, 29282, 14641}},
-      {2, "MIN", {60, 120, 14400, 7200}},   {2, ".SW", {61, 121, 14762, 7381}},
-      {3, "MAX", {40, 120, 9600, 4800}},    {3, ".SW", {41, 121, 9922, 4961}},
-      {4, "AVG", {30, 120, 7200, 3600}},    {4, ".SW", {31, 121, 7502, 3751}},
-      {5, "AVG", {20, 120, 4800, 2400}},    {5, ".SW", {21, 121, 5082, 2541}},
+      {1, TileKind::kAverage, {120, 120, 28800, 14400}},
+      {1, TileKind::kDiscrete, {121, 121, 29282, 14641}},
+      {2, TileKind::kMinimum, {60, 120, 14400, 7200}},
+      {2, TileKind::kDiscrete, {61, 121, 14762, 7381}},
+      {3, TileKind::kMaximum, {40, 120, 9600, 4800}},
+      {3, TileKind::kDiscrete, {41, 121, 9922, 4961}},
+      {4, TileKind::kAverage, {30, 120, 7200, 3600}},
+      {4, TileKind::kDiscrete, {31, 121, 7502, 3751}},
+      {5, TileKind::kAverage, {20, 120, 4800, 2400}},
+      {5, TileKind::kDiscrete, {21, 121, 5082, 2541}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(DeriveTileGrid(c.band, c.kind), c.grid) << "band " << c.band << " " << c.kind;
+    EXPECT_EQ(DeriveTileGrid(c.band, c.kind), c.grid)
+        << "band " << c.band << " " << FactsOf(c.kind).nameEnd;
   }
 }
 
@@ -64,7 +70,7 @@ TEST(GridGeometry, FirstCellOfTheWorkedExample) {
 }
 
 TEST(GridGeometry, SouthWestCornerTileSpansItsSquare) {
-  const TileGrid grid = DeriveTileGrid(SelectLatitudeBand(-90), "AVG");
+  const TileGrid grid = DeriveTileGrid(SelectLatitudeBand(-90), TileKind::kAverage);
   ASSERT_EQ(grid.columnsPerRow, 20);
   EXPECT_EQ(CellEastEdge(-180, grid.columnsPerRow, grid.columnsPerRow), -179);
   EXPECT_EQ(TileNorthEdge(-90), -89);
@@ -97,24 +103,29 @@ struct LineCase {
 TEST(GridGeometry, LinesFollowTheFormulasOfTheirGrid) {
   const LineCase cases[] = {
       {"cells afresh",
-       CellEdges(10, 45, DeriveTileGrid(1, "AVG")),
+       CellEdges(10, 45, DeriveTileGrid(1, TileKind::kAverage)),
        121,
        121,
        {{0, 10}, {7, 10.058333333333334}, {120, 11}},
        {{0, 46}, {1, 45.99166666666667}, {120, 45}}},
       {"nodes summed",
-       NodePositions(10, 45, DeriveTileGrid(1, ".SW")),
+       NodePositions(10, 45, DeriveTileGrid(1, TileKind::kDiscrete)),
        121,
        121,
        {{0, 10}, {7, 10.05833333333333}, {120, 10.999999999999943}},
        {{0, 46}}},
       {"nodes summed to near zero",
-       NodePositions(-1, 0, DeriveTileGrid(1, ".SW")),
+       NodePositions(-1, 0, DeriveTileGrid(1, TileKind::kDiscrete)),
        121,
        121,
        {{120, -1.0512424264419451e-15}},
        {{120, 1.0512424264419451e-15}}},
-      {"nodes of band 5", NodePositions(10, 85, DeriveTileGrid(5, ".SW")), 21, 121, {}, {}},
+      {"nodes of band 5",
+       NodePositions(10, 85, DeriveTileGrid(5, TileKind::kDiscrete)),
+       21,
+       121,
+       {},
+       {}},
   };
   for (const LineCase& c : cases) {
     ASSERT_EQ(c.lines.longitudes.size(), c.longitudeCount) << c.what;

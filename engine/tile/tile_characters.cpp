@@ -1,4 +1,4 @@
-#include "engine/common/text_case.h"
+#include "engine/tile/tile_characters.h"
 
 #include <algorithm>
 

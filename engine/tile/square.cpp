@@ -1,8 +1,8 @@
-#include "engine/globe10/square.h"
+#include "engine/tile/square.h"
 
 #include <cstdlib>
 
-#include "engine/common/text_case.h"
+#include "engine/tile/tile_characters.h"
 
 namespace globetile {
 
