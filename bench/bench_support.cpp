@@ -13,15 +13,18 @@
 #include <random>
 #include <span>
 
-#include "engine/pass/conversion_settings.h"
-#include "engine/pass/settings_grid.h"
 #include "engine/tile/tile_grid.h"
+#include "engine/tile/tile_name.h"
 #include "engine/tile/tile_writer.h"
-#include "selection/tile_name_rules.h"
 
 namespace globetile::bench {
 
 namespace {
+
+// The tiles written here are named by the benchmarks, always as tiles.
+TileGrid GridOfTileAt(const std::filesystem::path& path) {
+  return GridOf(ReadTileName(path.filename().string()).value());
+}
 
 double Seconds(const timeval& time) {
   return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6;
@@ -137,9 +140,7 @@ FolderComparison CompareFolders(const std::filesystem::path& first,
 }
 
 void WriteTerrainTile(const std::filesystem::path& path, double landShare) {
-  ConversionSettings settings;
-  ParseTileFileName(path.filename().string(), settings);
-  const TileGrid grid = TileGridOf(settings);
+  const TileGrid grid = GridOfTileAt(path);
   const int landColumns = static_cast<int>(landShare * grid.columnsPerRow);
   std::vector<std::int16_t> values;
   values.reserve(static_cast<std::size_t>(grid.valueCount));
@@ -192,9 +193,7 @@ void FillVariedRow(std::mt19937& random, std::span<std::int16_t> row) {
 }  // namespace
 
 void WriteVariedTile(const std::filesystem::path& path, std::uint32_t seed, double lengthShare) {
-  ConversionSettings settings;
-  ParseTileFileName(path.filename().string(), settings);
-  const TileGrid grid = TileGridOf(settings);
+  const TileGrid grid = GridOfTileAt(path);
   std::mt19937 random(seed);
   std::vector<std::int16_t> values(static_cast<std::size_t>(grid.valueCount));
   const auto columns = static_cast<std::size_t>(grid.columnsPerRow);

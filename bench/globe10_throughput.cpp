@@ -24,8 +24,8 @@
 #include "engine/common/little_endian.h"
 #include "engine/globe10/globe10_file_name.h"
 #include "engine/globe10/globe10_reader.h"
-#include "engine/tile/square.h"
 #include "engine/globe10/square_cut.h"
+#include "engine/tile/square.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "engine/mif/mif_pair_format.h"
 #include "engine/mif/output_names.h"
 #include "engine/pass/conversion_pass.h"
-#include "selection/tile_name_rules.h"
 
 namespace {
 
@@ -29,11 +29,9 @@ constexpr int kRepetitions = 41;
 constexpr const char* kTileName = "E010N45.AVG";
 constexpr std::size_t kWritePiece = 64 * 1024;
 
-double TimePass(const ConversionSettings& prepared, const OutputNames& names) {
-  ConversionSettings settings = prepared;
+double TimePass(const TileConversion& conversion, const ConversionOptions& options) {
   const auto start = std::chrono::steady_clock::now();
-  const ConversionReport report =
-      ConversionPass(settings, names.mifFileName, names.midFileName, StatusHook());
+  const ConversionReport report = ConvertTile(conversion, options, MifPair(), StatusHook());
   const double seconds = SecondsSince(start);
   if (!report.completed) std::fprintf(stderr, "conversion failed: %s\n", report.failure.c_str());
   return seconds;
@@ -126,11 +124,8 @@ int main(int argc, char** argv) {
   WriteTerrainTile(tile, 1.0);
 
   // Band 1, unfused, above sea level only: every one of the 14400 cells is land.
-  ConversionSettings settings;
-  ParseTileFileName(kTileName, settings);
-  settings.aboveSeaLevelOnly = 1;
-  settings.sourceDirectory = tiles.string();
-  settings.destinationDirectory = output.string();
+  const TileConversion conversion{ReadTileName(kTileName).value(), tiles, output};
+  const ConversionOptions options{.aboveSeaLevelOnly = true};
   const OutputNames names = DeriveOutputNames(kTileName);
   const std::vector<std::string> copyCommand{"cp", (output / names.mifFileName).string(),
                                              (output / names.midFileName).string(),
@@ -149,7 +144,7 @@ int main(int argc, char** argv) {
   const bool withReference = !arguments.referenceTool.empty();
 
   // Warm the caches and create every pair, so that each run replaces one.
-  TimePass(settings, names);
+  TimePass(conversion, options);
   const Pair pair = ReadPair(output, names);
   RunChild(copyCommand);
   copyAndMove();
@@ -166,7 +161,7 @@ int main(int argc, char** argv) {
   // two passes would leave them colder caches than either measure has alone.
   std::vector<double> pass, write, copy, copyMove, tool, reference;
   for (int repetition = 0; repetition < kRepetitions; ++repetition) {
-    pass.push_back(TimePass(settings, names));
+    pass.push_back(TimePass(conversion, options));
     write.push_back(TimeWrites(writes, names, pair));
   }
   for (int repetition = 0; repetition < kRepetitions; ++repetition) {

@@ -8,9 +8,7 @@
 #include <unordered_map>
 
 #include "engine/common/directory_text.h"
-#include "engine/mif/output_names.h"
 #include "engine/tile/tile_characters.h"
-#include "selection/tile_name_rules.h"
 
 namespace globetile::cli {
 
@@ -36,23 +34,8 @@ std::string DirectoryPart(const fs::path& path) {
   return parent.empty() ? std::string(".") : parent;
 }
 
-// What every job of the run shares: the options and the destination.
-ConversionSettings SharedSettings(const CommandLine& commandLine) {
-  ConversionSettings settings;
-  settings.fuseEqualCells = commandLine.fuseEqualCells ? 1 : 0;
-  settings.aboveSeaLevelOnly = commandLine.allValues ? 0 : 1;
-  settings.destinationDirectory = commandLine.destinationDirectory;
-  return settings;
-}
-
-std::vector<std::string> PairNames(const std::string& tileFileName) {
-  const OutputNames names = DeriveOutputNames(tileFileName);
-  return {names.mifFileName, names.midFileName};
-}
-
 bool PassesNameRules(const fs::path& path) {
-  ConversionSettings scratch;
-  return ParseTileFileName(path.filename().string(), scratch);
+  return ReadTileName(path.filename().string()).has_value();
 }
 
 bool IsOfTheGlobe10Family(const fs::path& path) {
@@ -80,8 +63,7 @@ std::string SortKey(const fs::path& path) {
 
 class InputExpansion {
  public:
-  explicit InputExpansion(const CommandLine& commandLine)
-      : commandLine_(commandLine), shared_(SharedSettings(commandLine)) {}
+  explicit InputExpansion(const CommandLine& commandLine) : commandLine_(commandLine) {}
 
   ExpandedInputs Run() {
     for (const std::string& input : commandLine_.inputs) AppendInput(input);
@@ -212,16 +194,17 @@ class InputExpansion {
     TileJob job;
     job.label = path.string();
     const std::string name = path.filename().string();
-    job.settings = shared_;
-    if (!ParseTileFileName(name, job.settings)) {
+    std::optional<TileName> tile = ReadTileName(name);
+    if (!tile) {
       Add(ProblemJob(job.label, kWrongPattern));
       return;
     }
-    job.settings.sourceDirectory = DirectoryPart(path);
-    job.outputFileNames = PairNames(name);
+    job.tile = std::move(*tile);
+    job.sourceFolder = DirectoryPart(path);
+    job.outputFileNames = commandLine_.format->FileNames(job.tile);
     if (!FollowsTilePatternStrictly(name)) {
       job.nameWarning = "Warning: the name does not follow XnnnYmm.AAA strictly; it was read as " +
-                        SquareNameOf(job.settings);
+                        SquareName(job.tile.square);
     }
     Add(std::move(job));
   }
@@ -255,14 +238,10 @@ class InputExpansion {
   void AppendSquare(const std::string& path, std::size_t fileIndex, Square square) {
     for (const TileKind kind : commandLine_.kinds) {
       TileJob job;
-      job.settings = shared_;
-      job.settings.tileFileName = SquareName(square) + std::string(FactsOf(kind).suffix);
-      job.settings.dataKind = FactsOf(kind).nameEnd;
-      job.settings.tileLongitude = square.longitude;
-      job.settings.tileLatitude = square.latitude;
-      job.label = path + " " + job.settings.tileFileName;
-      job.outputFileNames = Cuts() ? std::vector<std::string>{job.settings.tileFileName}
-                                   : PairNames(job.settings.tileFileName);
+      job.tile = {square, kind, SquareName(square) + std::string(FactsOf(kind).suffix)};
+      job.label = path + " " + job.tile.fileName;
+      job.outputFileNames = Cuts() ? std::vector<std::string>{job.tile.fileName}
+                                   : commandLine_.format->FileNames(job.tile);
       job.origin = SquareOrigin{fileIndex, square};
       Add(std::move(job));
     }
@@ -271,7 +250,7 @@ class InputExpansion {
   void Add(TileJob job) { result_.jobs.push_back(std::move(job)); }
 
   std::string DestinationPath(const std::string& fileName) const {
-    return PathInDirectory(commandLine_.destinationDirectory, fileName);
+    return PathInFolder(commandLine_.destinationDirectory, fileName).string();
   }
 
   // The files of a job come from the same name, so the first identifies them.
@@ -319,7 +298,6 @@ class InputExpansion {
   }
 
   const CommandLine& commandLine_;
-  const ConversionSettings shared_;
   std::vector<Globe10FileName> coveredAreas_;
   ExpandedInputs result_;
 };

@@ -13,7 +13,7 @@ namespace {
 
 // The folder as commits name it, so that the same lock serves.
 std::string FolderText(const std::string& destinationDirectory) {
-  return FolderOf(PathInDirectory(destinationDirectory, "x"));
+  return FolderOfFilesIn(destinationDirectory);
 }
 
 }  // namespace

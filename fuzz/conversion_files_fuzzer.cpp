@@ -81,8 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> statusCalls;
   const fuzz::ReadCounter readCounter;
   const ConversionReport report =
-      ConversionPass(settings, names.mifFileName, names.midFileName,
-                     [&](const std::string& status) { statusCalls.push_back(status); });
+      ConversionPass(settings, [&](const std::string& status) { statusCalls.push_back(status); });
   fuzz::RequireReadAtMost(readCounter, fuzzCase.grid.byteSize);
 
   const bool fused = settings.fuseEqualCells == 1 && settings.dataKind != kDiscreteText;

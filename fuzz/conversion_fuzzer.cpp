@@ -11,6 +11,7 @@
 
 #include "engine/common/text_output.h"
 #include "engine/pass/pair_text.h"
+#include "engine/pass/settings_record.h"
 #include "engine/tile/tile_reader.h"
 #include "exact_pair_check.h"
 #include "expected_objects.h"
@@ -59,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fuzz::ReadCounter readCounter;
   TileReader reader(tile.Path(), fuzzCase.grid.byteSize);
   Require(reader.IsOpen(), "a tile in memory opens");
-  const int objectCount = WritePairText(reader, settings, mif.Buffer(), mid.Buffer());
+  const int objectCount = WritePairText(reader, TileConversionOf(settings).tile,
+                                        OptionsOf(settings), mif.Buffer(), mid.Buffer());
   fuzz::RequireReadAtMost(readCounter, fuzzCase.grid.byteSize);
   CheckReader(reader, fuzzCase);
 

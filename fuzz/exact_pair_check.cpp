@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/pass/settings_grid.h"
+#include "engine/pass/settings_record.h"
 #include "reference_text.h"
 
 namespace globetile::fuzz {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/pass/settings_grid.h"
+#include "engine/pass/settings_record.h"
 #include "engine/tile/tile_grid.h"
 #include "engine/tile/tile_kind.h"
 #include "fuzz_check.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/pass/settings_grid.h"
+#include "engine/pass/settings_record.h"
 #include "fuzz_check.h"
 #include "reference_text.h"
 

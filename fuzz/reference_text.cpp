@@ -9,7 +9,7 @@
 #include <tuple>
 
 #include "engine/mif/cell_colour.h"
-#include "engine/pass/settings_grid.h"
+#include "engine/pass/settings_record.h"
 #include "engine/tile/tile_kind.h"
 
 namespace globetile::fuzz {

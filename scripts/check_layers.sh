@@ -10,6 +10,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 layers=(
   "engine/common engine/seams"
   "engine/tile"
+  "engine/output"
   "engine/mif engine/globe10"
   "engine/pass"
   "platform"

@@ -73,14 +73,11 @@ class RunningStateCamera {
   bool Saved() const { return saved_; }
 
   globetile::ConversionReport Convert(globetile::ConversionSettings& settings,
-                                      const std::string& mifFileName,
-                                      const std::string& midFileName,
                                       const globetile::StatusHook& statusHook) {
-    return globetile::ConversionPass(
-        settings, mifFileName, midFileName, [this, &statusHook](const std::string& status) {
-          if (status != globetile::kProcessingUnderWay && window_ != nullptr) SaveScreen();
-          statusHook(status);
-        });
+    return globetile::ConversionPass(settings, [this, &statusHook](const std::string& status) {
+      if (status != globetile::kProcessingUnderWay && window_ != nullptr) SaveScreen();
+      statusHook(status);
+    });
   }
 
  private:
@@ -153,9 +150,8 @@ int RenderAll(const QDir& folder, const std::filesystem::path& workFolder) {
   globetile::FlowEnvironment environment;
   environment.messageBox = std::make_unique<PrintedMessages>();
   environment.convert = [&camera](globetile::ConversionSettings& converted,
-                                  const std::string& mifFileName, const std::string& midFileName,
                                   const globetile::StatusHook& statusHook) {
-    return camera.Convert(converted, mifFileName, midFileName, statusHook);
+    return camera.Convert(converted, statusHook);
   };
   globetile::WindowFlow flow(settings, globetile::CreateFlowWindow, std::move(environment));
   WindowRenderer renderer(flow, camera, folder);

@@ -6,14 +6,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/pass/conversion_settings.h"
-#include "engine/pass/settings_grid.h"
 #include "engine/tile/tile_grid.h"
+#include "engine/tile/tile_name.h"
 #include "engine/tile/tile_writer.h"
-#include "selection/tile_name_rules.h"
 
 namespace {
 
@@ -35,12 +34,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::filesystem::path path = argv[1];
-  globetile::ConversionSettings settings;
-  if (!globetile::ParseTileFileName(path.filename().string(), settings)) {
+  const std::optional<globetile::TileName> tile = globetile::ReadTileName(path.filename().string());
+  if (!tile) {
     std::cerr << path.string() << ": Wrong file name pattern\n";
     return 1;
   }
-  const globetile::TileGrid grid = globetile::TileGridOf(settings);
+  const globetile::TileGrid grid = globetile::GridOf(*tile);
   std::vector<std::int16_t> values;
   values.reserve(static_cast<std::size_t>(grid.valueCount));
   for (int row = 0; row < grid.rowCount; ++row) {

@@ -20,16 +20,30 @@ inline void AppendSeparatorIfMissing(std::string& directory) {
   if (!EndsWithSeparator(directory)) directory += kDirectorySeparator;
 }
 
-// `fileName` in `directory`, joined as the conversion joins them.
+// `fileName` in `directory`, joined as the pair commit joins them.
 inline std::string PathInDirectory(std::string directory, std::string_view fileName) {
   AppendSeparatorIfMissing(directory);
   directory += fileName;
   return directory;
 }
 
+// `fileName` in `folder`: the one way the engine joins a folder and a name.
+// An empty folder is the root, as an empty directory text has always been.
+inline std::filesystem::path PathInFolder(const std::filesystem::path& folder,
+                                          std::string_view fileName) {
+  return (folder.empty() ? std::filesystem::path(std::string(1, kDirectorySeparator)) : folder) /
+         fileName;
+}
+
 // The folder that holds `path`; "" for a bare file name.
 inline std::string FolderOf(const std::string& path) {
   return std::filesystem::path(path).parent_path().string();
+}
+
+// `folder` as FolderOf names it from a file in it, so that "maps" and
+// "maps/" are one folder (one lock) and "" is the root.
+inline std::string FolderOfFilesIn(const std::filesystem::path& folder) {
+  return FolderOf(PathInFolder(folder, "x").string());
 }
 
 // `fileName` in `folder` as FolderOf gives it: a bare name for "".

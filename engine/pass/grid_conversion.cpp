@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "engine/pass/horizontal_fusion.h"
-#include "engine/pass/settings_grid.h"
 #include "engine/tile/grid_geometry.h"
 
 namespace globetile {
@@ -35,12 +34,12 @@ class RowValues {
 };
 
 // One rectangle per included cell, or with fusion one per run of equal cells.
-int ConvertCells(GridValueSource& source, const TileGrid& grid, const ConversionSettings& settings,
-                 ObjectSink& sink) {
-  const bool fused = settings.fuseEqualCells == 1;
-  const bool aboveSeaLevelOnly = settings.aboveSeaLevelOnly == 1;
+int ConvertCells(GridValueSource& source, const TileGrid& grid, Square square,
+                 const ConversionOptions& options, ObjectSink& sink) {
+  const bool fused = options.fuseEqualCells;
+  const bool aboveSeaLevelOnly = options.aboveSeaLevelOnly;
   const int columnsPerRow = grid.columnsPerRow;
-  sink.UseLines(CellEdges(settings.tileLongitude, settings.tileLatitude, grid));
+  sink.UseLines(CellEdges(square.longitude, square.latitude, grid));
   CellLoopState state(sink);
   RowValues rows(source, columnsPerRow);
 
@@ -68,10 +67,10 @@ int ConvertCells(GridValueSource& source, const TileGrid& grid, const Conversion
 }
 
 // One point per included node, at the grid's node positions.
-int ConvertNodes(GridValueSource& source, const TileGrid& grid, const ConversionSettings& settings,
-                 ObjectSink& sink) {
-  const bool aboveSeaLevelOnly = settings.aboveSeaLevelOnly == 1;
-  sink.UseLines(NodePositions(settings.tileLongitude, settings.tileLatitude, grid));
+int ConvertNodes(GridValueSource& source, const TileGrid& grid, Square square,
+                 const ConversionOptions& options, ObjectSink& sink) {
+  const bool aboveSeaLevelOnly = options.aboveSeaLevelOnly;
+  sink.UseLines(NodePositions(square.longitude, square.latitude, grid));
   RowValues rows(source, grid.columnsPerRow);
   int objectCount = 0;
   for (int row = 0; row < grid.rowCount; ++row) {
@@ -88,10 +87,10 @@ int ConvertNodes(GridValueSource& source, const TileGrid& grid, const Conversion
 
 }  // namespace
 
-int ConvertGrid(GridValueSource& source, const TileGrid& grid, const ConversionSettings& settings,
-                ObjectSink& sink) {
-  return IsNodeKind(TileKindOf(settings)) ? ConvertNodes(source, grid, settings, sink)
-                                          : ConvertCells(source, grid, settings, sink);
+int ConvertGrid(GridValueSource& source, const TileGrid& grid, const TileName& tile,
+                const ConversionOptions& options, ObjectSink& sink) {
+  return IsNodeKind(tile.kind) ? ConvertNodes(source, grid, tile.square, options, sink)
+                               : ConvertCells(source, grid, tile.square, options, sink);
 }
 
 }  // namespace globetile

@@ -66,6 +66,10 @@ double LeadingNumber(std::string_view text) {
   return negative ? -magnitude : magnitude;
 }
 
+TileGrid GridOf(const TileName& tile) {
+  return DeriveTileGrid(SelectLatitudeBand(tile.square.latitude), tile.kind);
+}
+
 TileNameFields ReadTileNameFields(std::string_view name) {
   TileNameFields fields;
   const char longitudeLetter = UpperCaseCharacter(name, 1);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/tile/square.h"
+#include "engine/tile/tile_grid.h"
 #include "engine/tile/tile_kind.h"
 
 namespace globetile {
@@ -16,6 +17,9 @@ struct TileName {
   TileKind kind;
   std::string fileName;
 };
+
+// The grid of the tile: its latitude band and kind decide it.
+TileGrid GridOf(const TileName& tile);
 
 // How far a name passed the tile name rules ("XnnnYmm.AAA"), which test, in
 // this order, the longitude's letter and digits, the latitude's letter and

@@ -60,7 +60,7 @@ std::vector<std::string> EnginePair(const fs::path& tile, std::int16_t fuse,
   settings.sourceDirectory = tile.parent_path().string();
   settings.destinationDirectory = folder.string();
   const OutputNames names = DeriveOutputNames(name);
-  EXPECT_TRUE(ConversionPass(settings, names.mifFileName, names.midFileName, {}).completed);
+  EXPECT_TRUE(ConversionPass(settings, {}).completed);
   return {ReadBytes(folder / names.mifFileName), ReadBytes(folder / names.midFileName)};
 }
 

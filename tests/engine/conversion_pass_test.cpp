@@ -208,8 +208,7 @@ TEST(ConversionPass, EmptyDirectoriesBecomeTheRoot) {
   settings.tileLongitude = 10;
   std::vector<std::string> statusCalls;
   const auto report =
-      ConversionPass(settings, "E010N85a.mif", "E010N85a.mid",
-                     [&](const std::string& status) { statusCalls.push_back(status); });
+      ConversionPass(settings, [&](const std::string& status) { statusCalls.push_back(status); });
   EXPECT_EQ(settings.destinationDirectory, "/");
   EXPECT_EQ(settings.sourceDirectory, "/");
   if (!std::filesystem::exists("/E010N85.AVG")) {

@@ -41,9 +41,8 @@ void PassFixture::PlaceTile(const std::string& tileName,
 PassFixture::Outcome PassFixture::Convert(ConversionSettings& settings) const {
   Outcome outcome;
   const OutputNames names = DeriveOutputNames(settings.tileFileName);
-  outcome.report =
-      ConversionPass(settings, names.mifFileName, names.midFileName,
-                     [&](const std::string& status) { outcome.statusCalls.push_back(status); });
+  outcome.report = ConversionPass(
+      settings, [&](const std::string& status) { outcome.statusCalls.push_back(status); });
   const std::filesystem::path folder = settings.destinationDirectory;
   outcome.mif = BytesOfFileAt(folder / names.mifFileName);
   outcome.mid = BytesOfFileAt(folder / names.midFileName);

@@ -11,7 +11,7 @@
 
 #include "engine/common/little_endian.h"
 #include "engine/pass/conversion_settings.h"
-#include "engine/pass/settings_grid.h"
+#include "engine/pass/settings_record.h"
 #include "selection/tile_name_rules.h"
 
 namespace globetile::testing {
