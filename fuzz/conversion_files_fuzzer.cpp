@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       ConversionPass(settings, [&](const std::string& status) { statusCalls.push_back(status); });
   fuzz::RequireReadAtMost(readCounter, fuzzCase.grid.byteSize);
 
-  const bool fused = settings.fuseEqualCells == 1 && settings.dataKind != kDiscreteText;
+  const bool fused = settings.fuseEqualCells == 1 && settings.dataKind != fuzz::kDiscreteText;
   std::vector<fuzz::ExpectedObject> expected;
   fuzz::FindExpectedObjects(fuzzCase.grid, fuzzCase.tileBytes, fused,
                             settings.aboveSeaLevelOnly == 1, expected);

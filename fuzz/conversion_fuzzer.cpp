@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::RequireReadAtMost(readCounter, fuzzCase.grid.byteSize);
   CheckReader(reader, fuzzCase);
 
-  const bool fused = settings.fuseEqualCells == 1 && settings.dataKind != kDiscreteText;
+  const bool fused = settings.fuseEqualCells == 1 && settings.dataKind != fuzz::kDiscreteText;
   fuzz::FindExpectedObjects(fuzzCase.grid, fuzzCase.tileBytes, fused,
                             settings.aboveSeaLevelOnly == 1, objects);
   Require(objectCount == static_cast<int>(objects.size()), "the object count is the tile's");

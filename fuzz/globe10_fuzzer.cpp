@@ -1,7 +1,7 @@
 // GLOBE 1.0 input from outside: the first byte chooses what the rest is.
 // - Cells of a band, cut into the square of any latitude band: the three
 //   kinds must agree (minimum <= mean <= maximum, missing together), and where
-//   a design cell is one GLOBE cell, all three are that cell.
+//   a tile cell is one GLOBE cell, all three are that cell.
 // - A gzip file, as it is or with four bytes after it that record the grid's
 //   size, so that the reader either inflates it once to learn its size or
 //   reads it band by band: the reader must deliver every band or fail with
@@ -68,7 +68,7 @@ void CheckKindsAgree(std::span<const std::uint8_t> bytes) {
   for (std::size_t i = 0; i < mean.size(); ++i) {
     const bool missing = mean[i] == kMissingValue;
     Require(missing == (lowest[i] == kMissingValue) && missing == (highest[i] == kMissingValue),
-            "a design cell without data is missing in every kind");
+            "a tile cell without data is missing in every kind");
     if (missing) continue;
     Require(lowest[i] <= mean[i] && mean[i] <= highest[i], "minimum <= mean <= maximum");
     if (!singleCells) continue;
@@ -78,7 +78,7 @@ void CheckKindsAgree(std::span<const std::uint8_t> bytes) {
         band.values[row * kGlobe10Columns +
                     static_cast<std::size_t>(square.longitude) * kGlobe10RowsPerDegree + column];
     Require(mean[i] == cell && lowest[i] == cell && highest[i] == cell,
-            "a design cell of one GLOBE cell is that cell");
+            "a tile cell of one GLOBE cell is that cell");
   }
 }
 

@@ -21,18 +21,18 @@ struct Globe10Band {
   std::vector<std::int16_t> values;
 };
 
-// What k neighbouring GLOBE cells of one row become as one design cell of
+// What k neighbouring GLOBE cells of one row become as one cell of a tile of
 // `kind` (average, minimum or maximum): the mean (halves away from zero), minimum or
 // maximum of the cells that hold data, or the missing value when none does.
 std::int16_t CombineCells(std::span<const std::int16_t> cells, TileKind kind);
 
-// The design tile of `square`, which lies in `band`, in the grid of its
-// latitude band: design cell c of a row takes the k = 120 / columnsPerRow
+// The one-degree tile of `square`, which lies in `band`, in the grid of its
+// latitude band: tile cell c of a row takes the k = 120 / columnsPerRow
 // GLOBE cells (c - 1)k + 1 ... ck of that row. GLOBE 1.0 holds no values at
 // cell corners, so the discrete kind gives an empty tile.
 std::vector<std::int16_t> CutSquare(const Globe10Band& band, Square square, TileKind kind);
 
 // False when every value is the missing value: open ocean.
-bool HoldsData(std::span<const std::int16_t> designValues);
+bool HoldsData(std::span<const std::int16_t> tileValues);
 
 }  // namespace globetile

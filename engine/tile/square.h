@@ -8,7 +8,7 @@
 namespace globetile {
 
 // A one-degree square of the earth, named by its south-west corner like a
-// design tile: E006N45 is the square from 6 to 7 degrees east and 45 to 46
+// one-degree tile: E006N45 is the square from 6 to 7 degrees east and 45 to 46
 // degrees north.
 struct Square {
   int longitude = 0;  // west edge, -180 ... 179

@@ -43,13 +43,13 @@ std::vector<std::int16_t> OceanRowWithMarker(int column) {
   return row;
 }
 
-// (index, value) of every design cell that is not 0, the value of the rows a
+// (index, value) of every tile cell that is not 0, the value of the rows a
 // sparse file does not hold.
 std::vector<std::pair<std::size_t, std::int16_t>> CellsOtherThanZero(
-    const std::vector<std::int16_t>& design) {
+    const std::vector<std::int16_t>& tile) {
   std::vector<std::pair<std::size_t, std::int16_t>> cells;
-  for (std::size_t i = 0; i < design.size(); ++i) {
-    if (design[i] != 0) cells.emplace_back(i, design[i]);
+  for (std::size_t i = 0; i < tile.size(); ++i) {
+    if (tile[i] != 0) cells.emplace_back(i, tile[i]);
   }
   return cells;
 }
@@ -59,8 +59,8 @@ struct EdgeCase {
   const char* squareName;
   int globeRow;
   int globeColumn;
-  int designRow;
-  int designColumn;
+  int tileRow;
+  int tileColumn;
 };
 
 void PrintTo(const EdgeCase& c, std::ostream* out) {
@@ -71,7 +71,7 @@ void PrintTo(const EdgeCase& c, std::ostream* out) {
 class SquareAtAnEdge : public ::testing::TestWithParam<EdgeCase> {};
 
 // The file is 0 everywhere but one ocean row holding a marker: the square's
-// design tile must show the marker's row as missing, the marker in its cell,
+// one-degree tile must show the marker's row as missing, the marker in its cell,
 // and 0 in every other row.
 TEST_P(SquareAtAnEdge, TakesItsOwnRowsAndColumnsOfTheFile) {
   const EdgeCase& c = GetParam();
@@ -85,21 +85,21 @@ TEST_P(SquareAtAnEdge, TakesItsOwnRowsAndColumnsOfTheFile) {
   Globe10Reader reader(path.string(), name);
   Globe10Band band;
   ASSERT_TRUE(reader.ReadBand(square->latitude, band)) << reader.Error();
-  const std::vector<std::int16_t> design = CutSquare(band, *square, TileKind::kAverage);
+  const std::vector<std::int16_t> tile = CutSquare(band, *square, TileKind::kAverage);
 
-  const std::size_t columns = design.size() / kCellRowCount;
+  const std::size_t columns = tile.size() / kCellRowCount;
   std::vector<std::pair<std::size_t, std::int16_t>> expected;
   for (std::size_t column = 0; column < columns; ++column) {
-    const bool marked = column == static_cast<std::size_t>(c.designColumn);
-    expected.emplace_back(static_cast<std::size_t>(c.designRow) * columns + column,
+    const bool marked = column == static_cast<std::size_t>(c.tileColumn);
+    expected.emplace_back(static_cast<std::size_t>(c.tileRow) * columns + column,
                           marked ? kMarker : kMissingValue);
   }
-  EXPECT_EQ(CellsOtherThanZero(design), expected);
+  EXPECT_EQ(CellsOtherThanZero(tile), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(CornersAndSeams, SquareAtAnEdge,
                          ::testing::Values(
-                             // The four corners of a file, 120 design columns.
+                             // The four corners of a file, 120 tile columns.
                              EdgeCase{"G10G", "E000N49", 0, 0, 0, 0},
                              EdgeCase{"g10g", "E089N49", 0, kLastColumn, 0, 119},
                              EdgeCase{"G10G", "E000N00", 5999, 0, 119, 0},

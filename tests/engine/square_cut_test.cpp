@@ -69,18 +69,18 @@ struct CutCase {
   const char* squareName;
   Square square;
   int fileWestLongitude;
-  int cellsPerDesignCell;
-  // Design cells combining 1 ... k and 10, 20 ... 10k.
+  int cellsPerTileCell;
+  // Tile cells combining 1 ... k and 10, 20 ... 10k.
   std::int16_t firstAverage;
   std::int16_t lastAverage;
 };
 
-// (index, value) of every design cell that is not missing.
+// (index, value) of every tile cell that is not missing.
 std::vector<std::pair<std::size_t, std::int16_t>> CellsHoldingData(
-    const std::vector<std::int16_t>& design) {
+    const std::vector<std::int16_t>& tile) {
   std::vector<std::pair<std::size_t, std::int16_t>> cells;
-  for (std::size_t i = 0; i < design.size(); ++i) {
-    if (design[i] != kMissing) cells.emplace_back(i, design[i]);
+  for (std::size_t i = 0; i < tile.size(); ++i) {
+    if (tile[i] != kMissing) cells.emplace_back(i, tile[i]);
   }
   return cells;
 }
@@ -90,7 +90,7 @@ void SetBandValue(Globe10Band& band, int row, int column, std::int16_t value) {
   band.values[static_cast<std::size_t>(row * kGlobe10Columns + column)] = value;
 }
 
-// An ocean band where the square's north-west design cell is made of the GLOBE
+// An ocean band where the square's north-west tile cell is made of the GLOBE
 // cells 1 ... k and its south-east one of 10 ... 10k; the GLOBE cells just
 // outside the square hold a value that would show if they were taken.
 Globe10Band MarkedBand(const CutCase& c) {
@@ -98,7 +98,7 @@ Globe10Band MarkedBand(const CutCase& c) {
                    std::vector<std::int16_t>(kBandValues, kOcean)};
   const int west = (c.square.longitude - c.fileWestLongitude) * kGlobe10RowsPerDegree;
   const int east = west + kGlobe10RowsPerDegree - 1;
-  const int k = c.cellsPerDesignCell;
+  const int k = c.cellsPerTileCell;
   for (int i = 0; i < k; ++i) {
     SetBandValue(band, 0, west + i, static_cast<std::int16_t>(i + 1));
     SetBandValue(band, kCellRowCount - 1, east - k + 1 + i,
@@ -115,21 +115,21 @@ void PrintTo(const CutCase& c, std::ostream* out) { *out << c.squareName; }
 
 class CutSquareInBand : public ::testing::TestWithParam<CutCase> {};
 
-TEST_P(CutSquareInBand, DesignCellsTakeTheirOwnKCellsOfTheSquare) {
+TEST_P(CutSquareInBand, TileCellsTakeTheirOwnKCellsOfTheSquare) {
   const CutCase& c = GetParam();
   const Globe10Band band = MarkedBand(c);
-  const auto designCells = static_cast<std::size_t>(kCellRowCount * 120 / c.cellsPerDesignCell);
-  const std::int16_t k = static_cast<std::int16_t>(c.cellsPerDesignCell);
+  const auto tileCells = static_cast<std::size_t>(kCellRowCount * 120 / c.cellsPerTileCell);
+  const std::int16_t k = static_cast<std::int16_t>(c.cellsPerTileCell);
   const std::int16_t tenK = static_cast<std::int16_t>(10 * k);
   const std::vector<std::pair<TileKind, std::vector<std::pair<std::size_t, std::int16_t>>>>
-      expected = {{TileKind::kAverage, {{0, c.firstAverage}, {designCells - 1, c.lastAverage}}},
-                  {TileKind::kMinimum, {{0, 1}, {designCells - 1, 10}}},
-                  {TileKind::kMaximum, {{0, k}, {designCells - 1, tenK}}}};
+      expected = {{TileKind::kAverage, {{0, c.firstAverage}, {tileCells - 1, c.lastAverage}}},
+                  {TileKind::kMinimum, {{0, 1}, {tileCells - 1, 10}}},
+                  {TileKind::kMaximum, {{0, k}, {tileCells - 1, tenK}}}};
   for (const auto& [kind, cells] : expected) {
     SCOPED_TRACE(FactsOf(kind).nameEnd);
-    const std::vector<std::int16_t> design = CutSquare(band, c.square, kind);
-    ASSERT_EQ(design.size(), designCells);
-    EXPECT_EQ(CellsHoldingData(design), cells);
+    const std::vector<std::int16_t> tile = CutSquare(band, c.square, kind);
+    ASSERT_EQ(tile.size(), tileCells);
+    EXPECT_EQ(CellsHoldingData(tile), cells);
   }
 }
 

@@ -85,12 +85,12 @@ TEST(TileReader, ErrorsCarryThePathAndTheSystemsText) {
   const auto missing = folder.Path() / "E000N00.AVG";
   TileReader absent(missing.string(), 28800);
   EXPECT_FALSE(absent.IsOpen());
-  EXPECT_EQ(absent.Error(),
+  EXPECT_EQ(absent.Failure(),
             "Cannot open the tile " + missing.string() + ": No such file or directory");
 
   TileReader directory(folder.Text(), 28800);
   EXPECT_FALSE(directory.IsOpen());
-  EXPECT_EQ(directory.Error(), "Cannot open the tile " + folder.Text() + ": Not a regular file");
+  EXPECT_EQ(directory.Failure(), "Cannot open the tile " + folder.Text() + ": Not a regular file");
 }
 
 }  // namespace
