@@ -70,23 +70,6 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-ScratchFolder::ScratchFolder(const std::filesystem::path& parent) {
-  path_ = parent / ("globetile-bench-" + std::to_string(getpid()) + "-" +
-                    std::to_string(std::random_device{}()));
-  std::filesystem::create_directories(path_);
-}
-
-ScratchFolder::~ScratchFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-std::filesystem::path ScratchFolder::Subfolder(const std::string& name) const {
-  const std::filesystem::path folder = path_ / name;
-  std::filesystem::create_directories(folder);
-  return folder;
-}
-
 BenchArguments ParseBenchArguments(int argc, char** argv) {
   BenchArguments arguments;
   const std::vector<std::string> words(argv + 1, argv + argc);
@@ -110,11 +93,6 @@ std::uintmax_t FolderBytes(const std::filesystem::path& folder) {
   std::uintmax_t bytes = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) bytes += entry.file_size();
   return bytes;
-}
-
-std::string FileBytes(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 std::set<std::string> FileNames(const std::filesystem::path& folder) {

@@ -18,6 +18,7 @@
 #include "read_counter.h"
 #include "reference_text.h"
 #include "scratch_folder.h"
+#include "testkit/file_bytes.h"
 
 namespace {
 
@@ -32,11 +33,8 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 }
 
 std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  Require(file.is_open(), "a written output file exists");
-  std::string bytes(fs::file_size(path), '\0');
-  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return bytes;
+  Require(fs::is_regular_file(path), "a written output file exists");
+  return testkit::FileBytes(path);
 }
 
 void CheckReport(const ConversionReport& report, const std::vector<std::string>& statusCalls,

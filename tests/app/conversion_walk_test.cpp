@@ -13,7 +13,7 @@ namespace {
 using ::testing::ElementsAre;
 
 int LineCount(const std::filesystem::path& path) {
-  const std::string text = ReadBytes(path);
+  const std::string text = FileBytes(path);
   return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 

@@ -21,12 +21,12 @@ namespace globetile {
 namespace {
 
 using testing::DescriptorShortage;
+using testing::FileBytes;
 using testing::FileNamesIn;
 using testing::FilledTile;
 using testing::FinishesWithoutAWriter;
 using testing::MakeFifo;
 using testing::PassFixture;
-using testing::ReadBytes;
 using testing::TemporaryFolder;
 using testing::WriteBytes;
 
@@ -46,8 +46,8 @@ class ConversionFailure : public ::testing::Test {
 
   void ExpectOldPairIntact(const std::filesystem::path& folder) {
     EXPECT_EQ(FileNamesIn(folder), (std::vector<std::string>{"E120N45a.mid", "E120N45a.mif"}));
-    EXPECT_EQ(ReadBytes(folder / "E120N45a.mif"), "old geometry");
-    EXPECT_EQ(ReadBytes(folder / "E120N45a.mid"), "old attributes");
+    EXPECT_EQ(FileBytes(folder / "E120N45a.mif"), "old geometry");
+    EXPECT_EQ(FileBytes(folder / "E120N45a.mid"), "old attributes");
   }
 
   static void ExpectFailedWithoutCompletion(const PassFixture::Outcome& outcome,
@@ -150,7 +150,7 @@ TEST_F(ConversionFailure, FailedSecondRenameWhereTheFinalPathsJustFitKeepsTheOld
   const auto outcome = fixture.Convert(settings);
   ExpectFailedWithoutCompletion(
       outcome, "Cannot write " + folder.string() + "/E120N45a.mid: Is a directory");
-  EXPECT_EQ(ReadBytes(folder / "E120N45a.mif"), "old geometry");
+  EXPECT_EQ(FileBytes(folder / "E120N45a.mif"), "old geometry");
   EXPECT_EQ(FileNamesIn(folder), (std::vector<std::string>{"E120N45a.mid", "E120N45a.mif"}));
 }
 

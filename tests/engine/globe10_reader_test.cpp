@@ -22,6 +22,7 @@ namespace {
 
 using testing::DeflateEnd;
 using testing::DeflateMember;
+using testing::FileBytes;
 using testing::FinishesWithoutAWriter;
 using testing::GzipFile;
 using testing::GzipHeader;
@@ -29,7 +30,6 @@ using testing::GzipHeaderFields;
 using testing::GzipMember;
 using testing::KnownGlobe10Name;
 using testing::MakeFifo;
-using testing::ReadBytes;
 using testing::TemporaryFolder;
 using testing::WriteBytes;
 using testing::WriteSparseGlobe10;
@@ -197,7 +197,7 @@ class Globe10ReaderTest : public ::testing::Test {
   // A copy of the gzip file changed by `damage`, in `folder`.
   static std::filesystem::path DamagedGzip(const TemporaryFolder& folder,
                                            void (*damage)(std::string& bytes)) {
-    std::string bytes = ReadBytes(GzipPath());
+    std::string bytes = FileBytes(GzipPath());
     damage(bytes);
     return GzipOf(folder, bytes);
   }

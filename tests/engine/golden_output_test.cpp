@@ -12,9 +12,9 @@
 namespace globetile {
 namespace {
 
+using testing::FileBytes;
 using testing::FilledTile;
 using testing::PassFixture;
-using testing::ReadBytes;
 using testing::WriteBytes;
 
 constexpr std::int16_t kMissing = -32767;
@@ -82,7 +82,7 @@ void ExpectMatchesGolden(const std::string& actual, const std::filesystem::path&
   if (std::getenv("GLOBETILE_UPDATE_GOLDEN") != nullptr) WriteBytes(golden, actual);
   ASSERT_TRUE(std::filesystem::exists(golden)) << golden;
   // Compared whole so that any byte, CR LF and trailing spaces included, counts.
-  EXPECT_EQ(actual, ReadBytes(golden)) << golden;
+  EXPECT_EQ(actual, FileBytes(golden)) << golden;
 }
 
 class GoldenOutput : public ::testing::TestWithParam<GoldenCase> {};

@@ -22,8 +22,8 @@ namespace globetile {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FileBytes;
 using testing::FileNamesIn;
-using testing::ReadBytes;
 using testing::TemporaryFolder;
 
 struct LinkWay {
@@ -53,7 +53,7 @@ TEST_P(UnnamedFile, TakesItsNameWithEverythingWrittenAndNoOtherName) {
   ASSERT_EQ(file.Write(std::string_view("whole")), 0);
   EXPECT_EQ(FileNamesIn(folder_.Path()), std::vector<std::string>{});
   ASSERT_EQ(LinkAs(file, path), 0);
-  EXPECT_EQ(ReadBytes(path), "whole");
+  EXPECT_EQ(FileBytes(path), "whole");
   EXPECT_EQ(FileNamesIn(folder_.Path()), std::vector<std::string>{"E010N45a.mif"});
 }
 
@@ -63,7 +63,7 @@ TEST_P(UnnamedFile, RefusesATakenNameAndAMissingFolder) {
   OutputFile file;
   ASSERT_EQ(file.CreateUnnamed(path.string()), 0);
   EXPECT_EQ(LinkAs(file, path), EEXIST);
-  EXPECT_EQ(ReadBytes(path), "old");
+  EXPECT_EQ(FileBytes(path), "old");
   EXPECT_EQ(LinkAs(file, folder_.Path() / "absent" / "E010N45a.mif"), ENOENT);
 }
 

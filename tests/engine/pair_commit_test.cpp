@@ -26,8 +26,8 @@ namespace globetile {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FileBytes;
 using testing::FileNamesIn;
-using testing::ReadBytes;
 using testing::TemporaryFolder;
 using testing::WriteBytes;
 
@@ -47,7 +47,7 @@ std::ostream& operator<<(std::ostream& out, const PairState& state) {
 
 std::optional<std::string> FileAt(const fs::path& path) {
   if (!fs::exists(path)) return std::nullopt;
-  return ReadBytes(path);
+  return FileBytes(path);
 }
 
 PairState StateIn(const fs::path& folder) { return {FileAt(folder / kMif), FileAt(folder / kMid)}; }

@@ -15,7 +15,7 @@ namespace {
 // "" where no file is: nothing, a folder, or a path too long to look up.
 std::string BytesOfFileAt(const std::filesystem::path& path) {
   std::error_code ignored;
-  return std::filesystem::is_regular_file(path, ignored) ? ReadBytes(path) : std::string();
+  return std::filesystem::is_regular_file(path, ignored) ? FileBytes(path) : std::string();
 }
 
 }  // namespace

@@ -24,8 +24,8 @@ namespace globetile {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FileBytes;
 using testing::FileNamesIn;
-using testing::ReadBytes;
 using testing::TemporaryFolder;
 using testing::WriteBytes;
 
@@ -132,7 +132,7 @@ TEST_P(PendingOutput, CommitShowsTheWholeFileUnderItsFinalNameOnly) {
     EXPECT_EQ(Files().size(), GetParam().named ? 1u : 0u);
     ASSERT_TRUE(file.Commit()) << file.Error();
   }
-  EXPECT_EQ(ReadBytes(FinalPath()), "new");
+  EXPECT_EQ(FileBytes(FinalPath()), "new");
   EXPECT_EQ(Files(), std::vector<std::string>{kFinalName});
 }
 
@@ -142,7 +142,7 @@ TEST_P(PendingOutput, FileNotCommittedLeavesNothingAndTheOldFileAsItWas) {
     PendingOutputFile file(FinalPath());
     WriteAndFinish(file, "new");
   }
-  EXPECT_EQ(ReadBytes(FinalPath()), "old");
+  EXPECT_EQ(FileBytes(FinalPath()), "old");
   EXPECT_EQ(Files(), std::vector<std::string>{kFinalName});
 }
 
@@ -156,7 +156,7 @@ TEST_P(PendingOutput, FinalNameTakenAfterTheFinishIsReplaced) {
     WriteBytes(FinalPath(), "theirs");
     ASSERT_TRUE(file.Commit()) << file.Error();
   }
-  EXPECT_EQ(ReadBytes(FinalPath()), "new");
+  EXPECT_EQ(FileBytes(FinalPath()), "new");
   EXPECT_EQ(Files(), std::vector<std::string>{kFinalName});
 }
 
