@@ -123,7 +123,8 @@ int main(int argc, char** argv) {
   const fs::path tile = tiles / kTileName;
   WriteTerrainTile(tile, 1.0);
 
-  // Band 1, unfused, above sea level only: every one of the 14400 cells is land.
+  // Band 1, unfused, above sea level only: every one of the 14400 cells is
+  // land.
   const TileConversion conversion{ReadTileName(kTileName).value(), tiles, output};
   const ConversionOptions options{.aboveSeaLevelOnly = true};
   const OutputNames names = DeriveOutputNames(kTileName);

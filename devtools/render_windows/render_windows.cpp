@@ -193,7 +193,8 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "render_windows: cannot create %s\n", argv[1]);
     return 1;
   }
-  // The sample tile and the conversion's output go here, never into the output folder.
+  // The sample tile and the conversion's output go here, never into the output
+  // folder.
   const QTemporaryDir workFolder;
   if (!workFolder.isValid()) {
     std::fprintf(stderr, "render_windows: cannot create a temporary folder\n");

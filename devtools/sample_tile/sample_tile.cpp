@@ -1,7 +1,6 @@
-// globetile-sample-tile PATH
-// Writes a made-up tile whose grid follows from the file name of PATH: a hill
-// rising from the sea in terraces, a flat plateau (so fusion has runs to merge) and a
-// patch of missing values.
+// globetile-sample-tile PATH Writes a made-up tile whose grid follows from the
+// file name of PATH: a hill rising from the sea in terraces, a flat plateau (so
+// fusion has runs to merge) and a patch of missing values.
 #include <cmath>
 #include <cstdint>
 #include <filesystem>

@@ -66,8 +66,9 @@ class OutputFile final : public ByteDestination {
 // cannot tell.
 int RenameUnlessTaken(const std::string& from, const std::string& to);
 
-// True when `errorNumber`, from CreateUnnamed or RenameUnlessTaken, means that the system or the
-// file system has no such call, so that the plain way must do.
+// True when `errorNumber`, from CreateUnnamed or RenameUnlessTaken, means that
+// the system or the file system has no such call, so that the plain way must
+// do.
 bool MeansNotSupported(int errorNumber);
 
 // Whether this build can make unnamed files at all (the system's and the

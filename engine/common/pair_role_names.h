@@ -17,7 +17,8 @@ enum class PairRole : char {
   kWaitingBesideFreeMif = 'x'  // the new .mid, written where the .mif's name was free
 };
 
-// The role name of the pair file at `finalPath` (a .mif or a .mid), in its folder.
+// The role name of the pair file at `finalPath` (a .mif or a .mid), in its
+// folder.
 std::string RolePath(const std::string& finalPath, PairRole role);
 
 // What a file name in a folder says as a role name; only names of pairs

@@ -22,8 +22,9 @@ struct Globe10Band {
 };
 
 // What k neighbouring GLOBE cells of one row become as one cell of a tile of
-// `kind` (average, minimum or maximum): the mean (halves away from zero), minimum or
-// maximum of the cells that hold data, or the missing value when none does.
+// `kind` (average, minimum or maximum): the mean (halves away from zero),
+// minimum or maximum of the cells that hold data, or the missing value when
+// none does.
 std::int16_t CombineCells(std::span<const std::int16_t> cells, TileKind kind);
 
 // The one-degree tile of `square`, which lies in `band`, in the grid of its

@@ -13,8 +13,8 @@ namespace globetile {
 
 // Turns each object decided by the conversion into its .mif lines and its .mid
 // attribute line. Every text that objects share (the grid's coordinates, the
-// lines of each colour) is formed once and copied from then on. It writes lines only; the caller
-// opens and closes the files and checks them for failure.
+// lines of each colour) is formed once and copied from then on. It writes lines
+// only; the caller opens and closes the files and checks them for failure.
 class MifMidWriter : public ObjectSink {
  public:
   MifMidWriter(OutputBuffer& mif, OutputBuffer& mid);

@@ -220,7 +220,8 @@ TEST_F(Globe10ToolTest, ReportsEverySquareInTheOrderOfTheFileWhateverTheWorkers)
 }
 
 TEST_F(Globe10ToolTest, OceanSquaresAreLeftOutAndCountedUnlessKept) {
-  // Only E001N30 holds land; the squares beside it are ocean and missing values.
+  // Only E001N30 holds land; the squares beside it are ocean and missing
+  // values.
   const fs::path file = Globe10File("g10g", {30}, [](int row, int column) -> std::int16_t {
     if (column >= 120 && column < 240) return 12;
     return (row + column) % 2 == 0 ? kOcean : kMissingValue;

@@ -281,7 +281,8 @@ TEST_F(HostileConditions, FolderWithNothingToConvertIsNamedAndFails) {
                                        other.string() +
                                        ": No tile or GLOBE 1.0 file in this folder\n");
 
-  // Named all the same when something else converts, but then the run succeeded.
+  // Named all the same when something else converts, but then the run
+  // succeeded.
   const ProgramRun some =
       Run({"-q", "-o", destination_.Text(), empty.string(), Tile("E001N01.AVG").string()});
   EXPECT_EQ(some.exitStatus, 0);

@@ -31,7 +31,8 @@ void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
 // The file names directly in `folder`, sorted.
 std::vector<std::string> FileNamesIn(const std::filesystem::path& folder);
 
-// Every file directly in `folder` with its bytes, for comparing what two runs wrote.
+// Every file directly in `folder` with its bytes, for comparing what two runs
+// wrote.
 std::map<std::string, std::string> FolderContents(const std::filesystem::path& folder);
 
 // The lines of a text, without their line ends.

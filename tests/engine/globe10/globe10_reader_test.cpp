@@ -71,8 +71,8 @@ void PrintTo(const EdgeCase& c, std::ostream* out) {
 class SquareAtAnEdge : public ::testing::TestWithParam<EdgeCase> {};
 
 // The file is 0 everywhere but one ocean row holding a marker: the square's
-// one-degree tile must show the marker's row as missing, the marker in its cell,
-// and 0 in every other row.
+// one-degree tile must show the marker's row as missing, the marker in its
+// cell, and 0 in every other row.
 TEST_P(SquareAtAnEdge, TakesItsOwnRowsAndColumnsOfTheFile) {
   const EdgeCase& c = GetParam();
   TemporaryFolder folder;
@@ -104,15 +104,18 @@ INSTANTIATE_TEST_SUITE_P(CornersAndSeams, SquareAtAnEdge,
                              EdgeCase{"g10g", "E089N49", 0, kLastColumn, 0, 119},
                              EdgeCase{"G10G", "E000N00", 5999, 0, 119, 0},
                              EdgeCase{"G10G", "E089N00", 5999, kLastColumn, 119, 119},
-                             // North of the seam at 50 degrees: E000N50 meets E000N49 above.
+                             // North of the seam at 50 degrees: E000N50 meets
+                             // E000N49 above.
                              EdgeCase{"C10G", "E000N50", 4799, 0, 119, 0},
                              EdgeCase{"C10G", "E089N89", 0, kLastColumn, 0, 19},
                              EdgeCase{"A10G", "W180N89", 0, 0, 0, 0},
-                             // Both sides of the seam at 0 degrees of longitude, inside the file.
+                             // Both sides of the seam at 0 degrees of
+                             // longitude, inside the file.
                              EdgeCase{"F10G", "W001N10", 4680, kLastColumn, 0, 119},
                              EdgeCase{"G10G", "E000N10", 4680, 0, 0, 0},
                              EdgeCase{"G10G", "E000N10", 4799, 119, 119, 119},
-                             // The southern hemisphere: the equator and the seam at -50 degrees.
+                             // The southern hemisphere: the equator and the
+                             // seam at -50 degrees.
                              EdgeCase{"K10G", "E000S01", 0, 0, 0, 0},
                              EdgeCase{"K10G", "E089S50", 5999, kLastColumn, 119, 119},
                              EdgeCase{"O10G", "E000S51", 0, 0, 0, 0},
@@ -447,7 +450,8 @@ TEST_F(Globe10ReaderTest, ReportsAFileThatCannotBeOpened) {
 TEST_F(Globe10ReaderTest, RefusesAFifoWithoutWaitingForAWriter) {
   TemporaryFolder folder;
   for (const auto& file : {std::pair{"C10G", Name()}, {"c10g.gz", GzipName()}}) {
-    // Named, not bound: a lambda may not capture a structured binding before clang 16.
+    // Named, not bound: a lambda may not capture a structured binding before
+    // clang 16.
     const auto path = folder.Path() / file.first;
     const Globe10FileName& name = file.second;
     MakeFifo(path);

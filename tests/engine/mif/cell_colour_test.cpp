@@ -27,7 +27,8 @@ TEST(CellColour, StepEdgesOfBothCycles) {
       {1234, 16777024},
       {8848, 10506240},
       {32767, 16728064},
-      // At or below sea level: light cyan, cyan, dark cyan, blue, navy. Zero is with them.
+      // At or below sea level: light cyan, cyan, dark cyan, blue, navy. Zero is
+      // with them.
       {0, 10551295},
       {-1, 10551295},
       {-199, 10551295},
@@ -38,7 +39,8 @@ TEST(CellColour, StepEdgesOfBothCycles) {
       {-800, 128},
       {-999, 128},
       {-1000, 10551295},
-      // The missing value and the most negative value are coloured without overflow.
+      // The missing value and the most negative value are coloured without
+      // overflow.
       {-32767, 208},
       {-32768, 208},
   };

@@ -61,7 +61,8 @@ TEST(TileReader, NeverReadsPastTheGridOfALongFile) {
               std::vector<std::int16_t>(values.begin(), values.begin() + 40000));
   EXPECT_EQ(reader.ValuesHeld(), 40000);
   EXPECT_TRUE(reader.IsLongerThanExpected());
-  // Asking for more than the grid holds yields missing values, not the file's bytes.
+  // Asking for more than the grid holds yields missing values, not the file's
+  // bytes.
   EXPECT_EQ(Read(reader, 3, 3), std::vector<std::int16_t>(3, kMissingValue));
 }
 

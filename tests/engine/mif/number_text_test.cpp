@@ -44,7 +44,8 @@ TEST(NumberText, Doubles) {
       {0.5, " 0.5"},
       {1.1102230246251565e-16, " 0.000000000000000111022302462516"},
       {0.05, " 0.05"},
-      // Trailing zeros are dropped, and a fraction that rounds away leaves a whole number.
+      // Trailing zeros are dropped, and a fraction that rounds away leaves a
+      // whole number.
       {10.25, " 10.25"},
       {std::nextafter(120.0, 121.0), " 120"},
       {std::nextafter(1.0, 0.0), " 1"},

@@ -88,7 +88,8 @@ class PendingOutput : public ::testing::TestWithParam<Way> {
     if (*GetParam().parent) {
       if (!fs::is_directory(GetParam().parent))
         GTEST_SKIP() << GetParam().parent << " is no folder";
-      // The folder is made where the system's temporary directory is said to be.
+      // The folder is made where the system's temporary directory is said to
+      // be.
       temporaryDirectory_.emplace("TMPDIR", GetParam().parent);
     }
     folder_.emplace();

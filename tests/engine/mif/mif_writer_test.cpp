@@ -13,7 +13,7 @@
 #include "engine/mif/output_names.h"
 #include "engine/tile/grid_geometry.h"
 #include "engine/tile/tile_kind.h"
-#include "pass_fixture.h"
+#include "pass/pass_fixture.h"
 
 namespace globetile {
 namespace {

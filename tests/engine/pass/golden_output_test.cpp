@@ -81,7 +81,8 @@ std::vector<std::int16_t> BuildTile(const GoldenCase& c) {
 void ExpectMatchesGolden(const std::string& actual, const std::filesystem::path& golden) {
   if (std::getenv("GLOBETILE_UPDATE_GOLDEN") != nullptr) WriteBytes(golden, actual);
   ASSERT_TRUE(std::filesystem::exists(golden)) << golden;
-  // Compared whole so that any byte, CR LF and trailing spaces included, counts.
+  // Compared whole so that any byte, CR LF and trailing spaces included,
+  // counts.
   EXPECT_EQ(actual, FileBytes(golden)) << golden;
 }
 

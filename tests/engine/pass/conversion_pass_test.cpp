@@ -236,7 +236,8 @@ TEST(ConversionPass, TruncatedTileFusedTakesTheRestAsMissing) {
   std::vector<std::int16_t> values(30, 5);  // row 1 whole, half of row 2
   const auto outcome = fixture.Convert("E010N85.AVG", values, kFused, kAllValues);
   ASSERT_TRUE(outcome.report.completed);
-  // Row 1: one run of 5; row 2: 5 for ten cells, then missing; 118 rows missing.
+  // Row 1: one run of 5; row 2: 5 for ten cells, then missing; 118 rows
+  // missing.
   EXPECT_EQ(outcome.report.objectCount, 1 + 2 + 118);
   EXPECT_EQ(RectLines(outcome.mif)[2], Rect(10.5, RowSouthEdge(85, 1), 11, RowSouthEdge(85, 2)));
   EXPECT_NE(outcome.report.warning.find("holds only 30 of the 2400"), std::string::npos);
