@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "cli/out_of_memory.h"
-#include "engine/common/directory_text.h"
-#include "engine/common/file_error.h"
+#include "engine/files/directory_text.h"
+#include "engine/files/file_error.h"
 #include "engine/globe10/square_cut.h"
 #include "engine/globe10/square_grid_source.h"
 #include "engine/pass/conversion_pass.h"

@@ -7,7 +7,7 @@
 #include <system_error>
 #include <unordered_map>
 
-#include "engine/common/directory_text.h"
+#include "engine/files/directory_text.h"
 #include "engine/tile/tile_characters.h"
 
 namespace globetile::cli {

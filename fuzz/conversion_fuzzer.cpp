@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/common/text_output.h"
+#include "engine/files/text_output.h"
 #include "engine/pass/pair_text.h"
 #include "engine/pass/settings_record.h"
 #include "engine/tile/tile_reader.h"

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/common/little_endian.h"
+#include "engine/files/little_endian.h"
 #include "engine/mif/output_names.h"
 #include "engine/tile/tile_grid.h"
 #include "engine/tile/tile_name.h"

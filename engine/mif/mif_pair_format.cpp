@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "engine/common/directory_text.h"
-#include "engine/common/pair_commit.h"
-#include "engine/common/pending_output_file.h"
+#include "engine/files/directory_text.h"
+#include "engine/files/pair_commit.h"
+#include "engine/files/pending_output_file.h"
 #include "engine/mif/mif_writer.h"
 #include "engine/mif/output_names.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/common/output_buffer.h"
+#include "engine/files/output_buffer.h"
 #include "engine/mif/coordinate_texts.h"
 #include "engine/mif/text_slots.h"
 #include "engine/seams/object_sink.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/common/kept_folder.h"
+#include "engine/files/kept_folder.h"
 #include "engine/seams/object_sink.h"
 #include "engine/tile/tile_name.h"
 

@@ -1,7 +1,7 @@
 #include "engine/pass/conversion_pass.h"
 
-#include "engine/common/directory_text.h"
-#include "engine/common/folder_lock.h"
+#include "engine/files/directory_text.h"
+#include "engine/files/folder_lock.h"
 #include "engine/mif/mif_pair_format.h"
 #include "engine/mif/number_text.h"
 #include "engine/pass/grid_conversion.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/common/kept_folder.h"
+#include "engine/files/kept_folder.h"
 #include "engine/output/output_format.h"
 #include "engine/pass/conversion_options.h"
 #include "engine/pass/conversion_settings.h"
@@ -23,7 +23,7 @@ struct ConversionReport {
   bool completed = false;
   std::string failure;  // the path and the system's error text, when not completed
   // Not completed because the program asked to stop while the pair waited
-  // for its folder's lock (engine/common/folder_lock_wait.h).
+  // for its folder's lock (engine/files/folder_lock_wait.h).
   bool stopped = false;
   std::string warning;  // a tile file shorter or longer than its grid, else empty
   std::string completionMessage;

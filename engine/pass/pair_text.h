@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/common/output_buffer.h"
+#include "engine/files/output_buffer.h"
 #include "engine/pass/conversion_options.h"
 #include "engine/seams/grid_value_source.h"
 #include "engine/tile/tile_name.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/common/file_pointer.h"
+#include "engine/files/file_pointer.h"
 #include "engine/seams/grid_value_source.h"
 
 namespace globetile {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/common/little_endian.h"
+#include "engine/files/little_endian.h"
 
 namespace globetile::testing {
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/common/little_endian.h"
+#include "engine/files/little_endian.h"
 #include "engine/pass/conversion_settings.h"
 #include "engine/pass/settings_record.h"
 #include "selection/tile_name_rules.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/common/text_output.h"
+#include "engine/files/text_output.h"
 #include "engine/mif/cell_colour.h"
 #include "engine/mif/number_text.h"
 #include "engine/mif/output_names.h"

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "descriptor_shortage.h"
-#include "engine/common/output_file.h"
+#include "engine/files/output_file.h"
 #include "fifo_input.h"
 #include "pass_fixture.h"
 

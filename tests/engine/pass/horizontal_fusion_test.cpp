@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/common/text_output.h"
+#include "engine/files/text_output.h"
 #include "engine/mif/mif_writer.h"
 #include "engine/tile/grid_geometry.h"
 

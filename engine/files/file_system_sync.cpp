@@ -1,11 +1,11 @@
-#include "engine/common/file_system_sync.h"
+#include "engine/files/file_system_sync.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "engine/common/file_error.h"
+#include "engine/files/file_error.h"
 
 namespace globetile {
 

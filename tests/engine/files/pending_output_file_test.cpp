@@ -2,7 +2,7 @@
 // (O_TMPFILE, where the system and the file system have it) and under a
 // hidden temporary name. Whichever is used, the final name shows either the
 // old file or the whole new one, and nothing else is left behind.
-#include "engine/common/pending_output_file.h"
+#include "engine/files/pending_output_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
-#include "engine/common/pair_commit.h"
+#include "engine/files/pair_commit.h"
 
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
-#include "engine/common/file_error.h"
-#include "engine/common/pair_role_names.h"
+#include "engine/files/file_error.h"
+#include "engine/files/pair_role_names.h"
 
 namespace globetile {
 

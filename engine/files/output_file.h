@@ -3,8 +3,8 @@
 #include <span>
 #include <string>
 
-#include "engine/common/file_pointer.h"
-#include "engine/common/output_buffer.h"
+#include "engine/files/file_pointer.h"
+#include "engine/files/output_buffer.h"
 
 namespace globetile {
 

@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/common/kept_folder.h"
-#include "engine/common/pending_output_file.h"
+#include "engine/files/kept_folder.h"
+#include "engine/files/pending_output_file.h"
 
 namespace globetile {
 

@@ -2,7 +2,7 @@
 // any of them, once the next run has settled what was left, must leave the
 // pair whole, old or new, and no file of ours behind; a step that fails
 // undoes what it can and says what it could not.
-#include "engine/common/pair_commit.h"
+#include "engine/files/pair_commit.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -17,9 +17,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/common/folder_lock.h"
-#include "engine/common/interrupted_commits.h"
-#include "engine/common/kept_folder.h"
+#include "engine/files/folder_lock.h"
+#include "engine/files/interrupted_commits.h"
+#include "engine/files/kept_folder.h"
 #include "tile_fixture.h"
 
 namespace globetile {

@@ -19,7 +19,7 @@ class SharedFolderLock;
 // 20 milliseconds takes no new threads until it has been released.
 //
 // A wait for another process's lock can be given up or announced through
-// SetFolderLockWait (engine/common/folder_lock_wait.h).
+// SetFolderLockWait (engine/files/folder_lock_wait.h).
 class FolderLock {
  public:
   explicit FolderLock(const std::string& folder);

@@ -3,7 +3,7 @@
 #include <span>
 #include <string>
 
-#include "engine/common/output_buffer.h"
+#include "engine/files/output_buffer.h"
 
 namespace globetile {
 

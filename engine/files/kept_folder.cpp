@@ -1,12 +1,12 @@
-#include "engine/common/kept_folder.h"
+#include "engine/files/kept_folder.h"
 
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
 
-#include "engine/common/directory_text.h"
-#include "engine/common/file_error.h"
-#include "engine/common/temporary_names.h"
+#include "engine/files/directory_text.h"
+#include "engine/files/file_error.h"
+#include "engine/files/temporary_names.h"
 
 #if GLOBETILE_HAVE_FOLDER_LOCK
 #include <fcntl.h>

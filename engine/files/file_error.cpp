@@ -1,4 +1,4 @@
-#include "engine/common/file_error.h"
+#include "engine/files/file_error.h"
 
 #include <cerrno>
 #include <system_error>

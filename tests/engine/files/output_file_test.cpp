@@ -1,7 +1,7 @@
 // The file and the buffer every output goes through: a file without a name
 // takes its name by either way of linking, and the buffer hands over every
 // byte in order and keeps the first failure.
-#include "engine/common/output_file.h"
+#include "engine/files/output_file.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/common/output_buffer.h"
+#include "engine/files/output_buffer.h"
 #include "tile_fixture.h"
 
 namespace globetile {

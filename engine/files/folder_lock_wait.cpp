@@ -1,4 +1,4 @@
-#include "engine/common/folder_lock_wait.h"
+#include "engine/files/folder_lock_wait.h"
 
 #include <mutex>
 #include <set>

@@ -1,6 +1,6 @@
 // The sync behind --sync: a folder's file system made durable, or the reason
 // why not with the folder.
-#include "engine/common/file_system_sync.h"
+#include "engine/files/file_system_sync.h"
 
 #include <gtest/gtest.h>
 

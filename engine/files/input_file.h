@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/common/file_pointer.h"
+#include "engine/files/file_pointer.h"
 
 namespace globetile {
 

@@ -1,9 +1,9 @@
-#include "engine/common/temporary_names.h"
+#include "engine/files/temporary_names.h"
 
 #include <algorithm>
 #include <random>
 
-#include "engine/common/directory_text.h"
+#include "engine/files/directory_text.h"
 
 namespace globetile {
 

@@ -2,7 +2,7 @@
 // of the holding process share it, and a long share lets other processes in.
 // A wait for another process ends on request; a lock that cannot be had
 // keeps the renames back.
-#include "engine/common/folder_lock.h"
+#include "engine/files/folder_lock.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "descriptor_shortage.h"
-#include "engine/common/folder_lock_wait.h"
+#include "engine/files/folder_lock_wait.h"
 #include "lock_holding_process.h"
 #include "tile_fixture.h"
 

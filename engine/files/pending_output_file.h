@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/common/output_buffer.h"
-#include "engine/common/output_file.h"
+#include "engine/files/output_buffer.h"
+#include "engine/files/output_file.h"
 
 namespace globetile {
 

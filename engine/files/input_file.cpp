@@ -1,9 +1,9 @@
-#include "engine/common/input_file.h"
+#include "engine/files/input_file.h"
 
 #include <cerrno>
 #include <system_error>
 
-#include "engine/common/file_error.h"
+#include "engine/files/file_error.h"
 
 #if GLOBETILE_HAVE_NONBLOCKING_OPEN
 #include <fcntl.h>

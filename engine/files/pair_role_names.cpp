@@ -1,6 +1,6 @@
-#include "engine/common/pair_role_names.h"
+#include "engine/files/pair_role_names.h"
 
-#include "engine/common/directory_text.h"
+#include "engine/files/directory_text.h"
 
 namespace globetile {
 

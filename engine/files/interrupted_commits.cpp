@@ -1,4 +1,4 @@
-#include "engine/common/interrupted_commits.h"
+#include "engine/files/interrupted_commits.h"
 
 #include <filesystem>
 #include <map>
@@ -7,11 +7,11 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/common/directory_text.h"
-#include "engine/common/kept_folder.h"
-#include "engine/common/pair_role_names.h"
-#include "engine/common/pending_output_file.h"
-#include "engine/common/temporary_names.h"
+#include "engine/files/directory_text.h"
+#include "engine/files/kept_folder.h"
+#include "engine/files/pair_role_names.h"
+#include "engine/files/pending_output_file.h"
+#include "engine/files/temporary_names.h"
 
 #if GLOBETILE_HAVE_FOLDER_LOCK
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "engine/common/output_buffer.h"
+#include "engine/files/output_buffer.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "engine/common/folder_lock.h"
+#include "engine/files/folder_lock.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -6,8 +6,8 @@
 #include <memory>
 #include <mutex>
 
-#include "engine/common/folder_lock_wait.h"
-#include "engine/common/interrupted_commits.h"
+#include "engine/files/folder_lock_wait.h"
+#include "engine/files/interrupted_commits.h"
 
 #if GLOBETILE_HAVE_FOLDER_LOCK
 #include <fcntl.h>
@@ -20,7 +20,7 @@
 #include <system_error>
 #include <thread>
 
-#include "engine/common/file_error.h"
+#include "engine/files/file_error.h"
 #endif
 
 namespace globetile {

@@ -1,13 +1,13 @@
-#include "engine/common/pending_output_file.h"
+#include "engine/files/pending_output_file.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
-#include "engine/common/directory_text.h"
-#include "engine/common/file_error.h"
-#include "engine/common/temporary_names.h"
+#include "engine/files/directory_text.h"
+#include "engine/files/file_error.h"
+#include "engine/files/temporary_names.h"
 
 namespace globetile {
 

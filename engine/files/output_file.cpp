@@ -1,4 +1,4 @@
-#include "engine/common/output_file.h"
+#include "engine/files/output_file.h"
 
 #include <cerrno>
 
