@@ -88,11 +88,11 @@ struct Medians {
 void PrintMedians(const Medians& medians, std::size_t pairBytes) {
   const double bytes = static_cast<double>(pairBytes);
   std::printf("  in-process, one worker:\n");
-  std::printf("    ConversionPass               %8.3f ms  %5.2f GB/s  (aim: at least 1 GB/s)\n",
+  std::printf("    ConvertTile                  %8.3f ms  %5.2f GB/s  (aim: at least 1 GB/s)\n",
               medians.pass * 1e3, bytes / medians.pass / 1e9);
   std::printf("    the same bytes written       %8.3f ms  %5.2f GB/s  (the page cache's rate)\n",
               medians.write * 1e3, bytes / medians.write / 1e9);
-  std::printf("    ConversionPass reaches       %8.2f of the page cache's rate\n",
+  std::printf("    ConvertTile reaches          %8.2f of the page cache's rate\n",
               medians.write / medians.pass);
   std::printf("  whole processes, replacing the pair:\n");
   std::printf("    cp of the pair               %8.3f ms\n", medians.copy * 1e3);
@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
     if (withReference) reference.push_back(RunChild(referenceCommand).seconds);
   }
   if (ReadPair(output, names) != pair) {
-    std::fprintf(stderr, "globetile-convert wrote another pair than ConversionPass\n");
+    std::fprintf(stderr, "globetile-convert wrote another pair than ConvertTile\n");
     return 1;
   }
 

@@ -59,14 +59,14 @@ TileOutcome JobWork::operator()(std::size_t jobIndex) const {
 
 TileOutcome JobWork::ConvertTile(const TileJob& job) const {
   return TriedAgainIfShortOfDescriptors([&] {
-    return FromReport(
-        globetile::ConvertTile({job.tile, job.sourceFolder, commandLine_.destinationDirectory},
-                               commandLine_.options, *commandLine_.format, StatusHook()));
+    return FromReport(globetile::ConvertTile({job.tile, job.sourceFolder, destination_},
+                                             commandLine_.options, *commandLine_.format,
+                                             StatusHook()));
   });
 }
 
 std::string JobWork::DestinationPath(const std::string& fileName) const {
-  return PathInFolder(commandLine_.destinationDirectory, fileName).string();
+  return PathInFolder(destination_, fileName).string();
 }
 
 TileOutcome JobWork::WriteSquare(std::size_t jobIndex, const TileJob& job) const {
@@ -111,9 +111,8 @@ TileOutcome JobWork::ConvertSquare(std::size_t jobIndex, const TileJob& job,
                                    const std::vector<std::int16_t>& values) const {
   SquareGridSource source(values);
   ConversionReport report =
-      ConvertToOutput(source, job.tile, commandLine_.options, *commandLine_.format,
-                      commandLine_.destinationDirectory, StatusHook(),
-                      replacements_.KeptFolderFor(job.origin->fileIndex));
+      ConvertToOutput(source, job.tile, commandLine_.options, *commandLine_.format, destination_,
+                      StatusHook(), replacements_.KeptFolderFor(job.origin->fileIndex));
   replacements_.Record(jobIndex, std::move(report.replaced));
   return FromReport(report);
 }

@@ -31,8 +31,8 @@ inline std::string PathInDirectory(std::string directory, std::string_view fileN
 // An empty folder is the root, as an empty directory text has always been.
 inline std::filesystem::path PathInFolder(const std::filesystem::path& folder,
                                           std::string_view fileName) {
-  return (folder.empty() ? std::filesystem::path(std::string(1, kDirectorySeparator)) : folder) /
-         fileName;
+  if (folder.empty()) return std::filesystem::path(std::string(1, kDirectorySeparator)) / fileName;
+  return folder / fileName;
 }
 
 // The folder that holds `path`; "" for a bare file name.
@@ -43,7 +43,8 @@ inline std::string FolderOf(const std::string& path) {
 // `folder` as FolderOf names it from a file in it, so that "maps" and
 // "maps/" are one folder (one lock) and "" is the root.
 inline std::string FolderOfFilesIn(const std::filesystem::path& folder) {
-  return FolderOf(PathInFolder(folder, "x").string());
+  if (folder.empty()) return std::string(1, kDirectorySeparator);
+  return folder.has_filename() ? folder.string() : folder.parent_path().string();
 }
 
 // `fileName` in `folder` as FolderOf gives it: a bare name for "".

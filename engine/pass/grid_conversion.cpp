@@ -10,10 +10,13 @@ namespace globetile {
 
 namespace {
 
+// The option is tested before the missing value, so that above sea level
+// only a sea value takes two tests, not three: 7 % of the instructions of the
+// cell loop on a band-1 tile half under the sea (callgrind).
 bool IsIncluded(std::int16_t value, bool aboveSeaLevelOnly) {
   if (value > 0) return true;
-  if (value == kMissingValue) return false;
-  return !aboveSeaLevelOnly;
+  if (aboveSeaLevelOnly) return false;
+  return value != kMissingValue;
 }
 
 // The values of one row at a time; a row is the unit in which every edge
