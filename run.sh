@@ -10,7 +10,8 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}
   mkdir -p "$sample/out"
   build/globetile-sample-tile "$sample/E006N45.AVG"
   build/globetile-convert --fuse -o "$sample/out" "$sample/E006N45.AVG"
-  echo "Written: $(ls "$sample/out" | tr '\n' ' ')"
+  written=("$sample/out"/*)
+  echo "Written: ${written[*]##*/} "
   exit 0
 fi
 exec build/globetile

@@ -1,7 +1,9 @@
 #include "app/report_window.h"
 
-#include "engine/mif/output_names.h"
+#include <vector>
+
 #include "engine/pass/conversion_pass.h"
+#include "engine/pass/settings_record.h"
 #include "platform/button_keys.h"
 #include "platform/path_text.h"
 #include "window_kit/keyboard_focus.h"
@@ -30,9 +32,10 @@ void ShowFitted(QLabel& label, const QString& text) {
   FitWrappedLabel(label);
 }
 
-QString NamesTextBeforeTheFolder(const std::string& mifFileName, const std::string& midFileName) {
-  return QString::fromStdString("The following files " + mifFileName + " & " + midFileName +
-                                " will be generated on  ");
+QString NamesTextBeforeTheFolder(const std::vector<std::string>& fileNames) {
+  std::string names;
+  for (const std::string& name : fileNames) names += (names.empty() ? "" : " & ") + name;
+  return QString::fromStdString("The following files " + names + " will be generated on  ");
 }
 
 bool FitsWrapped(const QLabel& label) {
@@ -86,10 +89,7 @@ ReportWindow::ReportWindow(WindowFlow& flow) : FlowWindow(flow, WindowId::Report
 
 void ReportWindow::RunOpeningLogic() {
   const ConversionSettings& settings = Settings();
-  const OutputNames names = DeriveOutputNames(settings.tileFileName);
-  mifFileName_ = names.mifFileName;
-  midFileName_ = names.midFileName;
-  ShowNamesText(*namesLabel_, NamesTextBeforeTheFolder(mifFileName_, midFileName_),
+  ShowNamesText(*namesLabel_, NamesTextBeforeTheFolder(OutputFileNamesOf(settings)),
                 PathText(settings.destinationDirectory));
   ShowStage(Stage::Ready);
 }
@@ -123,8 +123,8 @@ void ReportWindow::OnStatus(const std::string& status) {
 }
 
 void ReportWindow::OnProceed() {
-  const ConversionReport report = Flow().Convert(
-      mifFileName_, midFileName_, [this](const std::string& status) { OnStatus(status); });
+  const ConversionReport report =
+      Flow().Convert([this](const std::string& status) { OnStatus(status); });
   if (!report.completed) {
     // A file error ends the conversion, not the program: the user may pick
     // another folder or file from the buttons of the Done state. One that

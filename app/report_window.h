@@ -27,8 +27,6 @@ class ReportWindow : public FlowWindow {
   void OnStatus(const std::string& status);
   void OnProceed();
 
-  std::string mifFileName_;
-  std::string midFileName_;
   Stage stage_ = Stage::Ready;
 
   QLabel* namesLabel_;

@@ -13,15 +13,18 @@
 #include <random>
 #include <span>
 
-#include "engine/pass/conversion_settings.h"
-#include "engine/pass/settings_grid.h"
 #include "engine/tile/tile_grid.h"
+#include "engine/tile/tile_name.h"
 #include "engine/tile/tile_writer.h"
-#include "selection/tile_name_rules.h"
 
 namespace globetile::bench {
 
 namespace {
+
+// The tiles written here are named by the benchmarks, always as tiles.
+TileGrid GridOfTileAt(const std::filesystem::path& path) {
+  return GridOf(ReadTileName(path.filename().string()).value());
+}
 
 double Seconds(const timeval& time) {
   return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6;
@@ -67,23 +70,6 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-ScratchFolder::ScratchFolder(const std::filesystem::path& parent) {
-  path_ = parent / ("globetile-bench-" + std::to_string(getpid()) + "-" +
-                    std::to_string(std::random_device{}()));
-  std::filesystem::create_directories(path_);
-}
-
-ScratchFolder::~ScratchFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-std::filesystem::path ScratchFolder::Subfolder(const std::string& name) const {
-  const std::filesystem::path folder = path_ / name;
-  std::filesystem::create_directories(folder);
-  return folder;
-}
-
 BenchArguments ParseBenchArguments(int argc, char** argv) {
   BenchArguments arguments;
   const std::vector<std::string> words(argv + 1, argv + argc);
@@ -109,11 +95,6 @@ std::uintmax_t FolderBytes(const std::filesystem::path& folder) {
   return bytes;
 }
 
-std::string FileBytes(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 std::set<std::string> FileNames(const std::filesystem::path& folder) {
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -137,9 +118,7 @@ FolderComparison CompareFolders(const std::filesystem::path& first,
 }
 
 void WriteTerrainTile(const std::filesystem::path& path, double landShare) {
-  ConversionSettings settings;
-  ParseTileFileName(path.filename().string(), settings);
-  const TileGrid grid = TileGridOf(settings);
+  const TileGrid grid = GridOfTileAt(path);
   const int landColumns = static_cast<int>(landShare * grid.columnsPerRow);
   std::vector<std::int16_t> values;
   values.reserve(static_cast<std::size_t>(grid.valueCount));
@@ -192,9 +171,7 @@ void FillVariedRow(std::mt19937& random, std::span<std::int16_t> row) {
 }  // namespace
 
 void WriteVariedTile(const std::filesystem::path& path, std::uint32_t seed, double lengthShare) {
-  ConversionSettings settings;
-  ParseTileFileName(path.filename().string(), settings);
-  const TileGrid grid = TileGridOf(settings);
+  const TileGrid grid = GridOfTileAt(path);
   std::mt19937 random(seed);
   std::vector<std::int16_t> values(static_cast<std::size_t>(grid.valueCount));
   const auto columns = static_cast<std::size_t>(grid.columnsPerRow);

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "testkit/file_bytes.h"
+#include "testkit/scratch_folder.h"
+
 namespace globetile::bench {
 
 // A child process that ran to its end.
@@ -25,20 +28,7 @@ double Median(std::vector<double> values);
 double SecondsSince(std::chrono::steady_clock::time_point start);
 
 // A fresh folder for the benchmark's tiles and output, removed at the end.
-class ScratchFolder {
- public:
-  explicit ScratchFolder(const std::filesystem::path& parent);
-  ~ScratchFolder();
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::filesystem::path& Path() const { return path_; }
-
-  // Creates the folder `name` inside and returns its path.
-  std::filesystem::path Subfolder(const std::string& name) const;
-
- private:
-  std::filesystem::path path_;
-};
+using testkit::ScratchFolder;
 
 // What every benchmark takes: [--reference TOOL] [SCRATCH]. SCRATCH is where
 // scratch folders go (default: the system's temporary directory); TOOL is
@@ -56,7 +46,7 @@ BenchArguments ParseBenchArguments(int argc, char** argv);
 // The bytes of the files directly in `folder`.
 std::uintmax_t FolderBytes(const std::filesystem::path& folder);
 
-std::string FileBytes(const std::filesystem::path& path);
+using testkit::FileBytes;
 
 // The names of the files directly in `folder`.
 std::set<std::string> FileNames(const std::filesystem::path& folder);

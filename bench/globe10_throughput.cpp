@@ -21,11 +21,11 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "engine/common/little_endian.h"
+#include "engine/files/little_endian.h"
 #include "engine/globe10/globe10_file_name.h"
 #include "engine/globe10/globe10_reader.h"
-#include "engine/globe10/square.h"
 #include "engine/globe10/square_cut.h"
+#include "engine/tile/square.h"
 
 namespace {
 

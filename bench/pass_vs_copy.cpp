@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "engine/mif/mif_pair_format.h"
 #include "engine/mif/output_names.h"
 #include "engine/pass/conversion_pass.h"
-#include "selection/tile_name_rules.h"
 
 namespace {
 
@@ -29,11 +29,9 @@ constexpr int kRepetitions = 41;
 constexpr const char* kTileName = "E010N45.AVG";
 constexpr std::size_t kWritePiece = 64 * 1024;
 
-double TimePass(const ConversionSettings& prepared, const OutputNames& names) {
-  ConversionSettings settings = prepared;
+double TimePass(const TileConversion& conversion, const ConversionOptions& options) {
   const auto start = std::chrono::steady_clock::now();
-  const ConversionReport report =
-      ConversionPass(settings, names.mifFileName, names.midFileName, StatusHook());
+  const ConversionReport report = ConvertTile(conversion, options, MifPair(), StatusHook());
   const double seconds = SecondsSince(start);
   if (!report.completed) std::fprintf(stderr, "conversion failed: %s\n", report.failure.c_str());
   return seconds;
@@ -90,11 +88,11 @@ struct Medians {
 void PrintMedians(const Medians& medians, std::size_t pairBytes) {
   const double bytes = static_cast<double>(pairBytes);
   std::printf("  in-process, one worker:\n");
-  std::printf("    ConversionPass               %8.3f ms  %5.2f GB/s  (aim: at least 1 GB/s)\n",
+  std::printf("    ConvertTile                  %8.3f ms  %5.2f GB/s  (aim: at least 1 GB/s)\n",
               medians.pass * 1e3, bytes / medians.pass / 1e9);
   std::printf("    the same bytes written       %8.3f ms  %5.2f GB/s  (the page cache's rate)\n",
               medians.write * 1e3, bytes / medians.write / 1e9);
-  std::printf("    ConversionPass reaches       %8.2f of the page cache's rate\n",
+  std::printf("    ConvertTile reaches          %8.2f of the page cache's rate\n",
               medians.write / medians.pass);
   std::printf("  whole processes, replacing the pair:\n");
   std::printf("    cp of the pair               %8.3f ms\n", medians.copy * 1e3);
@@ -125,12 +123,10 @@ int main(int argc, char** argv) {
   const fs::path tile = tiles / kTileName;
   WriteTerrainTile(tile, 1.0);
 
-  // Band 1, unfused, above sea level only: every one of the 14400 cells is land.
-  ConversionSettings settings;
-  ParseTileFileName(kTileName, settings);
-  settings.aboveSeaLevelOnly = 1;
-  settings.sourceDirectory = tiles.string();
-  settings.destinationDirectory = output.string();
+  // Band 1, unfused, above sea level only: every one of the 14400 cells is
+  // land.
+  const TileConversion conversion{ReadTileName(kTileName).value(), tiles, output};
+  const ConversionOptions options{.aboveSeaLevelOnly = true};
   const OutputNames names = DeriveOutputNames(kTileName);
   const std::vector<std::string> copyCommand{"cp", (output / names.mifFileName).string(),
                                              (output / names.midFileName).string(),
@@ -149,7 +145,7 @@ int main(int argc, char** argv) {
   const bool withReference = !arguments.referenceTool.empty();
 
   // Warm the caches and create every pair, so that each run replaces one.
-  TimePass(settings, names);
+  TimePass(conversion, options);
   const Pair pair = ReadPair(output, names);
   RunChild(copyCommand);
   copyAndMove();
@@ -166,7 +162,7 @@ int main(int argc, char** argv) {
   // two passes would leave them colder caches than either measure has alone.
   std::vector<double> pass, write, copy, copyMove, tool, reference;
   for (int repetition = 0; repetition < kRepetitions; ++repetition) {
-    pass.push_back(TimePass(settings, names));
+    pass.push_back(TimePass(conversion, options));
     write.push_back(TimeWrites(writes, names, pair));
   }
   for (int repetition = 0; repetition < kRepetitions; ++repetition) {
@@ -176,7 +172,7 @@ int main(int argc, char** argv) {
     if (withReference) reference.push_back(RunChild(referenceCommand).seconds);
   }
   if (ReadPair(output, names) != pair) {
-    std::fprintf(stderr, "globetile-convert wrote another pair than ConversionPass\n");
+    std::fprintf(stderr, "globetile-convert wrote another pair than ConvertTile\n");
     return 1;
   }
 

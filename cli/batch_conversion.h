@@ -34,9 +34,9 @@ struct BatchListener {
 using JobRunner = std::function<TileOutcome(std::size_t jobIndex)>;
 
 // Runs jobs 0 ... jobCount - 1 on `workerCount` threads, taken in order; one
-// worker is the calling thread itself. Workers share only the index of the next job and the outcome
-// slots; each job works with its own settings, so the files written do not depend on the number of
-// workers.
+// worker is the calling thread itself. Workers share only the index of the next
+// job and the outcome slots; each job writes only the files of its own record,
+// so the files written do not depend on the number of workers.
 void RunBatch(std::size_t jobCount, unsigned workerCount, const JobRunner& runJob,
               const BatchListener& listener);
 

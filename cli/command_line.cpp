@@ -72,8 +72,10 @@ class Parser {
  private:
   bool TakeOption(const std::string& argument) {
     const bool converts = result_.tool == Tool::kConvert;
-    if (converts && argument == "--fuse") return Set(result_.fuseEqualCells);
-    if (converts && argument == "--all-values") return Set(result_.allValues);
+    if (converts && argument == "--fuse") return Set(result_.options.fuseEqualCells, true);
+    if (converts && argument == "--all-values") {
+      return Set(result_.options.aboveSeaLevelOnly, false);
+    }
     if (argument == "--keep-empty") return Set(result_.keepEmpty);
     if (argument == "-r") return Set(result_.recursive);
     if (argument == "--kind" || argument.starts_with("--kind=")) return TakeKinds(argument);
@@ -143,8 +145,8 @@ class Parser {
     return std::nullopt;
   }
 
-  static bool Set(bool& flag) {
-    flag = true;
+  static bool Set(bool& flag, bool value = true) {
+    flag = value;
     return true;
   }
 

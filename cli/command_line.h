@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "cli/square_choice.h"
+#include "engine/mif/mif_pair_format.h"
+#include "engine/pass/conversion_options.h"
 
 namespace globetile::cli {
 
@@ -17,8 +19,11 @@ std::string ToolName(Tool tool);
 // What the user asked for on the command line.
 struct CommandLine {
   Tool tool = Tool::kConvert;
-  bool fuseEqualCells = false;
-  bool allValues = false;
+  // --fuse and --all-values; the tools convert above sea level only unless
+  // asked otherwise.
+  ConversionOptions options{.aboveSeaLevelOnly = true};
+  // What globetile-convert writes for each tile or square.
+  const OutputFormat* format = &MifPair();
   bool quiet = false;
   bool showHelp = false;
   bool showVersion = false;
@@ -26,7 +31,7 @@ struct CommandLine {
   unsigned workerCount = 0;  // 0: one per core
   // For GLOBE 1.0 files: the kinds to derive, and the squares wanted (none
   // given: every square of the files).
-  std::vector<std::string> kinds{"AVG"};
+  std::vector<TileKind> kinds{TileKind::kAverage};
   std::vector<SquareBox> squareBoxes;
   bool keepEmpty = false;  // write squares that hold no data too
   bool recursive = false;  // folder arguments stand for the folders below them too

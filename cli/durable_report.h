@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cli/batch_conversion.h"
-#include "engine/common/file_system_sync.h"
+#include "engine/files/file_system_sync.h"
 
 namespace globetile::cli {
 

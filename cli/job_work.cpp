@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "cli/out_of_memory.h"
-#include "engine/common/directory_text.h"
-#include "engine/common/file_error.h"
+#include "engine/files/directory_text.h"
+#include "engine/files/file_error.h"
 #include "engine/globe10/square_cut.h"
 #include "engine/globe10/square_grid_source.h"
 #include "engine/pass/conversion_pass.h"
@@ -59,14 +59,14 @@ TileOutcome JobWork::operator()(std::size_t jobIndex) const {
 
 TileOutcome JobWork::ConvertTile(const TileJob& job) const {
   return TriedAgainIfShortOfDescriptors([&] {
-    ConversionSettings settings = job.settings;
-    return FromReport(
-        ConversionPass(settings, job.outputFileNames[0], job.outputFileNames[1], StatusHook()));
+    return FromReport(globetile::ConvertTile({job.tile, job.sourceFolder, destination_},
+                                             commandLine_.options, *commandLine_.format,
+                                             StatusHook()));
   });
 }
 
 std::string JobWork::DestinationPath(const std::string& fileName) const {
-  return PathInDirectory(commandLine_.destinationDirectory, fileName);
+  return PathInFolder(destination_, fileName).string();
 }
 
 TileOutcome JobWork::WriteSquare(std::size_t jobIndex, const TileJob& job) const {
@@ -78,7 +78,7 @@ TileOutcome JobWork::WriteSquare(std::size_t jobIndex, const TileJob& job) const
   }
   if (!delivery.band) return Failed(delivery.failure);
   const std::vector<std::int16_t> values =
-      CutSquare(*delivery.band, job.origin->square, job.settings.dataKind);
+      CutSquare(*delivery.band, job.origin->square, job.tile.kind);
   delivery.band.reset();
   if (!commandLine_.keepEmpty && !HoldsData(values)) {
     TileOutcome outcome;
@@ -111,9 +111,8 @@ TileOutcome JobWork::ConvertSquare(std::size_t jobIndex, const TileJob& job,
                                    const std::vector<std::int16_t>& values) const {
   SquareGridSource source(values);
   ConversionReport report =
-      ConvertToPair(source, job.settings, DestinationPath(job.outputFileNames[0]),
-                    DestinationPath(job.outputFileNames[1]), StatusHook(),
-                    replacements_.KeptFolderFor(job.origin->fileIndex));
+      ConvertToOutput(source, job.tile, commandLine_.options, *commandLine_.format, destination_,
+                      StatusHook(), replacements_.KeptFolderFor(job.origin->fileIndex));
   replacements_.Record(jobIndex, std::move(report.replaced));
   return FromReport(report);
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 #include "cli/batch_conversion.h"
@@ -19,7 +20,11 @@ class JobWork {
  public:
   JobWork(const CommandLine& commandLine, const ExpandedInputs& inputs, SquareFeed& feed,
           UnverifiedReplacements& replacements)
-      : commandLine_(commandLine), inputs_(inputs), feed_(feed), replacements_(replacements) {}
+      : commandLine_(commandLine),
+        destination_(commandLine.destinationDirectory),
+        inputs_(inputs),
+        feed_(feed),
+        replacements_(replacements) {}
 
   TileOutcome operator()(std::size_t jobIndex) const;
 
@@ -33,6 +38,7 @@ class JobWork {
   std::string DestinationPath(const std::string& fileName) const;
 
   const CommandLine& commandLine_;
+  const std::filesystem::path destination_;  // read once, not once a job
   const ExpandedInputs& inputs_;
   SquareFeed& feed_;
   UnverifiedReplacements& replacements_;

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/common/text_case.h"
-#include "engine/tile/data_kind.h"
-
 namespace globetile::cli {
 
 namespace {
@@ -51,20 +48,21 @@ std::string SquareBoxText(const SquareBox& box) {
 ParsedKindList ParseKindList(std::string_view text) {
   ParsedKindList result;
   for (std::string_view part : Split(text, ',')) {
-    const std::string kind = UpperCaseAscii(part);
-    if (kind == "SW" || kind == std::string(kDiscreteKind)) {
+    // ".sw", as the windows' record writes the discrete kind, is refused alike.
+    const std::optional<TileKind> kind = KindOfWord(part.starts_with('.') ? part.substr(1) : part);
+    if (kind && IsNodeKind(*kind)) {
       result.problem =
           "--kind sw: GLOBE 1.0 holds no discrete values at the cell corners, and they cannot be "
           "derived from its cells; choose avg, min or max";
       return result;
     }
-    if (kind != kAverageKind && kind != kMinimumKind && kind != kMaximumKind) {
+    if (!kind || part.starts_with('.')) {
       result.problem =
           "--kind wants avg, min or max, separated by commas, not " + std::string(part);
       return result;
     }
-    if (std::find(result.kinds.begin(), result.kinds.end(), kind) == result.kinds.end()) {
-      result.kinds.push_back(kind);
+    if (std::find(result.kinds.begin(), result.kinds.end(), *kind) == result.kinds.end()) {
+      result.kinds.push_back(*kind);
     }
   }
   return result;

@@ -5,7 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/globe10/square.h"
+#include "engine/tile/square.h"
+#include "engine/tile/tile_kind.h"
 
 namespace globetile::cli {
 
@@ -39,7 +40,7 @@ std::string SquareBoxText(const SquareBox& box);
 // Reads "avg,min,max" in any case and order into data kinds, each once, in
 // the order given; the reason on failure.
 struct ParsedKindList {
-  std::vector<std::string> kinds;
+  std::vector<TileKind> kinds;
   std::string problem;
 };
 ParsedKindList ParseKindList(std::string_view text);

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "cli/out_of_memory.h"
-#include "engine/common/file_error.h"
+#include "engine/files/file_error.h"
 
 namespace globetile::cli {
 

@@ -7,11 +7,10 @@
 #include <system_error>
 #include <unordered_map>
 
-#include "engine/common/directory_text.h"
-#include "engine/common/text_case.h"
+#include "engine/files/directory_text.h"
 #include "engine/globe10/square_file.h"
 #include "engine/mif/output_names.h"
-#include "selection/tile_name_rules.h"
+#include "engine/tile/tile_characters.h"
 
 namespace globetile::cli {
 
@@ -37,23 +36,8 @@ std::string DirectoryPart(const fs::path& path) {
   return parent.empty() ? std::string(".") : parent;
 }
 
-// What every job of the run shares: the options and the destination.
-ConversionSettings SharedSettings(const CommandLine& commandLine) {
-  ConversionSettings settings;
-  settings.fuseEqualCells = commandLine.fuseEqualCells ? 1 : 0;
-  settings.aboveSeaLevelOnly = commandLine.allValues ? 0 : 1;
-  settings.destinationDirectory = commandLine.destinationDirectory;
-  return settings;
-}
-
-std::vector<std::string> PairNames(const std::string& tileFileName) {
-  const OutputNames names = DeriveOutputNames(tileFileName);
-  return {names.mifFileName, names.midFileName};
-}
-
 bool PassesNameRules(const fs::path& path) {
-  ConversionSettings scratch;
-  return ParseTileFileName(path.filename().string(), scratch);
+  return ReadTileName(path.filename().string()).has_value();
 }
 
 bool IsOfTheGlobe10Family(const fs::path& path) {
@@ -81,8 +65,7 @@ std::string SortKey(const fs::path& path) {
 
 class InputExpansion {
  public:
-  explicit InputExpansion(const CommandLine& commandLine)
-      : commandLine_(commandLine), shared_(SharedSettings(commandLine)) {}
+  explicit InputExpansion(const CommandLine& commandLine) : commandLine_(commandLine) {}
 
   ExpandedInputs Run() {
     for (const std::string& input : commandLine_.inputs) AppendInput(input);
@@ -217,16 +200,17 @@ class InputExpansion {
     TileJob job;
     job.label = path.string();
     const std::string name = path.filename().string();
-    job.settings = shared_;
-    if (!ParseTileFileName(name, job.settings)) {
+    std::optional<TileName> tile = ReadTileName(name);
+    if (!tile) {
       Add(ProblemJob(job.label, kWrongPattern));
       return;
     }
-    job.settings.sourceDirectory = DirectoryPart(path);
-    job.outputFileNames = PairNames(name);
+    job.tile = std::move(*tile);
+    job.sourceFolder = DirectoryPart(path);
+    job.outputFileNames = commandLine_.format->FileNames(job.tile);
     if (!FollowsTilePatternStrictly(name)) {
       job.nameWarning = "Warning: the name does not follow XnnnYmm.AAA strictly; it was read as " +
-                        SquareNameOf(job.settings);
+                        SquareName(job.tile.square);
     }
     Add(std::move(job));
   }
@@ -242,17 +226,17 @@ class InputExpansion {
       Add(ProblemJob(input.path, input.reader->Error()));
       return;
     }
-    if (named && !LiesIn(named->square, input.reader->Area())) {
-      Add(ProblemJob(PathInDirectory(input.path, named->tileFileName), SquareOutsideText(*named)));
+    if (named && !LiesIn(named->tile.square, input.reader->Area())) {
+      Add(ProblemJob(PathInDirectory(input.path, named->tile.fileName), SquareOutsideText(*named)));
       return;
     }
     const std::size_t fileIndex = result_.globeFiles.size();
-    const std::vector<std::string> kinds =
-        named ? std::vector<std::string>{named->kind} : commandLine_.kinds;
+    const std::vector<TileKind> kinds =
+        named ? std::vector<TileKind>{named->tile.kind} : commandLine_.kinds;
     for (int latitude = name.NorthLatitude() - 1; latitude >= name.southLatitude; --latitude) {
       for (int longitude = name.westLongitude; longitude < name.EastLongitude(); ++longitude) {
         const Square square{longitude, latitude};
-        if (named ? square == named->square : IsChosen(square)) {
+        if (named ? square == named->tile.square : IsChosen(square)) {
           AppendSquare(input.path, fileIndex, square, kinds);
         }
       }
@@ -275,17 +259,13 @@ class InputExpansion {
 
   // One job per kind: the square as the tile that cutting it would give.
   void AppendSquare(const std::string& path, std::size_t fileIndex, Square square,
-                    const std::vector<std::string>& kinds) {
-    for (const std::string& kind : kinds) {
+                    const std::vector<TileKind>& kinds) {
+    for (const TileKind kind : kinds) {
       TileJob job;
-      job.settings = shared_;
-      job.settings.tileFileName = SquareName(square) + "." + kind;
-      job.settings.dataKind = kind;
-      job.settings.tileLongitude = square.longitude;
-      job.settings.tileLatitude = square.latitude;
-      job.label = path + " " + job.settings.tileFileName;
-      job.outputFileNames = Cuts() ? std::vector<std::string>{job.settings.tileFileName}
-                                   : PairNames(job.settings.tileFileName);
+      job.tile = {square, kind, SquareName(square) + std::string(FactsOf(kind).suffix)};
+      job.label = path + " " + job.tile.fileName;
+      job.outputFileNames = Cuts() ? std::vector<std::string>{job.tile.fileName}
+                                   : commandLine_.format->FileNames(job.tile);
       job.origin = SquareOrigin{fileIndex, square};
       Add(std::move(job));
     }
@@ -294,7 +274,7 @@ class InputExpansion {
   void Add(TileJob job) { result_.jobs.push_back(std::move(job)); }
 
   std::string DestinationPath(const std::string& fileName) const {
-    return PathInDirectory(commandLine_.destinationDirectory, fileName);
+    return PathInFolder(commandLine_.destinationDirectory, fileName).string();
   }
 
   // The files of a job come from the same name, so the first identifies them.
@@ -342,7 +322,6 @@ class InputExpansion {
   }
 
   const CommandLine& commandLine_;
-  const ConversionSettings shared_;
   std::vector<Globe10FileName> coveredAreas_;
   ExpandedInputs result_;
 };

@@ -8,9 +8,11 @@
 
 #include "cli/command_line.h"
 #include "engine/globe10/globe10_file_name.h"
-#include "engine/globe10/square.h"
+#include "engine/globe10/globe10_reader.h"
 #include "engine/pass/conversion_settings.h"
 #include "engine/seams/square_file_source.h"
+#include "engine/tile/square.h"
+#include "engine/tile/tile_name.h"
 
 namespace globetile::cli {
 
@@ -36,8 +38,10 @@ struct TileJob {
   // Said once with the job's report: a name the rules accept only leniently.
   std::string nameWarning;
   // The tile as the conversion sees it; for a square, as if it had been cut.
-  ConversionSettings settings;
-  // Written into the destination folder: the pair, or the cut tile.
+  TileName tile;
+  std::string sourceFolder;  // of a tile file
+  // Written into the destination folder: the output format's files, or the
+  // cut tile.
   std::vector<std::string> outputFileNames;
   std::optional<SquareOrigin> origin;
 };

@@ -25,9 +25,9 @@
 #include "cli/standard_streams.h"
 #include "cli/tile_inputs.h"
 #include "cli/unverified_replacements.h"
-#include "engine/common/folder_lock_wait.h"
-#include "engine/globe10/square.h"
+#include "engine/files/folder_lock_wait.h"
 #include "engine/pass/square_file_pass.h"
+#include "engine/tile/square.h"
 
 namespace globetile::cli {
 

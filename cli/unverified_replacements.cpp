@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "cli/standard_streams.h"
-#include "engine/common/directory_text.h"
-#include "engine/common/folder_lock.h"
+#include "engine/files/directory_text.h"
+#include "engine/files/folder_lock.h"
 
 namespace globetile::cli {
 
@@ -13,7 +13,7 @@ namespace {
 
 // The folder as commits name it, so that the same lock serves.
 std::string FolderText(const std::string& destinationDirectory) {
-  return FolderOf(PathInDirectory(destinationDirectory, "x"));
+  return FolderOfFilesIn(destinationDirectory);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "cli/square_feed.h"
 #include "cli/tile_inputs.h"
-#include "engine/common/kept_folder.h"
+#include "engine/files/kept_folder.h"
 
 namespace globetile::cli {
 

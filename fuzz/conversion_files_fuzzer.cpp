@@ -11,7 +11,6 @@
 
 #include "engine/mif/output_names.h"
 #include "engine/pass/conversion_pass.h"
-#include "engine/tile/data_kind.h"
 #include "expected_objects.h"
 #include "fuzz_case.h"
 #include "fuzz_check.h"
@@ -19,6 +18,7 @@
 #include "read_counter.h"
 #include "reference_text.h"
 #include "scratch_folder.h"
+#include "testkit/file_bytes.h"
 
 namespace {
 
@@ -33,11 +33,8 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 }
 
 std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  Require(file.is_open(), "a written output file exists");
-  std::string bytes(fs::file_size(path), '\0');
-  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return bytes;
+  Require(fs::is_regular_file(path), "a written output file exists");
+  return testkit::FileBytes(path);
 }
 
 void CheckReport(const ConversionReport& report, const std::vector<std::string>& statusCalls,
@@ -82,11 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> statusCalls;
   const fuzz::ReadCounter readCounter;
   const ConversionReport report =
-      ConversionPass(settings, names.mifFileName, names.midFileName,
-                     [&](const std::string& status) { statusCalls.push_back(status); });
+      ConversionPass(settings, [&](const std::string& status) { statusCalls.push_back(status); });
   fuzz::RequireReadAtMost(readCounter, fuzzCase.grid.byteSize);
 
-  const bool fused = settings.fuseEqualCells == 1 && !IsNodeKind(settings.dataKind);
+  const bool fused = settings.fuseEqualCells == 1 && settings.dataKind != fuzz::kDiscreteText;
   std::vector<fuzz::ExpectedObject> expected;
   fuzz::FindExpectedObjects(fuzzCase.grid, fuzzCase.tileBytes, fused,
                             settings.aboveSeaLevelOnly == 1, expected);

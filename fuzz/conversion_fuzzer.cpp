@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/common/text_output.h"
+#include "engine/files/text_output.h"
 #include "engine/pass/pair_text.h"
-#include "engine/tile/data_kind.h"
+#include "engine/pass/settings_record.h"
 #include "engine/tile/tile_reader.h"
 #include "exact_pair_check.h"
 #include "expected_objects.h"
@@ -60,11 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fuzz::ReadCounter readCounter;
   TileReader reader(tile.Path(), fuzzCase.grid.byteSize);
   Require(reader.IsOpen(), "a tile in memory opens");
-  const int objectCount = WritePairText(reader, settings, mif.Buffer(), mid.Buffer());
+  const int objectCount = WritePairText(reader, TileConversionOf(settings).tile,
+                                        OptionsOf(settings), mif.Buffer(), mid.Buffer());
   fuzz::RequireReadAtMost(readCounter, fuzzCase.grid.byteSize);
   CheckReader(reader, fuzzCase);
 
-  const bool fused = settings.fuseEqualCells == 1 && !IsNodeKind(settings.dataKind);
+  const bool fused = settings.fuseEqualCells == 1 && settings.dataKind != fuzz::kDiscreteText;
   fuzz::FindExpectedObjects(fuzzCase.grid, fuzzCase.tileBytes, fused,
                             settings.aboveSeaLevelOnly == 1, objects);
   Require(objectCount == static_cast<int>(objects.size()), "the object count is the tile's");

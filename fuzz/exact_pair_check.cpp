@@ -6,8 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/pass/settings_grid.h"
-#include "engine/tile/data_kind.h"
+#include "engine/pass/settings_record.h"
 #include "reference_text.h"
 
 namespace globetile::fuzz {
@@ -122,7 +121,7 @@ void CheckExactPair(std::string_view mif, std::string_view mid, const Conversion
     mifText.Expect("\r\n");
   }
   const GridLineTexts lines = ReferenceGridLineTexts(settings, TileGridOf(settings));
-  const bool nodes = IsNodeKind(settings.dataKind);
+  const bool nodes = settings.dataKind == kDiscreteText;
   for (const ExpectedObject& object : expectedObjects) {
     if (nodes) {
       FollowNode(mifText, lines, object);

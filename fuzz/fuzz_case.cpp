@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/pass/settings_grid.h"
-#include "engine/tile/data_kind.h"
+#include "engine/pass/settings_record.h"
 #include "engine/tile/tile_grid.h"
+#include "engine/tile/tile_kind.h"
 #include "fuzz_check.h"
 #include "selection/tile_name_rules.h"
 
@@ -16,13 +16,14 @@ namespace globetile::fuzz {
 
 namespace {
 
-constexpr std::array<DataKind, 4> kKinds = {kAverageKind, kMinimumKind, kMaximumKind,
-                                            kDiscreteKind};
+// As the name rules store them: the fuzzers check the engine against their
+// own reading of the kinds, not against its table.
+constexpr std::array<std::string_view, 4> kKinds = {"AVG", "MIN", "MAX", ".SW"};
 
 enum class FileLength { kAsGiven, kExact, kLonger, kOneByteShort };
 
 struct Choices {
-  DataKind kind;
+  std::string_view kind;
   bool fuse;
   bool aboveSeaLevelOnly;
   bool lowerCase;

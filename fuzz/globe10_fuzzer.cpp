@@ -1,7 +1,7 @@
 // GLOBE 1.0 input from outside: the first byte chooses what the rest is.
 // - Cells of a band, cut into the square of any latitude band: the three
 //   kinds must agree (minimum <= mean <= maximum, missing together), and where
-//   a design cell is one GLOBE cell, all three are that cell.
+//   a tile cell is one GLOBE cell, all three are that cell.
 // - A gzip file, as it is or with four bytes after it that record the grid's
 //   size, so that the reader either inflates it once to learn its size or
 //   reads it band by band: the reader must deliver every band or fail with
@@ -17,8 +17,8 @@
 #include "engine/globe10/globe10_file_name.h"
 #include "engine/globe10/globe10_reader.h"
 #include "engine/globe10/square_cut.h"
-#include "engine/tile/data_kind.h"
 #include "engine/tile/tile_grid.h"
+#include "engine/tile/tile_kind.h"
 #include "fuzz_check.h"
 #include "scratch_folder.h"
 
@@ -58,17 +58,17 @@ void CheckKindsAgree(std::span<const std::uint8_t> bytes) {
   const int latitude = static_cast<int>(bytes[0] % 180) - 90;
   const Square square{static_cast<int>(bytes[1] % 90), latitude};
   const Globe10Band& band = BandFrom(bytes.subspan(2), latitude, square.longitude);
-  const std::vector<std::int16_t> mean = CutSquare(band, square, kAverageKind);
-  const std::vector<std::int16_t> lowest = CutSquare(band, square, kMinimumKind);
-  const std::vector<std::int16_t> highest = CutSquare(band, square, kMaximumKind);
-  const TileGrid grid = DeriveTileGrid(SelectLatitudeBand(latitude), kAverageKind);
+  const std::vector<std::int16_t> mean = CutSquare(band, square, TileKind::kAverage);
+  const std::vector<std::int16_t> lowest = CutSquare(band, square, TileKind::kMinimum);
+  const std::vector<std::int16_t> highest = CutSquare(band, square, TileKind::kMaximum);
+  const TileGrid grid = DeriveTileGrid(SelectLatitudeBand(latitude), TileKind::kAverage);
   Require(mean.size() == static_cast<std::size_t>(grid.valueCount), "a cut square fills its grid");
   Require(lowest.size() == mean.size() && highest.size() == mean.size(), "every kind fills it");
   const bool singleCells = grid.columnsPerRow == kGlobe10RowsPerDegree;
   for (std::size_t i = 0; i < mean.size(); ++i) {
     const bool missing = mean[i] == kMissingValue;
     Require(missing == (lowest[i] == kMissingValue) && missing == (highest[i] == kMissingValue),
-            "a design cell without data is missing in every kind");
+            "a tile cell without data is missing in every kind");
     if (missing) continue;
     Require(lowest[i] <= mean[i] && mean[i] <= highest[i], "minimum <= mean <= maximum");
     if (!singleCells) continue;
@@ -78,7 +78,7 @@ void CheckKindsAgree(std::span<const std::uint8_t> bytes) {
         band.values[row * kGlobe10Columns +
                     static_cast<std::size_t>(square.longitude) * kGlobe10RowsPerDegree + column];
     Require(mean[i] == cell && lowest[i] == cell && highest[i] == cell,
-            "a design cell of one GLOBE cell is that cell");
+            "a tile cell of one GLOBE cell is that cell");
   }
 }
 

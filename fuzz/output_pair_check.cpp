@@ -6,8 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/pass/settings_grid.h"
-#include "engine/tile/data_kind.h"
+#include "engine/pass/settings_record.h"
 #include "fuzz_check.h"
 #include "reference_text.h"
 
@@ -117,7 +116,7 @@ void CheckPoint(std::string_view line, const GridLineIndex& lines, const Expecte
 
 void CheckObjects(const std::vector<std::string_view>& lines, const ConversionSettings& settings,
                   const std::vector<ExpectedObject>& expectedObjects) {
-  const bool nodes = IsNodeKind(settings.dataKind);
+  const bool nodes = settings.dataKind == kDiscreteText;
   const GridLineTexts texts = ReferenceGridLineTexts(settings, TileGridOf(settings));
   const GridLineIndex gridLines{IndexOfTexts(texts.longitudes), IndexOfTexts(texts.latitudes)};
   const std::size_t blockLines = nodes ? 2 : 3;

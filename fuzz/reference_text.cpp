@@ -9,8 +9,8 @@
 #include <tuple>
 
 #include "engine/mif/cell_colour.h"
-#include "engine/pass/settings_grid.h"
-#include "engine/tile/data_kind.h"
+#include "engine/pass/settings_record.h"
+#include "engine/tile/tile_kind.h"
 
 namespace globetile::fuzz {
 
@@ -101,7 +101,7 @@ GridLineTexts ReferenceGridLineTexts(const ConversionSettings& settings, const T
   static std::map<LineKey, LineTexts> latitudes;
   const int columns = grid.columnsPerRow;
   const double north = settings.tileLatitude + 1;
-  if (IsNodeKind(settings.dataKind)) {
+  if (settings.dataKind == kDiscreteText) {
     return {Remembered(longitudes, {true, settings.tileLongitude, columns},
                        [&](const LineKey& key) { return NodeTexts(key, 1.0 / (columns - 1)); }),
             Remembered(latitudes, {true, north, grid.rowCount},
@@ -117,9 +117,9 @@ GridLineTexts ReferenceGridLineTexts(const ConversionSettings& settings, const T
 
 std::array<std::string_view, 7> MifHeaderLines(std::string_view kind) {
   std::string_view columnLine = "   Discrete  integer";
-  if (kind == kAverageKind) columnLine = "   Aver_alt  integer";
-  if (kind == kMinimumKind) columnLine = "   Alt_mini  integer";
-  if (kind == kMaximumKind) columnLine = "   Alt_maxi  integer";
+  if (kind == "AVG") columnLine = "   Aver_alt  integer";
+  if (kind == "MIN") columnLine = "   Alt_mini  integer";
+  if (kind == "MAX") columnLine = "   Alt_maxi  integer";
   return {"version 3", "delimiter \",\" ", "Coordsys earth projection 1,104",
           "columns 1", columnLine,         "Data",
           " "};
@@ -147,7 +147,7 @@ const std::string& AttributeLine(std::int16_t value) {
 }
 
 void FormEveryReferenceText() {
-  for (std::string_view kind : {kAverageKind, kDiscreteKind}) {
+  for (std::string_view kind : {std::string_view("AVG"), kDiscreteText}) {
     ConversionSettings settings;
     settings.dataKind = kind;
     for (int latitude = -90; latitude <= 90; ++latitude) {

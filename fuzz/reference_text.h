@@ -15,6 +15,10 @@ namespace globetile::fuzz {
 // from the output format's rules, apart from the engine's own number text
 // and writer, so that a fault in either shows as a difference.
 
+// The discrete kind as the name rules store it, read here apart from the
+// engine's table of kinds.
+inline constexpr std::string_view kDiscreteText = ".SW";
+
 // A sign position (a space or "-"), then a whole number without a point, or
 // any other in plain decimal notation rounded to 15 significant digits,
 // without trailing zeros.

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/common/text_case.h"
 #include "engine/pass/conversion_settings.h"
-#include "engine/tile/data_kind.h"
+#include "engine/tile/tile_characters.h"
+#include "engine/tile/tile_kind.h"
 #include "fuzz_check.h"
 #include "selection/tile_name_rules.h"
 
@@ -35,7 +35,8 @@ void CheckLeadingNumber(const std::string& text) {
 }
 
 void CheckAcceptedName(const std::string& name, const globetile::ConversionSettings& settings) {
-  Require(globetile::IsKnownDataKind(settings.dataKind), "an accepted name gives a known kind");
+  Require(globetile::KindOfNameEnd(settings.dataKind).has_value(),
+          "an accepted name gives a known kind");
   Require(settings.dataKind == globetile::UpperCaseAscii(globetile::LastCharacters(name, 3)),
           "the kind is the upper-case suffix");
   Require(IsWholeDegreeWithin(settings.tileLongitude, 180),

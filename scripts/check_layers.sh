@@ -8,8 +8,9 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 # From the bottom up; folders on one line stand beside each other.
 layers=(
-  "engine/common engine/seams"
+  "engine/files engine/seams"
   "engine/tile"
+  "engine/output"
   "engine/mif engine/globe10"
   "engine/pass"
   "platform"

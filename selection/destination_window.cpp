@@ -1,6 +1,6 @@
 #include "selection/destination_window.h"
 
-#include "engine/common/directory_text.h"
+#include "engine/files/directory_text.h"
 #include "platform/button_keys.h"
 #include "platform/directory_path.h"
 #include "platform/drive_change.h"

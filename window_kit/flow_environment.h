@@ -16,8 +16,7 @@ namespace globetile {
 
 // Runs one conversion as ConversionPass does, status calls included.
 using Conversion =
-    std::function<ConversionReport(ConversionSettings& settings, const std::string& mifFileName,
-                                   const std::string& midFileName, const StatusHook& statusHook)>;
+    std::function<ConversionReport(ConversionSettings& settings, const StatusHook& statusHook)>;
 
 // What the windows use of the system beyond the toolkit. The defaults are the
 // real ones; a test puts its own in their place.

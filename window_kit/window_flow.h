@@ -117,11 +117,9 @@ class WindowFlow {
   ConversionSettings& Settings() const { return settings_; }
   const VolumeSource& Volumes() const { return *environment_.volumes; }
   MessageBox& Messages() const { return *environment_.messageBox; }
-  // Converts the tile of the settings into the two files named, through the
-  // environment's conversion.
-  ConversionReport Convert(const std::string& mifFileName, const std::string& midFileName,
-                           const StatusHook& statusHook) const {
-    return environment_.convert(settings_, mifFileName, midFileName, statusHook);
+  // Converts the tile of the settings through the environment's conversion.
+  ConversionReport Convert(const StatusHook& statusHook) const {
+    return environment_.convert(settings_, statusHook);
   }
 
  private:

@@ -73,14 +73,11 @@ class RunningStateCamera {
   bool Saved() const { return saved_; }
 
   globetile::ConversionReport Convert(globetile::ConversionSettings& settings,
-                                      const std::string& mifFileName,
-                                      const std::string& midFileName,
                                       const globetile::StatusHook& statusHook) {
-    return globetile::ConversionPass(
-        settings, mifFileName, midFileName, [this, &statusHook](const std::string& status) {
-          if (status != globetile::kProcessingUnderWay && window_ != nullptr) SaveScreen();
-          statusHook(status);
-        });
+    return globetile::ConversionPass(settings, [this, &statusHook](const std::string& status) {
+      if (status != globetile::kProcessingUnderWay && window_ != nullptr) SaveScreen();
+      statusHook(status);
+    });
   }
 
  private:
@@ -153,9 +150,8 @@ int RenderAll(const QDir& folder, const std::filesystem::path& workFolder) {
   globetile::FlowEnvironment environment;
   environment.messageBox = std::make_unique<PrintedMessages>();
   environment.convert = [&camera](globetile::ConversionSettings& converted,
-                                  const std::string& mifFileName, const std::string& midFileName,
                                   const globetile::StatusHook& statusHook) {
-    return camera.Convert(converted, mifFileName, midFileName, statusHook);
+    return camera.Convert(converted, statusHook);
   };
   globetile::WindowFlow flow(settings, globetile::CreateFlowWindow, std::move(environment));
   WindowRenderer renderer(flow, camera, folder);
@@ -197,7 +193,8 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "render_windows: cannot create %s\n", argv[1]);
     return 1;
   }
-  // The sample tile and the conversion's output go here, never into the output folder.
+  // The sample tile and the conversion's output go here, never into the output
+  // folder.
   const QTemporaryDir workFolder;
   if (!workFolder.isValid()) {
     std::fprintf(stderr, "render_windows: cannot create a temporary folder\n");

@@ -1,19 +1,17 @@
-// globetile-sample-tile PATH
-// Writes a made-up tile whose grid follows from the file name of PATH: a hill
-// rising from the sea in terraces, a flat plateau (so fusion has runs to merge) and a
-// patch of missing values.
+// globetile-sample-tile PATH Writes a made-up tile whose grid follows from the
+// file name of PATH: a hill rising from the sea in terraces, a flat plateau (so
+// fusion has runs to merge) and a patch of missing values.
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/pass/conversion_settings.h"
-#include "engine/pass/settings_grid.h"
 #include "engine/tile/tile_grid.h"
+#include "engine/tile/tile_name.h"
 #include "engine/tile/tile_writer.h"
-#include "selection/tile_name_rules.h"
 
 namespace {
 
@@ -35,12 +33,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::filesystem::path path = argv[1];
-  globetile::ConversionSettings settings;
-  if (!globetile::ParseTileFileName(path.filename().string(), settings)) {
+  const std::optional<globetile::TileName> tile = globetile::ReadTileName(path.filename().string());
+  if (!tile) {
     std::cerr << path.string() << ": Wrong file name pattern\n";
     return 1;
   }
-  const globetile::TileGrid grid = globetile::TileGridOf(settings);
+  const globetile::TileGrid grid = globetile::GridOf(*tile);
   std::vector<std::int16_t> values;
   values.reserve(static_cast<std::size_t>(grid.valueCount));
   for (int row = 0; row < grid.rowCount; ++row) {

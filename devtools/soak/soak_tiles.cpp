@@ -17,12 +17,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/common/little_endian.h"
+#include "engine/files/little_endian.h"
 #include "engine/mif/output_names.h"
-#include "engine/pass/conversion_settings.h"
-#include "engine/pass/settings_grid.h"
 #include "engine/tile/tile_grid.h"
-#include "selection/tile_name_rules.h"
+#include "engine/tile/tile_name.h"
 
 namespace {
 
@@ -122,9 +120,12 @@ int main(int argc, char** argv) {
     const bool rejected = index % 50 == 7;
     const bool cutShort = index % 50 == 13;
     const std::string name = rejected ? BadName(index) : GoodName(goodIndex++, latitudes);
-    globetile::ConversionSettings settings;
-    const bool accepted = globetile::ParseTileFileName(name, settings);
-    const globetile::TileGrid grid = globetile::TileGridOf(settings);
+    // A rejected name is given the grid of what its fields said, if anything.
+    const globetile::TileNameFields fields = globetile::ReadTileNameFields(name);
+    const bool accepted = fields.kind.has_value();
+    const globetile::TileGrid grid =
+        globetile::DeriveTileGrid(globetile::SelectLatitudeBand(fields.latitude.value_or(0)),
+                                  fields.kind.value_or(globetile::TileKind::kAverage));
     if (accepted == rejected || !WriteFile(folder / name, TileBytes(grid, index, cutShort))) {
       std::cerr << (folder / name).string() << ": cannot be written as intended\n";
       return 1;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "engine/common/little_endian.h"
+#include "engine/files/little_endian.h"
 
 #if GLOBETILE_HAVE_ISAL
 #include <isa-l/crc.h>

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 
-#include "engine/common/text_case.h"
+#include "engine/tile/tile_characters.h"
 
 namespace globetile {
 

@@ -25,7 +25,7 @@ struct Globe10FileName {
 };
 
 enum class Globe10NameMatch {
-  kNotOfTheFamily,  // some other file, a design tile for instance
+  kNotOfTheFamily,  // some other file, a one-degree tile for instance
   kUnknownLetter,   // a letter, "10", G or B, but not one of A ... P
   kKnown,
 };

@@ -7,9 +7,9 @@
 #include <span>
 #include <vector>
 
-#include "engine/common/file_error.h"
-#include "engine/common/input_file.h"
-#include "engine/common/little_endian.h"
+#include "engine/files/file_error.h"
+#include "engine/files/input_file.h"
+#include "engine/files/little_endian.h"
 #include "engine/globe10/gzip_inflater.h"
 
 namespace globetile {

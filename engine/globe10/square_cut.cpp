@@ -12,11 +12,9 @@ namespace {
 
 enum class Combination { kMean, kMinimum, kMaximum };
 
-// Resolved once per square: comparing kind texts per design cell would cost
-// more than combining the cells.
-Combination CombinationOf(DataKind kind) {
-  if (kind == kMinimumKind) return Combination::kMinimum;
-  if (kind == kMaximumKind) return Combination::kMaximum;
+Combination CombinationOf(TileKind kind) {
+  if (kind == TileKind::kMinimum) return Combination::kMinimum;
+  if (kind == TileKind::kMaximum) return Combination::kMaximum;
   return Combination::kMean;
 }
 
@@ -50,43 +48,43 @@ std::int16_t Combine(std::span<const std::int16_t> cells, Combination combinatio
 
 }  // namespace
 
-std::int16_t CombineCells(std::span<const std::int16_t> cells, DataKind kind) {
+std::int16_t CombineCells(std::span<const std::int16_t> cells, TileKind kind) {
   return Combine(cells, CombinationOf(kind));
 }
 
-std::vector<std::int16_t> CutSquare(const Globe10Band& band, Square square, DataKind kind) {
+std::vector<std::int16_t> CutSquare(const Globe10Band& band, Square square, TileKind kind) {
   if (IsNodeKind(kind)) return {};
   const TileGrid grid = DeriveTileGrid(SelectLatitudeBand(square.latitude), kind);
-  const auto cellsPerDesignCell =
+  const auto cellsPerTileCell =
       static_cast<std::size_t>(kGlobe10RowsPerDegree / grid.columnsPerRow);
   const auto firstColumn =
       static_cast<std::size_t>((square.longitude - band.westLongitude) * kGlobe10RowsPerDegree);
   const Combination combination = CombinationOf(kind);
   const std::span<const std::int16_t> bandValues(band.values);
 
-  std::vector<std::int16_t> design;
-  design.reserve(static_cast<std::size_t>(grid.valueCount));
+  std::vector<std::int16_t> tile;
+  tile.reserve(static_cast<std::size_t>(grid.valueCount));
   for (std::size_t row = 0; row < static_cast<std::size_t>(grid.rowCount); ++row) {
     const auto squareRow =
         bandValues.subspan(row * kGlobe10Columns + firstColumn, kGlobe10RowsPerDegree);
-    // Band 1: each design cell is one GLOBE cell, which Combine would give
+    // Band 1: each tile cell is one GLOBE cell, which Combine would give
     // back as it is, or as missing for the ocean; in a loop of its own, the
     // call per cell took a tenth of a whole file's conversion.
-    if (cellsPerDesignCell == 1) {
+    if (cellsPerTileCell == 1) {
       for (const std::int16_t value : squareRow) {
-        design.push_back(HoldsElevation(value) ? value : kMissingValue);
+        tile.push_back(HoldsElevation(value) ? value : kMissingValue);
       }
       continue;
     }
-    for (std::size_t first = 0; first < squareRow.size(); first += cellsPerDesignCell) {
-      design.push_back(Combine(squareRow.subspan(first, cellsPerDesignCell), combination));
+    for (std::size_t first = 0; first < squareRow.size(); first += cellsPerTileCell) {
+      tile.push_back(Combine(squareRow.subspan(first, cellsPerTileCell), combination));
     }
   }
-  return design;
+  return tile;
 }
 
-bool HoldsData(std::span<const std::int16_t> designValues) {
-  return std::any_of(designValues.begin(), designValues.end(),
+bool HoldsData(std::span<const std::int16_t> tileValues) {
+  return std::any_of(tileValues.begin(), tileValues.end(),
                      [](std::int16_t value) { return value != kMissingValue; });
 }
 

@@ -4,10 +4,10 @@
 #include <span>
 #include <vector>
 
-#include "engine/globe10/square.h"
 #include "engine/seams/square_file_source.h"
-#include "engine/tile/data_kind.h"
+#include "engine/tile/square.h"
 #include "engine/tile/tile_grid.h"
+#include "engine/tile/tile_kind.h"
 
 namespace globetile {
 
@@ -18,18 +18,19 @@ inline constexpr std::int16_t kGlobe10Ocean = -500;
 // each of kGlobe10Columns values from west to east.
 using Globe10Band = SquareBand;
 
-// What k neighbouring GLOBE cells of one row become as one design cell of
-// `kind` ("AVG", "MIN" or "MAX"): the mean (halves away from zero), minimum or
-// maximum of the cells that hold data, or the missing value when none does.
-std::int16_t CombineCells(std::span<const std::int16_t> cells, DataKind kind);
+// What k neighbouring GLOBE cells of one row become as one cell of a tile of
+// `kind` (average, minimum or maximum): the mean (halves away from zero),
+// minimum or maximum of the cells that hold data, or the missing value when
+// none does.
+std::int16_t CombineCells(std::span<const std::int16_t> cells, TileKind kind);
 
-// The design tile of `square`, which lies in `band`, in the grid of its
-// latitude band: design cell c of a row takes the k = 120 / columnsPerRow
+// The one-degree tile of `square`, which lies in `band`, in the grid of its
+// latitude band: tile cell c of a row takes the k = 120 / columnsPerRow
 // GLOBE cells (c - 1)k + 1 ... ck of that row. GLOBE 1.0 holds no values at
 // cell corners, so the discrete kind gives an empty tile.
-std::vector<std::int16_t> CutSquare(const Globe10Band& band, Square square, DataKind kind);
+std::vector<std::int16_t> CutSquare(const Globe10Band& band, Square square, TileKind kind);
 
 // False when every value is the missing value: open ocean.
-bool HoldsData(std::span<const std::int16_t> designValues);
+bool HoldsData(std::span<const std::int16_t> tileValues);
 
 }  // namespace globetile

@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/common/file_error.h"
-#include "engine/common/text_case.h"
+#include "engine/files/file_error.h"
 #include "engine/globe10/globe10_file_name.h"
 #include "engine/globe10/globe10_reader.h"
 #include "engine/globe10/square_cut.h"
+#include "engine/tile/tile_characters.h"
 
 namespace globetile {
 
@@ -16,16 +16,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // GLOBE 1.0 holds cells, so its squares give the three kinds of cells.
-constexpr DataKind kSquareKinds[] = {kAverageKind, kMinimumKind, kMaximumKind};
+constexpr TileKind kSquareKinds[] = {TileKind::kAverage, TileKind::kMinimum, TileKind::kMaximum};
 
-constexpr std::size_t kSquareNameLength = 7;  // "E006N45"
-
-std::optional<std::string> SquareKindOf(std::string_view suffix) {
-  const std::string upper = UpperCaseAscii(suffix);
-  for (const DataKind kind : kSquareKinds) {
-    if (upper == kind) return upper;
-  }
-  return std::nullopt;
+TileName SquareTile(Square square, TileKind kind) {
+  return {square, kind, SquareName(square) + std::string(FactsOf(kind).suffix)};
 }
 
 }  // namespace
@@ -52,20 +46,18 @@ std::unique_ptr<SquareFileSource> OpenSquareFile(const std::string& path) {
 std::optional<SquareInFile> ReadSquareInFile(const std::string& path) {
   const fs::path tile(path);
   const std::string tileName = tile.filename().string();
-  if (tileName.size() <= kSquareNameLength + 1 || tileName[kSquareNameLength] != '.') return {};
-  const std::optional<Square> square =
-      ParseSquareName(std::string_view(tileName).substr(0, kSquareNameLength));
-  const std::optional<std::string> kind = SquareKindOf(tileName.substr(kSquareNameLength + 1));
-  if (!square || !kind) return std::nullopt;
+  if (!FollowsTilePatternStrictly(tileName)) return std::nullopt;
+  const std::optional<TileName> named = ReadTileName(tileName);
+  if (!named || IsNodeKind(named->kind)) return std::nullopt;
   const fs::path file = tile.parent_path();
   std::error_code error;
   if (!NamesSquareFile(file.filename().string()) || fs::is_directory(file, error)) return {};
-  return SquareInFile{file.string(), *square, *kind, SquareName(*square) + "." + *kind};
+  return SquareInFile{file.string(), SquareTile(named->square, named->kind)};
 }
 
 std::string SquareOutsideText(const SquareInFile& square) {
   return FileErrorText("Cannot use", square.filePath,
-                       "the square " + SquareName(square.square) + " does not lie in it");
+                       "the square " + SquareName(square.tile.square) + " does not lie in it");
 }
 
 SquareListing ListSquaresHoldingData(const std::string& path) {
@@ -77,9 +69,9 @@ SquareListing ListSquaresHoldingData(const std::string& path) {
     if (!file->ReadBand(latitude, band)) break;
     for (int longitude = area.westLongitude; longitude < area.eastLongitude; ++longitude) {
       const Square square{longitude, latitude};
-      if (!HoldsData(CutSquare(band, square, kAverageKind))) continue;
-      for (const DataKind kind : kSquareKinds) {
-        listing.tileFileNames.push_back(SquareName(square) + "." + std::string(kind));
+      if (!HoldsData(CutSquare(band, square, TileKind::kAverage))) continue;
+      for (const TileKind kind : kSquareKinds) {
+        listing.tileFileNames.push_back(SquareTile(square, kind).fileName);
       }
     }
   }

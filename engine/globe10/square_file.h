@@ -6,8 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/globe10/square.h"
 #include "engine/seams/square_file_source.h"
+#include "engine/tile/square.h"
+#include "engine/tile/tile_name.h"
 
 namespace globetile {
 
@@ -26,9 +27,7 @@ std::unique_ptr<SquareFileSource> OpenSquareFile(const std::string& path);
 // One square of a file of squares, named as the tile it becomes.
 struct SquareInFile {
   std::string filePath;
-  Square square;
-  std::string kind;          // "AVG", "MIN" or "MAX"
-  std::string tileFileName;  // "E006N45.AVG"
+  TileName tile;  // a kind of cells, named in the strict form: "E006N45.AVG"
 };
 
 // Reads a path that names a square inside a file of squares, the file's path

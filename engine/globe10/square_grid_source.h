@@ -9,7 +9,7 @@
 
 namespace globetile {
 
-// A design tile held in memory, cut from a GLOBE 1.0 file, as the pass's
+// A one-degree tile held in memory, cut from a GLOBE 1.0 file, as the pass's
 // source: it yields exactly what the tile file written from it would.
 class SquareGridSource : public GridValueSource {
  public:

@@ -6,9 +6,11 @@ namespace globetile {
 
 namespace {
 
-// At or below sea level, then above it.
-constexpr std::array<std::int32_t, kColourCount> kColours = {
-    10551295, 65535, 53456, 208, 128, 16777072, 16777024, 16760640, 16728064, 10506240};
+// 0xRRGGBB. At or below sea level, pale cyan to navy from the shore down;
+// then above it, pale yellow through orange to brown from the shore up.
+constexpr std::array<std::int32_t, kColourCount> kColours = {0xA0FFFF, 0x00FFFF, 0x00D0D0, 0x0000D0,
+                                                             0x000080, 0xFFFF70, 0xFFFF40, 0xFFBF40,
+                                                             0xFF4000, 0xA05000};
 
 }  // namespace
 

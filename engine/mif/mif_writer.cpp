@@ -7,7 +7,6 @@
 
 #include "engine/mif/cell_colour.h"
 #include "engine/mif/number_text.h"
-#include "engine/tile/data_kind.h"
 
 namespace globetile {
 
@@ -22,13 +21,6 @@ constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::size_t kCellRoom = 5 + 4 * (CoordinateTexts::kRoom + 2) + 64;
 constexpr std::size_t kNodeRoom = 6 + 2 * (CoordinateTexts::kRoom + 2) + 32;
 constexpr std::size_t kAttributeRoom = 16;
-
-std::string_view ColumnLine(std::string_view dataKind) {
-  if (dataKind == kAverageKind) return "   Aver_alt  integer";
-  if (dataKind == kMinimumKind) return "   Alt_mini  integer";
-  if (dataKind == kMaximumKind) return "   Alt_maxi  integer";
-  return "   Discrete  integer";
-}
 
 // A literal's characters without its terminating zero.
 template <std::size_t Size>
@@ -59,11 +51,12 @@ MifMidWriter::MifMidWriter(OutputBuffer& mif, OutputBuffer& mid) : mif_(mif), mi
   }
 }
 
-void MifMidWriter::WriteMifHeader(std::string_view dataKind) {
+void MifMidWriter::WriteMifHeader(TileKind kind) {
+  const std::string columnLine = "   " + std::string(FactsOf(kind).columnName) + "  integer";
   for (std::string_view line :
        {std::string_view("version 3"), std::string_view("delimiter \",\" "),
         std::string_view("Coordsys earth projection 1,104"), std::string_view("columns 1"),
-        ColumnLine(dataKind), std::string_view("Data"), std::string_view(" ")}) {
+        std::string_view(columnLine), std::string_view("Data"), std::string_view(" ")}) {
     mif_.Append(line);
     mif_.Append(kLineEnd);
   }

@@ -3,22 +3,23 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/common/output_buffer.h"
+#include "engine/files/output_buffer.h"
 #include "engine/mif/coordinate_texts.h"
 #include "engine/mif/text_slots.h"
 #include "engine/seams/object_sink.h"
+#include "engine/tile/tile_kind.h"
 
 namespace globetile {
 
 // Turns each object decided by the conversion into its .mif lines and its .mid
 // attribute line. Every text that objects share (the grid's coordinates, the
-// lines of each colour) is formed once and copied from then on. It writes lines only; the caller
-// opens and closes the files and checks them for failure.
+// lines of each colour) is formed once and copied from then on. It writes lines
+// only; the caller opens and closes the files and checks them for failure.
 class MifMidWriter : public ObjectSink {
  public:
   MifMidWriter(OutputBuffer& mif, OutputBuffer& mid);
 
-  void WriteMifHeader(std::string_view dataKind);
+  void WriteMifHeader(TileKind kind);
 
   void UseLines(const GridLines& lines) override;
   void WriteCellObject(int west, int east, int north, std::int16_t value) override;

@@ -6,7 +6,8 @@
 
 namespace globetile {
 
-// The one way numbers become text in the output files and messages: a sign
+// How numbers become text in the .mif and .mid files and in the completion
+// message (other messages print integers with std::to_string): a sign
 // position (a space, or "-"), whole numbers without a decimal point, other
 // doubles in plain decimal notation rounded to 15 significant digits.
 void AppendNumberText(std::string& out, std::int64_t whole);

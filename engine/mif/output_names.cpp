@@ -1,17 +1,15 @@
 #include "engine/mif/output_names.h"
 
-#include "engine/common/text_case.h"
-#include "engine/tile/data_kind.h"
+#include "engine/tile/tile_characters.h"
+#include "engine/tile/tile_kind.h"
 
 namespace globetile {
 
 namespace {
 
-char KindLetter(std::string_view kind) {
-  if (kind == kAverageKind) return 'a';
-  if (kind == kMinimumKind) return 'l';
-  if (kind == kMaximumKind) return 'h';
-  return 'd';
+// A name that ends in no kind is given the discrete kind's letter.
+char KindLetter(std::string_view nameEnd) {
+  return FactsOf(KindOfNameEnd(nameEnd).value_or(TileKind::kDiscrete)).outputLetter;
 }
 
 }  // namespace

@@ -1,12 +1,11 @@
 #include "engine/pass/conversion_pass.h"
 
-#include "engine/common/directory_text.h"
-#include "engine/common/folder_lock.h"
-#include "engine/common/pair_commit.h"
-#include "engine/common/pending_output_file.h"
+#include "engine/files/directory_text.h"
+#include "engine/files/folder_lock.h"
+#include "engine/mif/mif_pair_format.h"
 #include "engine/mif/number_text.h"
-#include "engine/pass/pair_text.h"
-#include "engine/pass/settings_grid.h"
+#include "engine/pass/grid_conversion.h"
+#include "engine/pass/settings_record.h"
 #include "engine/pass/square_file_pass.h"
 #include "engine/tile/tile_reader.h"
 
@@ -39,19 +38,18 @@ ConversionReport LockRefusal(const FolderLock& lock) {
   return report;
 }
 
-// Both files are finished before either is committed, so a write error keeps
-// any existing pair whole; the commit puts them in place together (see
-// CommitPair), under the folder's lock, so that another process committing
-// the same pair does not interleave its steps with ours; the conversions
-// themselves run unlocked. A pair whose lock cannot be had is not committed.
-// Returns a report without failure once the pair is committed.
-ConversionReport FinishAndCommit(PendingOutputFile& mif, PendingOutputFile& mid, KeptFolder* kept,
-                                 KeptGroup& replaced) {
-  if (!mif.Finish()) return Failure(mif.Error());
-  if (!mid.Finish()) return Failure(mid.Error());
-  const FolderLock lock(FolderOf(mif.FinalPath()));
+// Every file is finished before any is committed, so a write error keeps
+// whatever stood there whole; the commit puts them in place together, under
+// the folder's lock, so that another process committing the same files does
+// not interleave its steps with ours; the conversions themselves run
+// unlocked. Files whose lock cannot be had are not committed. Returns a
+// report without failure once they are committed.
+ConversionReport FinishAndCommit(PendingOutput& output, const std::filesystem::path& folder,
+                                 KeptFolder* kept, KeptGroup& replaced) {
+  if (std::string failure = output.Finish(); !failure.empty()) return Failure(std::move(failure));
+  const FolderLock lock(FolderOfFilesIn(folder));
   if (!lock.Failure().empty()) return LockRefusal(lock);
-  if (std::string failure = CommitPair(mif, mid, kept, replaced); !failure.empty()) {
+  if (std::string failure = output.Commit(kept, replaced); !failure.empty()) {
     return Failure(std::move(failure));
   }
   return {};
@@ -64,43 +62,40 @@ std::string CompletionMessage(int valueCount, int objectCount) {
          NumberText(objectCount) + " objects";
 }
 
-ConversionReport ConversionPass(ConversionSettings& settings, const std::string& mifFileName,
-                                const std::string& midFileName, const StatusHook& statusHook) {
-  AppendSeparatorIfMissing(settings.destinationDirectory);
-  const std::string midPath = settings.destinationDirectory + midFileName;
-  const std::string mifPath = settings.destinationDirectory + mifFileName;
-  AppendSeparatorIfMissing(settings.sourceDirectory);
-  const std::string tilePath = settings.sourceDirectory + settings.tileFileName;
+ConversionReport ConvertTile(const TileConversion& conversion, const ConversionOptions& options,
+                             const OutputFormat& format, const StatusHook& statusHook) {
+  const std::string tilePath =
+      PathInFolder(conversion.sourceFolder, conversion.tile.fileName).string();
   if (const std::optional<SquareInFile> square = ReadSquareInFile(tilePath)) {
-    return ConvertSquareInFile(*square, settings, mifPath, midPath, statusHook);
+    return ConvertSquareInFile(*square, options, format, conversion.destinationFolder, statusHook);
   }
-
-  const TileGrid grid = TileGridOf(settings);
+  const TileGrid grid = GridOf(conversion.tile);
   TileReader tile(tilePath, grid.byteSize);
-  if (!tile.IsOpen()) return Failure(tile.Error());
-  ConversionReport report = ConvertToPair(tile, settings, mifPath, midPath, statusHook);
+  if (!tile.IsOpen()) return Failure(tile.Failure());
+  ConversionReport report = ConvertToOutput(tile, conversion.tile, options, format,
+                                            conversion.destinationFolder, statusHook);
   if (report.completed) report.warning = LengthWarning(tile, grid);
   return report;
 }
 
-ConversionReport ConvertToPair(GridValueSource& source, const ConversionSettings& settings,
-                               const std::string& mifPath, const std::string& midPath,
-                               const StatusHook& statusHook, KeptFolder* kept) {
-  PendingOutputFile mif(mifPath);
-  if (!mif.IsOpen()) return Failure(mif.Error());
-  PendingOutputFile mid(midPath);
-  if (!mid.IsOpen()) return Failure(mid.Error());
+ConversionReport ConvertToOutput(GridValueSource& source, const TileName& tile,
+                                 const ConversionOptions& options, const OutputFormat& format,
+                                 const std::filesystem::path& destinationFolder,
+                                 const StatusHook& statusHook, KeptFolder* kept) {
+  std::string openFailure;
+  const std::unique_ptr<PendingOutput> output = format.Open(tile, destinationFolder, openFailure);
+  if (!output) return Failure(std::move(openFailure));
 
   if (statusHook) statusHook(std::string(kProcessingUnderWay));
-  const int objectCount = WritePairText(source, settings, mif.Output(), mid.Output());
+  const TileGrid grid = GridOf(tile);
+  const int objectCount = ConvertGrid(source, grid, tile, options, output->Sink());
   if (std::string failure = source.Failure(); !failure.empty()) return Failure(std::move(failure));
   KeptGroup replaced;
-  if (ConversionReport failed = FinishAndCommit(mif, mid, kept, replaced);
+  if (ConversionReport failed = FinishAndCommit(*output, destinationFolder, kept, replaced);
       !failed.failure.empty()) {
     return failed;
   }
 
-  const TileGrid grid = TileGridOf(settings);
   ConversionReport report;
   report.replaced = std::move(replaced);
   report.completed = true;
@@ -109,6 +104,12 @@ ConversionReport ConvertToPair(GridValueSource& source, const ConversionSettings
   report.completionMessage = CompletionMessage(grid.valueCount, objectCount);
   if (statusHook) statusHook(report.completionMessage);
   return report;
+}
+
+ConversionReport ConversionPass(ConversionSettings& settings, const StatusHook& statusHook) {
+  AppendSeparatorIfMissing(settings.destinationDirectory);
+  AppendSeparatorIfMissing(settings.sourceDirectory);
+  return ConvertTile(TileConversionOf(settings), OptionsOf(settings), MifPair(), statusHook);
 }
 
 }  // namespace globetile

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
 
-#include "engine/common/kept_folder.h"
+#include "engine/files/kept_folder.h"
+#include "engine/output/output_format.h"
+#include "engine/pass/conversion_options.h"
 #include "engine/pass/conversion_settings.h"
 #include "engine/seams/grid_value_source.h"
+#include "engine/tile/tile_name.h"
 
 namespace globetile {
 
@@ -19,34 +23,46 @@ struct ConversionReport {
   bool completed = false;
   std::string failure;  // the path and the system's error text, when not completed
   // Not completed because the program asked to stop while the pair waited
-  // for its folder's lock (engine/common/folder_lock_wait.h).
+  // for its folder's lock (engine/files/folder_lock_wait.h).
   bool stopped = false;
   std::string warning;  // a tile file shorter or longer than its grid, else empty
   std::string completionMessage;
   int valueCount = 0;
   int objectCount = 0;
-  KeptGroup replaced;  // the old pair, kept where ConvertToPair was given a kept folder
+  KeptGroup replaced;  // the old files, kept where ConvertToOutput was given a kept folder
 };
 
-// Converts the tile named by `settings` into the .mif/.mid pair in its
-// destination folder; a source directory that is a file of squares names one
-// of its squares (engine/pass/square_file_pass.h). Calls `statusHook` with
-// "Processing under way" once the files are open, and with the completion
-// message once they are closed; after a failure the second call is not made
-// and no output file is left behind. Appends the separator to the two
-// directory fields where it is missing.
-ConversionReport ConversionPass(ConversionSettings& settings, const std::string& mifFileName,
-                                const std::string& midFileName, const StatusHook& statusHook);
+// What a conversion converts and where: the tile, the folder that holds its
+// file, and the folder that receives its output.
+struct TileConversion {
+  TileName tile;
+  std::filesystem::path sourceFolder;
+  std::filesystem::path destinationFolder;
+};
 
-// The pass behind ConversionPass, for a grid from any source: writes the pair
-// at the two paths for the square, kind and options of `settings`, calling
-// `statusHook` as ConversionPass does. Nothing is left at either path unless
-// the whole pair was written; the source's failure counts as the pass's own.
-// With `kept`, a whole old pair that the new one replaces is kept there (the
-// report's `replaced`), for the caller to put back or let go.
-ConversionReport ConvertToPair(GridValueSource& source, const ConversionSettings& settings,
-                               const std::string& mifPath, const std::string& midPath,
-                               const StatusHook& statusHook, KeptFolder* kept = nullptr);
+// Converts the tile file of `conversion` into `format`'s files, named by the
+// format, in its destination folder; a source folder that is a file of
+// squares names one of its squares (engine/pass/square_file_pass.h). Calls `statusHook` with
+// "Processing under way" once the files are open, and with the completion message once they are in
+// place; after a failure the second call is not made and no output file is left behind.
+ConversionReport ConvertTile(const TileConversion& conversion, const ConversionOptions& options,
+                             const OutputFormat& format, const StatusHook& statusHook);
+
+// The pass behind ConvertTile, for a grid from any source: writes `tile`'s
+// files into `destinationFolder`, calling `statusHook` as ConvertTile does.
+// Nothing is left under their names unless every file was written; the
+// source's failure counts as the pass's own. With `kept`, whole old files
+// that the new ones replace are kept there (the report's `replaced`), for the
+// caller to put back or let go.
+ConversionReport ConvertToOutput(GridValueSource& source, const TileName& tile,
+                                 const ConversionOptions& options, const OutputFormat& format,
+                                 const std::filesystem::path& destinationFolder,
+                                 const StatusHook& statusHook, KeptFolder* kept = nullptr);
+
+// The windows' one call: converts the tile that the record names into a
+// .mif/.mid pair, as ConvertTile does. Appends the separator to the record's
+// two directory fields where it is missing.
+ConversionReport ConversionPass(ConversionSettings& settings, const StatusHook& statusHook);
 
 std::string CompletionMessage(int valueCount, int objectCount);
 

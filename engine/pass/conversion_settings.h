@@ -5,8 +5,9 @@
 
 namespace globetile {
 
-// The one record the windows fill in and the conversion pass reads. A single
-// instance lives for the whole run; it is never reset and never saved.
+// The one record the windows fill in; settings_record.h reads it into the
+// options, tile and folders that the pass takes. A single instance lives for
+// the whole run; it is never reset and never saved.
 struct ConversionSettings {
   std::int16_t fuseEqualCells = 0;     // 1: runs of equal cells become one rectangle
   std::int16_t aboveSeaLevelOnly = 0;  // 1: values <= 0 produce no object

@@ -2,15 +2,14 @@
 
 #include "engine/mif/mif_writer.h"
 #include "engine/pass/grid_conversion.h"
-#include "engine/pass/settings_grid.h"
 
 namespace globetile {
 
-int WritePairText(GridValueSource& source, const ConversionSettings& settings, OutputBuffer& mif,
-                  OutputBuffer& mid) {
+int WritePairText(GridValueSource& source, const TileName& tile, const ConversionOptions& options,
+                  OutputBuffer& mif, OutputBuffer& mid) {
   MifMidWriter writer(mif, mid);
-  writer.WriteMifHeader(settings.dataKind);
-  return ConvertGrid(source, TileGridOf(settings), settings, writer);
+  writer.WriteMifHeader(tile.kind);
+  return ConvertGrid(source, GridOf(tile), tile, options, writer);
 }
 
 }  // namespace globetile

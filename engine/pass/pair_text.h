@@ -1,17 +1,17 @@
 #pragma once
 
-#include "engine/common/output_buffer.h"
-#include "engine/pass/conversion_settings.h"
+#include "engine/files/output_buffer.h"
+#include "engine/pass/conversion_options.h"
 #include "engine/seams/grid_value_source.h"
+#include "engine/tile/tile_name.h"
 
 namespace globetile {
 
-// Writes the .mif header and every object of the square that `settings`
-// places, its values taken from `source`, into the two buffers: the whole
-// text of the pair, wherever the buffers send it. Returns the number of
-// objects; flushing the buffers and checking them for failure is the
-// caller's.
-int WritePairText(GridValueSource& source, const ConversionSettings& settings, OutputBuffer& mif,
-                  OutputBuffer& mid);
+// Writes the .mif header and every object of `tile`, its values taken from
+// `source`, into the two buffers: the whole text of the pair, wherever the
+// buffers send it. Returns the number of objects; flushing the buffers and
+// checking them for failure is the caller's.
+int WritePairText(GridValueSource& source, const TileName& tile, const ConversionOptions& options,
+                  OutputBuffer& mif, OutputBuffer& mid);
 
 }  // namespace globetile

@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/common/directory_text.h"
-#include "engine/common/folder_lock.h"
-#include "engine/common/kept_folder.h"
+#include "engine/files/directory_text.h"
+#include "engine/files/folder_lock.h"
+#include "engine/files/kept_folder.h"
 #include "engine/globe10/square_cut.h"
 #include "engine/globe10/square_grid_source.h"
 
@@ -24,12 +24,10 @@ ConversionReport Failure(std::string failure) {
 ConversionReport CutFromFile(SquareFileSource& file, const SquareInFile& square,
                              std::vector<std::int16_t>& values) {
   if (!file.Error().empty()) return Failure(file.Error());
-  if (!LiesIn(square.square, file.Area())) {
-    return Failure(SquareOutsideText(square));
-  }
+  if (!LiesIn(square.tile.square, file.Area())) return Failure(SquareOutsideText(square));
   SquareBand band;
-  if (!file.ReadBand(square.square.latitude, band)) return Failure(file.Error());
-  values = CutSquare(band, square.square, square.kind);
+  if (!file.ReadBand(square.tile.square.latitude, band)) return Failure(file.Error());
+  values = CutSquare(band, square.tile.square, square.tile.kind);
   return {};
 }
 
@@ -49,8 +47,9 @@ std::size_t SettleKept(KeptFolder& kept, const KeptGroup& replaced, bool fileSou
 
 }  // namespace
 
-ConversionReport ConvertSquareInFile(const SquareInFile& square, const ConversionSettings& settings,
-                                     const std::string& mifPath, const std::string& midPath,
+ConversionReport ConvertSquareInFile(const SquareInFile& square, const ConversionOptions& options,
+                                     const OutputFormat& format,
+                                     const std::filesystem::path& destinationFolder,
                                      const StatusHook& statusHook) {
   const std::unique_ptr<SquareFileSource> file = OpenSquareFile(square.filePath);
   std::vector<std::int16_t> values;
@@ -59,9 +58,9 @@ ConversionReport ConvertSquareInFile(const SquareInFile& square, const Conversio
   }
   SquareGridSource source(values);
   std::unique_ptr<KeptFolder> kept;
-  if (file->CheckedAtTheEnd()) kept = std::make_unique<KeptFolder>(FolderOf(mifPath));
-  ConversionReport report =
-      ConvertToPair(source, settings, mifPath, midPath, statusHook, kept.get());
+  if (file->CheckedAtTheEnd()) kept = std::make_unique<KeptFolder>(destinationFolder.string());
+  ConversionReport report = ConvertToOutput(source, square.tile, options, format, destinationFolder,
+                                            statusHook, kept.get());
   if (!report.completed) return report;
   const bool sound = file->ReadToEnd();
   std::string putBackFailure;

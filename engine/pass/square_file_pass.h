@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 
 #include "engine/globe10/square_file.h"
@@ -8,14 +9,15 @@
 
 namespace globetile {
 
-// Converts one square of a file of squares straight from the file into the
-// pair at the two paths, as ConvertToPair does for a tile, with the options
-// of `settings`. The file is read to its end once the pair is written; where
-// that shows damage its checksum covers, the pair is taken back for the
-// earlier one it replaced, if a whole one stood, and the report's warning
-// says so as the command-line tools do.
-ConversionReport ConvertSquareInFile(const SquareInFile& square, const ConversionSettings& settings,
-                                     const std::string& mifPath, const std::string& midPath,
+// Converts one square of a file of squares straight from the file into
+// `format`'s files in `destinationFolder`, as ConvertTile does for a tile.
+// The file is read to its end once the output is written; where that shows
+// damage its checksum covers, the output is taken back for the earlier one
+// it replaced, if a whole one stood, and the report's warning says so as the
+// command-line tools do.
+ConversionReport ConvertSquareInFile(const SquareInFile& square, const ConversionOptions& options,
+                                     const OutputFormat& format,
+                                     const std::filesystem::path& destinationFolder,
                                      const StatusHook& statusHook);
 
 // "1 pair", "2 pairs".

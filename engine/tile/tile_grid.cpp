@@ -1,7 +1,5 @@
 #include "engine/tile/tile_grid.h"
 
-#include "engine/tile/data_kind.h"
-
 namespace globetile {
 
 LatitudeBand SelectLatitudeBand(double tileLatitude) {
@@ -32,8 +30,8 @@ std::int16_t CellColumnsOfBand(LatitudeBand band) {
 
 }  // namespace
 
-TileGrid DeriveTileGrid(LatitudeBand band, std::string_view dataKind) {
-  const bool nodes = IsNodeKind(dataKind);
+TileGrid DeriveTileGrid(LatitudeBand band, TileKind kind) {
+  const bool nodes = IsNodeKind(kind);
   TileGrid grid;
   grid.columnsPerRow = static_cast<std::int16_t>(CellColumnsOfBand(band) + (nodes ? 1 : 0));
   grid.rowCount = nodes ? kNodeRowCount : kCellRowCount;

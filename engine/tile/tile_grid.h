@@ -1,7 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
+
+#include "engine/tile/tile_kind.h"
 
 namespace globetile {
 
@@ -25,7 +26,7 @@ struct TileGrid {
 
 LatitudeBand SelectLatitudeBand(double tileLatitude);
 
-// `dataKind` ".SW" gives the node grid; any other kind the cell grid.
-TileGrid DeriveTileGrid(LatitudeBand band, std::string_view dataKind);
+// The discrete kind gives the node grid, the others the cell grid.
+TileGrid DeriveTileGrid(LatitudeBand band, TileKind kind);
 
 }  // namespace globetile

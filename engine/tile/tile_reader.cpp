@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "engine/common/file_error.h"
-#include "engine/common/input_file.h"
-#include "engine/common/little_endian.h"
+#include "engine/files/file_error.h"
+#include "engine/files/input_file.h"
+#include "engine/files/little_endian.h"
 #include "engine/tile/tile_grid.h"
 
 namespace globetile {

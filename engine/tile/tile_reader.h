@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/common/file_pointer.h"
+#include "engine/files/file_pointer.h"
 #include "engine/seams/grid_value_source.h"
 
 namespace globetile {
@@ -16,13 +16,11 @@ class TileReader : public GridValueSource {
  public:
   TileReader(const std::string& path, int byteSize);
 
-  // False when the file could not be opened; Error() then says why.
+  // False when the file could not be opened; Failure() then says why.
   bool IsOpen() const { return file_ != nullptr; }
 
   void ReadValues(std::span<std::int16_t> values) override;
   std::string Failure() const override { return error_; }
-
-  const std::string& Error() const { return error_; }
 
   // Values whose two bytes the file held, counted so far.
   int ValuesHeld() const { return valuesHeld_; }

@@ -1,9 +1,9 @@
 #include "engine/tile/tile_writer.h"
 
-#include "engine/common/directory_text.h"
-#include "engine/common/folder_lock.h"
-#include "engine/common/little_endian.h"
-#include "engine/common/pending_output_file.h"
+#include "engine/files/directory_text.h"
+#include "engine/files/folder_lock.h"
+#include "engine/files/little_endian.h"
+#include "engine/files/pending_output_file.h"
 
 namespace globetile {
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "engine/common/kept_folder.h"
+#include "engine/files/kept_folder.h"
 
 namespace globetile {
 

@@ -13,12 +13,12 @@ namespace {
 using ::testing::ElementsAre;
 
 int LineCount(const std::filesystem::path& path) {
-  const std::string text = ReadBytes(path);
+  const std::string text = FileBytes(path);
   return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
 int CellCount(double latitude) {
-  return DeriveTileGrid(SelectLatitudeBand(latitude), "AVG").valueCount;
+  return DeriveTileGrid(SelectLatitudeBand(latitude), TileKind::kAverage).valueCount;
 }
 
 class ConversionWalkTest : public WindowTest {

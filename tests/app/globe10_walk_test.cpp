@@ -105,7 +105,7 @@ TEST_F(Globe10WalkTest, SquareOfAGlobeFileConvertsAsTheToolConvertsIt) {
 TEST_F(Globe10WalkTest, FileThatCannotBeReadWholeSaysWhyAndListsNothing) {
   const QString wrongSize = tiles_ + "/f10g";
   WriteBytes(wrongSize.toStdString(), "too short");
-  std::string bytes = ReadBytes(globe_.toStdString());
+  std::string bytes = FileBytes(globe_.toStdString());
   bytes[bytes.size() - 8] = static_cast<char>(bytes[bytes.size() - 8] ^ 1);
   WriteBytes(globe_.toStdString(), bytes);
   Click(WindowId::Main, "Command1");
@@ -143,7 +143,7 @@ TEST_F(Globe10WalkTest, ChecksumFailureAfterThePairIsWrittenIsReported) {
   OpenDirectoryEntry(WindowId::SourceFile, "Dirsbox", globe_);
   SelectFileEntry(QStringLiteral("E011N20.AVG"));
   // Damaged once its squares were listed.
-  std::string bytes = ReadBytes(globe_.toStdString());
+  std::string bytes = FileBytes(globe_.toStdString());
   bytes[bytes.size() - 8] = static_cast<char>(bytes[bytes.size() - 8] ^ 1);
   WriteBytes(globe_.toStdString(), bytes);
   Click(WindowId::SourceFile, "dlgbutton(0)");
@@ -155,8 +155,8 @@ TEST_F(Globe10WalkTest, ChecksumFailureAfterThePairIsWrittenIsReported) {
             QStringList{"Cannot read " + globe_ +
                         ": the gzip stream is corrupt (incorrect data check); the 1 pair written "
                         "from it before the damage showed replaced earlier ones, which are back"});
-  EXPECT_EQ(ReadBytes(out.toStdString() + "/E011N20a.mif"), "earlier mif");
-  EXPECT_EQ(ReadBytes(out.toStdString() + "/E011N20a.mid"), "earlier mid");
+  EXPECT_EQ(FileBytes(out.toStdString() + "/E011N20a.mif"), "earlier mif");
+  EXPECT_EQ(FileBytes(out.toStdString() + "/E011N20a.mid"), "earlier mid");
   EXPECT_TRUE(ControlOf<QPushButton>(WindowId::Report, "Command1").isVisible());
 }
 

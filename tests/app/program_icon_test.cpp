@@ -57,7 +57,8 @@ TEST(ProgramIconTest, RingsRunRedYellowRedYellowOutwardsEachOutlinedInBlack) {
 
 TEST(ProgramIconTest, RingsAreConcentric) {
   const QImage image = IconImage();
-  // The same colour at the same distance from the centre in all four directions.
+  // The same colour at the same distance from the centre in all four
+  // directions.
   const struct {
     int radius;
     QColor colour;

@@ -60,8 +60,8 @@ std::vector<std::string> EnginePair(const fs::path& tile, std::int16_t fuse,
   settings.sourceDirectory = tile.parent_path().string();
   settings.destinationDirectory = folder.string();
   const OutputNames names = DeriveOutputNames(name);
-  EXPECT_TRUE(ConversionPass(settings, names.mifFileName, names.midFileName, {}).completed);
-  return {ReadBytes(folder / names.mifFileName), ReadBytes(folder / names.midFileName)};
+  EXPECT_TRUE(ConversionPass(settings, {}).completed);
+  return {FileBytes(folder / names.mifFileName), FileBytes(folder / names.midFileName)};
 }
 
 TEST_F(ConvertToolTest, OptionsSelectFusionAndTheValuesKept) {
@@ -86,8 +86,8 @@ TEST_F(ConvertToolTest, OptionsSelectFusionAndTheValuesKept) {
     ASSERT_EQ(Run(arguments).exitStatus, 0);
     const std::vector<std::string> expected =
         EnginePair(tile, c.fuse, c.aboveSeaLevelOnly, engineOutput.Path());
-    EXPECT_EQ(ReadBytes(toolOutput.Path() / "E010N85a.mif"), expected[0]);
-    EXPECT_EQ(ReadBytes(toolOutput.Path() / "E010N85a.mid"), expected[1]);
+    EXPECT_EQ(FileBytes(toolOutput.Path() / "E010N85a.mif"), expected[0]);
+    EXPECT_EQ(FileBytes(toolOutput.Path() / "E010N85a.mid"), expected[1]);
   }
 }
 
@@ -215,7 +215,7 @@ TEST_F(ConvertToolTest, SecondInputForTheSamePairIsRefused) {
             sameName.string() + refusal + withoutDot.string() + refusal + first.string() + refusal);
   EXPECT_EQ(FileNamesIn(destination_.Path()),
             (std::vector<std::string>{"E010N10a.mid", "E010N10a.mif"}));
-  EXPECT_EQ(ReadBytes(destination_.Path() / "E010N10a.mid").substr(0, 5), " 1 \r\n");
+  EXPECT_EQ(FileBytes(destination_.Path() / "E010N10a.mid").substr(0, 5), " 1 \r\n");
 }
 
 TEST_F(ConvertToolTest, WorkerCountDoesNotChangeTheFilesWritten) {
@@ -241,7 +241,7 @@ TEST_F(ConvertToolTest, WorkerCountDoesNotChangeTheFilesWritten) {
     ASSERT_EQ(written.size(), 2 * tiles.size());
     ASSERT_EQ(FileNamesIn(eightWorkers.Path()), written);
     for (const std::string& name : written) {
-      EXPECT_EQ(ReadBytes(oneWorker.Path() / name), ReadBytes(eightWorkers.Path() / name)) << name;
+      EXPECT_EQ(FileBytes(oneWorker.Path() / name), FileBytes(eightWorkers.Path() / name)) << name;
     }
   }
 }

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/mif/output_names.h"
-#include "engine/tile/data_kind.h"
 #include "engine/tile/tile_grid.h"
+#include "engine/tile/tile_kind.h"
 #include "generated_tile.h"
 #include "program_run.h"
 #include "tile_fixture.h"
@@ -150,7 +150,8 @@ class GdalReaderTest : public ::testing::Test {
 
     const std::string mifName = DeriveOutputNames(tileName).mifFileName;
     const std::string column =
-        IsNodeKind(tileName.substr(tileName.size() - 3)) ? "Discrete" : "Aver_alt";
+        KindOfNameEnd(tileName.substr(tileName.size() - 3)) == TileKind::kDiscrete ? "Discrete"
+                                                                                   : "Aver_alt";
     const Layer layer = ReadLayer(output_.Path() / mifName, column);
 
     EXPECT_EQ(objectCount, static_cast<int>(expectedValues.size()));

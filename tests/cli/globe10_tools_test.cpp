@@ -178,7 +178,7 @@ TEST_F(Globe10ToolTest, CutTileHoldsTheSquaresValuesInFileOrder) {
   ASSERT_EQ(run.exitStatus, 0) << run.standardError;
   EXPECT_EQ(run.standardOutput,
             file.string() + " E001N49.AVG: written as " + (tiles / "E001N49.AVG").string() + "\n");
-  const std::string bytes = ReadBytes(tiles / "E001N49.AVG");
+  const std::string bytes = FileBytes(tiles / "E001N49.AVG");
   ASSERT_EQ(bytes.size(), 28800u);
   const auto valueAt = [&](std::size_t index) {
     return static_cast<std::int16_t>(
@@ -220,7 +220,8 @@ TEST_F(Globe10ToolTest, ReportsEverySquareInTheOrderOfTheFileWhateverTheWorkers)
 }
 
 TEST_F(Globe10ToolTest, OceanSquaresAreLeftOutAndCountedUnlessKept) {
-  // Only E001N30 holds land; the squares beside it are ocean and missing values.
+  // Only E001N30 holds land; the squares beside it are ocean and missing
+  // values.
   const fs::path file = Globe10File("g10g", {30}, [](int row, int column) -> std::int16_t {
     if (column >= 120 && column < 240) return 12;
     return (row + column) % 2 == 0 ? kOcean : kMissingValue;
@@ -373,7 +374,7 @@ class DamagedGzip : public Globe10ToolTest, public ::testing::WithParamInterface
 
 TEST_P(DamagedGzip, KeepsTheFinishedSquaresAndReportsEveryOther) {
   const fs::path gzipped = Gzipped(Globe10File("g10g", {45, 30, 10}));
-  std::string compressed = ReadBytes(gzipped);
+  std::string compressed = FileBytes(gzipped);
   GetParam().apply(compressed);
   WriteBytes(gzipped, compressed);
   const fs::path folder = Output("out");
@@ -422,7 +423,7 @@ INSTANTIATE_TEST_SUITE_P(
 // stream, after the squares asked for were written.
 TEST_F(Globe10ToolTest, DamageFoundPastTheSquaresAskedForFailsTheRun) {
   const fs::path gzipped = Gzipped(Globe10File("g10g", {49}));
-  std::string compressed = ReadBytes(gzipped);
+  std::string compressed = FileBytes(gzipped);
   compressed[compressed.size() - 8] = static_cast<char>(compressed[compressed.size() - 8] ^ 1);
   WriteBytes(gzipped, compressed);
   const fs::path folder = Output("out");
@@ -442,7 +443,7 @@ TEST_F(Globe10ToolTest, DamageFoundPastTheSquaresAskedForFailsTheRun) {
 // file's squares replace them for good.
 TEST_F(Globe10ToolTest, EarlierFilesReplacedFromAFileThatFailsItsChecksumComeBack) {
   const fs::path sound = Gzipped(Globe10File("g10g", {49}));
-  std::string compressed = ReadBytes(sound);
+  std::string compressed = FileBytes(sound);
   compressed[compressed.size() - 8] = static_cast<char>(compressed[compressed.size() - 8] ^ 1);
   const fs::path damaged = gzipFolder_.Path() / "damaged" / "g10g.gz";
   fs::create_directory(damaged.parent_path());
@@ -464,7 +465,7 @@ TEST_F(Globe10ToolTest, EarlierFilesReplacedFromAFileThatFailsItsChecksumComeBac
         c.tool, {"-q", "--squares", "E000N49:E001N49", "-o", folder.string(), damaged.string()});
     EXPECT_EQ(run.exitStatus, 1);
     for (const std::string& name : c.earlierFiles) {
-      EXPECT_EQ(ReadBytes(folder / name), "earlier " + name);
+      EXPECT_EQ(FileBytes(folder / name), "earlier " + name);
     }
     std::vector<std::string> names = c.earlierFiles;
     names.insert(names.end(), c.newFiles.begin(), c.newFiles.end());
@@ -484,7 +485,7 @@ TEST_F(Globe10ToolTest, EarlierFilesReplacedFromAFileThatFailsItsChecksumComeBac
     EXPECT_EQ(soundRun.exitStatus, 0) << soundRun.standardError;
     EXPECT_EQ(FileNamesIn(folder), names);
     for (const std::string& name : c.earlierFiles) {
-      EXPECT_NE(ReadBytes(folder / name), "earlier " + name);
+      EXPECT_NE(FileBytes(folder / name), "earlier " + name);
     }
   }
 }
@@ -695,7 +696,7 @@ TEST_F(Globe10ToolTest, InterruptionPutsBackTheEarlierPairsOfAnUncheckedFile) {
     }
   }
   const ProgramRun run = ConvertInterrupted(gzipped, folder);
-  for (const std::string& name : earlier) EXPECT_EQ(ReadBytes(folder / name), "earlier") << name;
+  for (const std::string& name : earlier) EXPECT_EQ(FileBytes(folder / name), "earlier") << name;
   EXPECT_NE(run.standardError.find("stopped before the checksums of the GLOBE 1.0 files were "
                                    "reached; the "),
             std::string::npos)

@@ -74,12 +74,12 @@ class HostileConditions : public ::testing::Test {
     for (const std::string& name : FileNamesIn(folder)) {
       ASSERT_TRUE(name.ends_with(".mif") || name.ends_with(".mid")) << name << " is left over";
       if (!name.ends_with(".mif")) continue;
-      const std::string mif = ReadBytes(folder / name);
+      const std::string mif = FileBytes(folder / name);
       std::size_t objects = 0;
       for (const std::string& line : Lines(mif)) objects += line.starts_with("RECT ");
       const fs::path mid = folder / (name.substr(0, name.size() - 4) + ".mid");
       ASSERT_TRUE(fs::exists(mid)) << name << " has no attribute file";
-      EXPECT_EQ(Lines(ReadBytes(mid)).size(), objects) << name;
+      EXPECT_EQ(Lines(FileBytes(mid)).size(), objects) << name;
     }
   }
 
@@ -281,7 +281,8 @@ TEST_F(HostileConditions, FolderWithNothingToConvertIsNamedAndFails) {
                                        other.string() +
                                        ": No tile or GLOBE 1.0 file in this folder\n");
 
-  // Named all the same when something else converts, but then the run succeeded.
+  // Named all the same when something else converts, but then the run
+  // succeeded.
   const ProgramRun some =
       Run({"-q", "-o", destination_.Text(), empty.string(), Tile("E001N01.AVG").string()});
   EXPECT_EQ(some.exitStatus, 0);

@@ -92,7 +92,7 @@ ProgramRun RunOnTerminal(const std::string& program, const std::vector<std::stri
   run.standardError = DrainTerminal(terminal);
   close(terminal);
   run.exitStatus = ExitStatusOf(child);
-  run.standardOutput = ReadBytes(OutputPath(capture));
+  run.standardOutput = FileBytes(OutputPath(capture));
   return run;
 }
 
@@ -137,7 +137,7 @@ void RunningProgram::WaitForOutput() const {
 }
 
 void RunningProgram::WaitForErrorText(const std::string& text) const {
-  WaitUntil([&] { return ReadBytes(ErrorPath(capture_)).find(text) != std::string::npos; });
+  WaitUntil([&] { return FileBytes(ErrorPath(capture_)).find(text) != std::string::npos; });
 }
 
 void RunningProgram::SendSignal(int signalNumber) const { kill(child_, signalNumber); }
@@ -147,8 +147,8 @@ ProgramRun RunningProgram::Wait() {
   if (child_ < 0) return run;
   run.exitStatus = ExitStatusOf(child_);
   child_ = -1;
-  run.standardOutput = ReadBytes(OutputPath(capture_));
-  run.standardError = ReadBytes(ErrorPath(capture_));
+  run.standardOutput = FileBytes(OutputPath(capture_));
+  run.standardError = FileBytes(ErrorPath(capture_));
   return run;
 }
 

@@ -69,8 +69,8 @@ class ConcurrentRuns : public ToolFixture {
     Pairs pairs;
     for (const std::string& tileName : tileNames_) {
       const OutputNames names = DeriveOutputNames(tileName);
-      pairs[tileName] = {ReadBytes(folder / names.mifFileName),
-                         ReadBytes(folder / names.midFileName)};
+      pairs[tileName] = {FileBytes(folder / names.mifFileName),
+                         FileBytes(folder / names.midFileName)};
     }
     return pairs;
   }

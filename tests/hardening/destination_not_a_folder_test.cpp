@@ -36,7 +36,7 @@ TEST_P(DestinationNotAFolder, IsAUsageErrorNamingThePathAndTheReason) {
                                             destination + ": " + GetParam().reason + "\n"))
       << run.standardError;
   EXPECT_EQ(run.standardOutput, "");
-  EXPECT_EQ(ReadBytes(destination_.Path() / "plain"), "kept");
+  EXPECT_EQ(FileBytes(destination_.Path() / "plain"), "kept");
   EXPECT_EQ(FileNamesIn(destination_.Path()), std::vector<std::string>{"plain"});
   EXPECT_EQ(FileNamesIn(source_.Path()), std::vector<std::string>{"E010N10.AVG"});
 }

@@ -52,8 +52,8 @@ class KilledRuns : public ToolFixture {
     std::map<std::string, Pair> pairs;
     for (const std::string& tileName : tileNames_) {
       const OutputNames names = DeriveOutputNames(tileName);
-      pairs[tileName] = {ReadBytes(folder / names.mifFileName),
-                         ReadBytes(folder / names.midFileName)};
+      pairs[tileName] = {FileBytes(folder / names.mifFileName),
+                         FileBytes(folder / names.midFileName)};
     }
     return pairs;
   }

@@ -40,7 +40,7 @@ TEST_F(PairReplacement, FailedSecondRenameKeepsTheOldGeometryFile) {
 
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.standardError, FailureLine());
-  EXPECT_TRUE(ReadBytes(destination_.Path() / "E120N45a.mif") == "old geometry")
+  EXPECT_TRUE(FileBytes(destination_.Path() / "E120N45a.mif") == "old geometry")
       << "the new geometry file replaced the old one";
   EXPECT_EQ(FileNamesIn(destination_.Path()),
             (std::vector<std::string>{"E120N45a.mid", "E120N45a.mif"}));

@@ -31,17 +31,17 @@ void ToolFixture::PlaceOldPair(const std::filesystem::path& folder, const std::s
 
 void ToolFixture::ExpectOldPair(const std::filesystem::path& folder, const std::string& tileName) {
   const OutputNames names = DeriveOutputNames(tileName);
-  EXPECT_EQ(ReadBytes(folder / names.mifFileName), "old geometry") << tileName;
-  EXPECT_EQ(ReadBytes(folder / names.midFileName), "old attributes") << tileName;
+  EXPECT_EQ(FileBytes(folder / names.mifFileName), "old geometry") << tileName;
+  EXPECT_EQ(FileBytes(folder / names.midFileName), "old attributes") << tileName;
 }
 
 void ToolFixture::ExpectConverted(const std::filesystem::path& folder,
                                   const std::string& tileName) {
   const OutputNames names = DeriveOutputNames(tileName);
-  const std::string mid = ReadBytes(folder / names.midFileName);
+  const std::string mid = FileBytes(folder / names.midFileName);
   EXPECT_EQ(mid.size(), static_cast<std::size_t>(GridOfTile(tileName).valueCount) * 5)
       << tileName << ": every value 7 gives the line \" 7 \\r\\n\"";
-  EXPECT_TRUE(ReadBytes(folder / names.mifFileName).starts_with("version 3\r\n")) << tileName;
+  EXPECT_TRUE(FileBytes(folder / names.mifFileName).starts_with("version 3\r\n")) << tileName;
 }
 
 std::vector<std::string> ToolFixture::PairFileNames(const std::vector<std::string>& tileNames) {

@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "engine/common/text_case.h"
+#include "engine/tile/tile_characters.h"
 
 namespace globetile {
 namespace {

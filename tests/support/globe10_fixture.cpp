@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/common/little_endian.h"
+#include "engine/files/little_endian.h"
 #include "engine/globe10/square_cut.h"
 
 namespace globetile::testing {

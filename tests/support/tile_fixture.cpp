@@ -3,33 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <fstream>
-#include <iterator>
-#include <random>
 #include <sstream>
 
-#include "engine/common/little_endian.h"
+#include "engine/files/little_endian.h"
 #include "engine/pass/conversion_settings.h"
-#include "engine/pass/settings_grid.h"
+#include "engine/pass/settings_record.h"
 #include "selection/tile_name_rules.h"
 
 namespace globetile::testing {
-
-TemporaryFolder::TemporaryFolder() {
-  static std::atomic<int> counter{0};
-  const auto unique = std::to_string(std::random_device{}()) + "-" + std::to_string(++counter);
-  path_ = std::filesystem::temp_directory_path() / ("globetile-test-" + unique);
-  std::filesystem::create_directories(path_);
-}
-
-TemporaryFolder::~TemporaryFolder() {
-  std::error_code ignored;
-  // A test may have taken write access away; give it back so removal works.
-  std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                               std::filesystem::perm_options::add, ignored);
-  std::filesystem::remove_all(path_, ignored);
-}
 
 TileGrid GridOfTile(const std::string& tileFileName) {
   ConversionSettings settings;
@@ -47,11 +29,6 @@ void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
   ASSERT_TRUE(out.good()) << "cannot write " << path;
 }
 
-std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 std::vector<std::string> FileNamesIn(const std::filesystem::path& folder) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -63,7 +40,7 @@ std::vector<std::string> FileNamesIn(const std::filesystem::path& folder) {
 
 std::map<std::string, std::string> FolderContents(const std::filesystem::path& folder) {
   std::map<std::string, std::string> contents;
-  for (const std::string& name : FileNamesIn(folder)) contents[name] = ReadBytes(folder / name);
+  for (const std::string& name : FileNamesIn(folder)) contents[name] = FileBytes(folder / name);
   return contents;
 }
 

@@ -7,24 +7,18 @@
 #include <vector>
 
 #include "engine/tile/tile_grid.h"
+#include "testkit/file_bytes.h"
+#include "testkit/scratch_folder.h"
 
 namespace globetile::testing {
 
 // A fresh folder under the system's temporary directory, removed with its
 // contents when the object goes away.
-class TemporaryFolder {
+class TemporaryFolder : public testkit::ScratchFolder {
  public:
-  TemporaryFolder();
-  ~TemporaryFolder();
-  TemporaryFolder(const TemporaryFolder&) = delete;
-  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-  const std::filesystem::path& Path() const { return path_; }
-  std::string Text() const { return path_.string(); }
-
- private:
-  std::filesystem::path path_;
+  TemporaryFolder() : ScratchFolder(std::filesystem::temp_directory_path(), "globetile-test-") {}
 };
+using testkit::FileBytes;
 
 // The grid that the name of a tile gives it; the name must pass the rules.
 TileGrid GridOfTile(const std::string& tileFileName);
@@ -33,12 +27,12 @@ TileGrid GridOfTile(const std::string& tileFileName);
 void WriteTile(const std::filesystem::path& path, const std::vector<std::int16_t>& values);
 
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
-std::string ReadBytes(const std::filesystem::path& path);
 
 // The file names directly in `folder`, sorted.
 std::vector<std::string> FileNamesIn(const std::filesystem::path& folder);
 
-// Every file directly in `folder` with its bytes, for comparing what two runs wrote.
+// Every file directly in `folder` with its bytes, for comparing what two runs
+// wrote.
 std::map<std::string, std::string> FolderContents(const std::filesystem::path& folder);
 
 // The lines of a text, without their line ends.

@@ -58,13 +58,11 @@ WindowTest::WindowTest() : previousCurrentDirectory_(QDir::currentPath()) {
   messages_ = messages.get();
   environment.messageBox = std::move(messages);
   environment.endProgram = [this] { ++exitCalls_; };
-  environment.convert = [this](ConversionSettings& settings, const std::string& mifFileName,
-                               const std::string& midFileName, const StatusHook& statusHook) {
-    return ConversionPass(settings, mifFileName, midFileName,
-                          [this, &statusHook](const std::string& status) {
-                            if (beforeStatus_) beforeStatus_(status);
-                            statusHook(status);
-                          });
+  environment.convert = [this](ConversionSettings& settings, const StatusHook& statusHook) {
+    return ConversionPass(settings, [this, &statusHook](const std::string& status) {
+      if (beforeStatus_) beforeStatus_(status);
+      statusHook(status);
+    });
   };
   flow_ = std::make_unique<WindowFlow>(settings_, CreateFlowWindow, std::move(environment));
 }

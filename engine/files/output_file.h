@@ -1,0 +1,78 @@
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "engine/files/file_pointer.h"
+#include "engine/files/output_buffer.h"
+
+namespace globetile {
+
+// A file open for writing: a descriptor where the system has POSIX files, a
+// C file elsewhere. Closed when this object goes away.
+class OutputFile final : public ByteDestination {
+ public:
+  OutputFile() = default;
+  ~OutputFile() override;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  // Creates `path`, which must not exist yet, so that a file of that name is
+  // never taken over. Returns 0 or the system's error number.
+  int CreateNew(const std::string& path);
+
+  // Creates a file without a name in the folder of `finalPath`, for Link to
+  // name later (Linux's O_TMPFILE): no other process sees it, and it goes
+  // with its descriptor unless named. A `finalPath` too long for the system
+  // fails here, as creating it would. Returns 0 or the system's error number;
+  // EOPNOTSUPP, EISDIR or EINVAL where the system or the folder's file system
+  // has no such files.
+  int CreateUnnamed(const std::string& finalPath);
+
+  // Gives the unnamed file the name `path`, which must not exist yet.
+  // Returns 0 or the system's error number (EEXIST when `path` exists).
+  int Link(const std::string& path) const;
+
+  // The two ways Link may take, apart, so that each can be tested where
+  // Link would always take the first.
+  int LinkThroughDescriptor(const std::string& path) const;
+  int LinkThroughProc(const std::string& path) const;
+
+  int Write(std::span<const char> bytes) override;
+
+  // Locks a file just created under a temporary name, so that a run settling
+  // what dead runs left in the folder leaves it alone while it is open.
+  // Returns 0, or ENOENT when such a run removed the file before the lock
+  // was taken. Where the system or the file system has no locks it locks
+  // nothing.
+  int LockNamed() const;
+
+  // Starts writing the file's data out to its disk, without waiting, where
+  // the system can (Linux's sync_file_range).
+  void StartWriteOut() const;
+
+  // Returns 0, or the system's error number when the file could not be closed
+  // cleanly (some file systems report a failed write only then).
+  int Close();
+
+ private:
+  int descriptor_ = -1;  // where the system has POSIX files
+  FilePointer file_;     // elsewhere
+};
+
+// Renames `from` to `to` unless a file stands at `to` (Linux's
+// RENAME_NOREPLACE). Returns 0, or the system's error number: EEXIST when
+// `to` exists, EINVAL or EOPNOTSUPP where the system or the file system
+// cannot tell.
+int RenameUnlessTaken(const std::string& from, const std::string& to);
+
+// True when `errorNumber`, from CreateUnnamed or RenameUnlessTaken, means that
+// the system or the file system has no such call, so that the plain way must
+// do.
+bool MeansNotSupported(int errorNumber);
+
+// Whether this build can make unnamed files at all (the system's and the
+// build's choice; a file system may still refuse them).
+bool UnnamedFilesBuilt();
+
+}  // namespace globetile

@@ -1,0 +1,75 @@
+#include "engine/mif/mif_pair_format.h"
+
+#include <optional>
+
+#include "engine/files/directory_text.h"
+#include "engine/files/pair_commit.h"
+#include "engine/files/pending_output_file.h"
+#include "engine/mif/mif_writer.h"
+#include "engine/mif/output_names.h"
+
+namespace globetile {
+
+namespace {
+
+// The .mid is created only once the .mif is, and the writer only once both
+// are: a pair that cannot be begun leaves nothing behind.
+class PendingPair : public PendingOutput {
+ public:
+  PendingPair(const std::filesystem::path& folder, const OutputNames& names)
+      : mif_(PathInFolder(folder, names.mifFileName)) {
+    if (!mif_.IsOpen()) return;
+    mid_.emplace(PathInFolder(folder, names.midFileName));
+    if (mid_->IsOpen()) writer_.emplace(mif_.Output(), mid_->Output());
+  }
+
+  // "" once both files are open, else why the first that is not failed.
+  std::string Failure() const {
+    if (!mif_.IsOpen()) return mif_.Error();
+    if (!mid_->IsOpen()) return mid_->Error();
+    return {};
+  }
+
+  void BeginWith(TileKind kind) { writer_->WriteMifHeader(kind); }
+
+  ObjectSink& Sink() override { return *writer_; }
+
+  std::string Finish() override {
+    if (!mif_.Finish()) return mif_.Error();
+    if (!mid_->Finish()) return mid_->Error();
+    return {};
+  }
+
+  std::string Commit(KeptFolder* kept, KeptGroup& replaced) override {
+    return CommitPair(mif_, *mid_, kept, replaced);
+  }
+
+ private:
+  PendingOutputFile mif_;
+  std::optional<PendingOutputFile> mid_;
+  std::optional<MifMidWriter> writer_;
+};
+
+}  // namespace
+
+std::vector<std::string> MifPairFormat::FileNames(const TileName& tile) const {
+  OutputNames names = DeriveOutputNames(tile.fileName);
+  return {std::move(names.mifFileName), std::move(names.midFileName)};
+}
+
+std::unique_ptr<PendingOutput> MifPairFormat::Open(const TileName& tile,
+                                                   const std::filesystem::path& folder,
+                                                   std::string& failure) const {
+  auto pair = std::make_unique<PendingPair>(folder, DeriveOutputNames(tile.fileName));
+  failure = pair->Failure();
+  if (!failure.empty()) return nullptr;
+  pair->BeginWith(tile.kind);
+  return pair;
+}
+
+const OutputFormat& MifPair() {
+  static const MifPairFormat format;
+  return format;
+}
+
+}  // namespace globetile

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/output/output_format.h"
+
+namespace globetile {
+
+// MapInfo Interchange Format: a .mif of the header and the objects' shapes
+// and styles, and a .mid of their values, named as DeriveOutputNames names
+// them and committed as one pair (CommitPair).
+class MifPairFormat : public OutputFormat {
+ public:
+  std::vector<std::string> FileNames(const TileName& tile) const override;
+  std::unique_ptr<PendingOutput> Open(const TileName& tile, const std::filesystem::path& folder,
+                                      std::string& failure) const override;
+};
+
+// The format tiles are converted into unless a run asks for another.
+const OutputFormat& MifPair();
+
+}  // namespace globetile

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/files/kept_folder.h"
+#include "engine/seams/object_sink.h"
+#include "engine/tile/tile_name.h"
+
+namespace globetile {
+
+// One tile's output while it is written: its files stand under no name of
+// theirs until Commit puts them all in place together.
+class PendingOutput {
+ public:
+  virtual ~PendingOutput() = default;
+
+  // Takes the tile's objects, its header already written.
+  virtual ObjectSink& Sink() = 0;
+
+  // Writes out everything held back; "" or the path and the system's reason.
+  virtual std::string Finish() = 0;
+
+  // The all-or-nothing step, under the folder's lock (a FolderLock the caller
+  // holds): every file takes its name, or none does and whatever stood there
+  // stays. With `kept`, the files replaced are kept there, in `replaced`, for
+  // the caller to put back or let go. "" or what failed.
+  virtual std::string Commit(KeptFolder* kept, KeptGroup& replaced) = 0;
+};
+
+// A file format a tile is converted into.
+class OutputFormat {
+ public:
+  virtual ~OutputFormat() = default;
+
+  // The bare names of the files written for `tile`, in the order reports
+  // name them.
+  virtual std::vector<std::string> FileNames(const TileName& tile) const = 0;
+
+  // Begins the output of `tile` in `folder`. Nothing when a file cannot be
+  // created, and `failure` says why.
+  virtual std::unique_ptr<PendingOutput> Open(const TileName& tile,
+                                              const std::filesystem::path& folder,
+                                              std::string& failure) const = 0;
+};
+
+}  // namespace globetile

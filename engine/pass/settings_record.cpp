@@ -1,0 +1,36 @@
+#include "engine/pass/settings_record.h"
+
+#include "engine/mif/mif_pair_format.h"
+
+namespace globetile {
+
+namespace {
+
+TileName TileNameOf(const ConversionSettings& settings) {
+  return {{static_cast<int>(settings.tileLongitude), static_cast<int>(settings.tileLatitude)},
+          TileKindOf(settings),
+          settings.tileFileName};
+}
+
+}  // namespace
+
+ConversionOptions OptionsOf(const ConversionSettings& settings) {
+  return {.fuseEqualCells = settings.fuseEqualCells == 1,
+          .aboveSeaLevelOnly = settings.aboveSeaLevelOnly == 1};
+}
+
+TileKind TileKindOf(const ConversionSettings& settings) {
+  return KindOfNameEnd(settings.dataKind).value_or(TileKind::kAverage);
+}
+
+TileConversion TileConversionOf(const ConversionSettings& settings) {
+  return {TileNameOf(settings), settings.sourceDirectory, settings.destinationDirectory};
+}
+
+TileGrid TileGridOf(const ConversionSettings& settings) { return GridOf(TileNameOf(settings)); }
+
+std::vector<std::string> OutputFileNamesOf(const ConversionSettings& settings) {
+  return MifPair().FileNames(TileNameOf(settings));
+}
+
+}  // namespace globetile
