@@ -22,15 +22,16 @@ std::optional<unsigned> WorkerCount(const std::string& text) {
 }
 
 // Why `path` cannot take the output, in the system's words; empty when it is
-// a folder. A path that names a file is there, so "does not exist" would
-// mislead.
+// a folder, which is created with its parents where it does not exist yet. A
+// path that names a file is there, so "does not exist" would mislead.
 std::string DestinationProblem(const std::string& path) {
   std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(path, error);
-  if (error) return error.message();
-  if (!std::filesystem::exists(status)) {
-    return std::make_error_code(std::errc::no_such_file_or_directory).message();
+  std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (error && !std::filesystem::exists(status)) {
+    if (std::filesystem::create_directories(path, error); error) return error.message();
+    status = std::filesystem::status(path, error);
   }
+  if (error) return error.message();
   if (!std::filesystem::is_directory(status)) {
     return std::make_error_code(std::errc::not_a_directory).message();
   }
@@ -208,7 +209,8 @@ std::string UsageText(Tool tool) {
                "tiles such as E006N45.AVG, which globetile and globetile-convert read.\n"
                "\n") +
            kGlobe10Options +
-           "  -o DIR        write the tiles into DIR (default: the current directory)\n" +
+           "  -o DIR        write the tiles into DIR, created where it does not exist\n"
+           "                (default: the current directory)\n" +
            kCommonOptions +
            "\n"
            "A DIR argument stands for every GLOBE 1.0 file directly in it.\n" +
@@ -227,7 +229,8 @@ std::string UsageText(Tool tool) {
              "  --all-values  without --fuse, convert values at or below sea level too\n"
              "                (missing values never become objects)\n") +
          kGlobe10Options +
-         "  -o DIR        write the pairs into DIR (default: the current directory)\n" +
+         "  -o DIR        write the pairs into DIR, created where it does not exist\n"
+         "                (default: the current directory)\n" +
          kCommonOptions +
          "\n"
          "A DIR argument stands for every tile and GLOBE 1.0 file directly in it.\n" +

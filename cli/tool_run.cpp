@@ -229,6 +229,7 @@ int Run(const CommandLine& commandLine) {
   }
   ReportEmptyFolders(commandLine, inputs);
   ReportMisnamedFiles(inputs);
+  for (const std::string& text : inputs.uncoveredSquares) SayOnce(commandLine, text);
   const std::vector<TileJob>& jobs = inputs.jobs;
 
   std::optional<ProgressBar> bar;
@@ -300,7 +301,7 @@ int Run(const CommandLine& commandLine) {
   }
   if (report.FailureNumber() != 0) return ReportNotWritten(commandLine.tool, report);
   const bool wroteNothingAsked = !inputs.emptyFolders.empty() && tally.converted == 0;
-  const bool allFound = inputs.misnamedFiles.empty();
+  const bool allFound = inputs.misnamedFiles.empty() && inputs.uncoveredSquares.empty();
   return tally.allDone && filesSound && !wroteNothingAsked && allFound && durable.AllSynced()
              ? kAllConverted
              : kSomeFailed;

@@ -575,6 +575,51 @@ TEST_F(Globe10ToolTest, MissingGlobe10FileIsReportedBeforeTheBoxesItLeavesUnreac
   }
 }
 
+// A box only partly inside the files given: the squares it asked for that no
+// file holds are named with the file that would hold them, the others are
+// written, and the run fails, since it did not do all it was asked.
+TEST_F(Globe10ToolTest, SquaresOfABoxThatNoFileGivenHoldsAreNamedAndFailTheRun) {
+  const std::string given = Globe10File("g10g", {49}).string();
+  const std::string missing = (source_.Path() / "c10g.gz").string();
+  struct Case {
+    std::vector<std::string> arguments;
+    std::vector<std::string> named;  // after the tool's name
+    std::size_t written;             // squares reported
+  };
+  const Case cases[] = {
+      {{"--squares", "E004N49:E006N50", given},
+       {"--squares E004N49:E006N50: E004N50 to E006N50 lie in c10g, which was not given"},
+       3},
+      {{"--squares", "W001N48:E000N49", given},
+       {"--squares W001N48:E000N49: W001N48 to W001N49 lie in f10g, which was not given"},
+       2},
+      {{"--squares", "W001N49:E000N50", "--squares", "E001N49", given},
+       {"--squares W001N49:E000N50: W001N50 lies in b10g, which was not given",
+        "--squares W001N49:E000N50: E000N50 lies in c10g, which was not given",
+        "--squares W001N49:E000N50: W001N49 lies in f10g, which was not given"},
+       2},
+      {{"--squares", "E000N49:E000N50", given, missing},
+       {"--squares E000N49:E000N50: E000N50 lies in c10g, which was not found"},
+       1},
+  };
+  for (const char* tool : {kConvertTool, kCutTool}) {
+    const std::string name = fs::path(tool).filename().string();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(name + " " + ::testing::PrintToString(c.arguments));
+      const fs::path folder = Output("out");
+      std::vector<std::string> arguments{"-q", "--keep-empty", "-o", folder.string()};
+      arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+      const ProgramRun run = Run(tool, arguments);
+      for (const std::string& text : c.named) {
+        EXPECT_EQ(LinesContaining(run.standardError, name + ": " + text), 1u) << run.standardError;
+      }
+      EXPECT_EQ(run.exitStatus, 1);
+      EXPECT_EQ(LinesContaining(run.standardOutput, given), c.written) << run.standardOutput;
+      fs::remove_all(folder);
+    }
+  }
+}
+
 // --sync changes when the lines go out, never what is written or said.
 TEST_F(Globe10ToolTest, SyncedRunWritesAndReportsWhatAnUnsyncedOneDoes) {
   const fs::path file = Globe10File("g10g", {49});
