@@ -1,8 +1,11 @@
 #include "cli/command_line.h"
 
+#include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <system_error>
+
+#include "engine/tile/data_kind.h"
 
 namespace globetile::cli {
 
@@ -59,6 +62,9 @@ class Parser {
       }
     }
     if (result_.showHelp || result_.showVersion) return {result_, {}};
+    if (const std::string problem = NativeGridProblem(); !problem.empty()) {
+      return UsageError(problem);
+    }
     if (result_.inputs.empty()) {
       return UsageError(result_.tool == Tool::kCut ? "no GLOBE 1.0 file given"
                                                    : "no tile or folder given");
@@ -75,6 +81,11 @@ class Parser {
     const bool converts = result_.tool == Tool::kConvert;
     if (converts && argument == "--fuse") return Set(result_.fuseEqualCells);
     if (converts && argument == "--all-values") return Set(result_.allValues);
+    if (converts && argument == "--skip-missing") return Set(result_.skipMissing);
+    if (converts && argument == "--native-grid") return Set(result_.nativeGrid);
+    if (converts && (argument == "--palette" || argument.starts_with("--palette="))) {
+      return TakeText(argument, result_.palette);
+    }
     if (argument == "--keep-empty") return Set(result_.keepEmpty);
     if (argument == "-r") return Set(result_.recursive);
     if (argument == "--kind" || argument.starts_with("--kind=")) return TakeKinds(argument);
@@ -94,6 +105,14 @@ class Parser {
     const std::optional<std::string> value = ValueOf(argument);
     if (!value) return false;
     result_.destinationDirectory = *value;
+    return true;
+  }
+
+  bool TakeText(const std::string& argument, std::string& text) {
+    const std::optional<std::string> value = LongValueOf(argument);
+    if (!value) return false;
+    if (value->empty()) return Fail(argument.substr(0, argument.find('=')) + " needs a value");
+    text = *value;
     return true;
   }
 
@@ -142,6 +161,21 @@ class Parser {
     if (index_ + 1 < arguments_.size()) return arguments_[++index_];
     Fail(option + " needs a value");
     return std::nullopt;
+  }
+
+  // Minimum and maximum of one GLOBE cell are its value: asked on the native
+  // grid, they would write the average's map under another name.
+  std::string NativeGridProblem() const {
+    if (!result_.nativeGrid) return {};
+    for (const std::string& kind : result_.kinds) {
+      if (kind == kAverageKind) continue;
+      std::string asTyped;
+      for (const char c : kind) asTyped += static_cast<char>(std::tolower(c));
+      return "--native-grid with --kind " + asTyped +
+             ": on the native grid every cell is one GLOBE cell, whose minimum and maximum "
+             "equal its average; use --kind avg";
+    }
+    return {};
   }
 
   static bool Set(bool& flag) {
@@ -218,6 +252,7 @@ std::string UsageText(Tool tool) {
   }
   return std::string(
              "Usage: globetile-convert [--fuse] [--all-values] [--kind avg,min,max]\n"
+             "                         [--skip-missing] [--palette FILE|NAME] [--native-grid]\n"
              "                         [--squares SW[:NE]]... [--keep-empty] [-o DIR] [-r]\n"
              "                         [-j N] [-q] [--sync] TILE|GLOBE10FILE|DIR ...\n"
              "Converts GLOBE elevation tiles, and the squares of GLOBE 1.0 files, into MapInfo\n"
@@ -227,7 +262,16 @@ std::string UsageText(Tool tool) {
              "                every run is written, missing values (-32767) and values at\n"
              "                or below sea level included\n"
              "  --all-values  without --fuse, convert values at or below sea level too\n"
-             "                (missing values never become objects)\n") +
+             "                (missing values never become objects)\n"
+             "  --skip-missing\n"
+             "                with --fuse, write no runs of missing values (the sea of\n"
+             "                GLOBE 1.0 squares)\n"
+             "  --palette FILE|NAME\n"
+             "                fill and symbol colours from a colour table in the format of\n"
+             "                gdaldem color-relief, or from a shipped one: hypsometric,\n"
+             "                grey (default: five colours repeating every 1000 m)\n"
+             "  --native-grid GLOBE 1.0 squares in their own 30\" cells at every latitude,\n"
+             "                120 by 120, holding the GLOBE values (with --kind avg)\n") +
          kGlobe10Options +
          "  -o DIR        write the pairs into DIR, created where it does not exist\n"
          "                (default: the current directory)\n" +

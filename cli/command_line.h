@@ -1,10 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/square_choice.h"
+#include "engine/colour/value_colours.h"
 
 namespace globetile::cli {
 
@@ -31,6 +33,11 @@ struct CommandLine {
   bool keepEmpty = false;  // write squares that hold no data too
   bool recursive = false;  // folder arguments stand for the folders below them too
   bool sync = false;       // what is written is durable before it is reported
+  // The map's options (globetile-convert).
+  std::string palette;  // a colour table's file or a shipped palette's name
+  std::shared_ptr<const ValueColours> paletteColours;  // read from it before the run
+  bool skipMissing = false;  // with fusion, runs of missing values are not written
+  bool nativeGrid = false;   // GLOBE 1.0 squares on their own 30" grid
   std::vector<std::string> inputs;
 };
 

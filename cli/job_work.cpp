@@ -77,8 +77,8 @@ TileOutcome JobWork::WriteSquare(std::size_t jobIndex, const TileJob& job) const
     return outcome;
   }
   if (!delivery.band) return Failed(delivery.failure);
-  const std::vector<std::int16_t> values =
-      CutSquare(*delivery.band, job.origin->square, job.settings.dataKind);
+  const std::vector<std::int16_t> values = CutSquare(
+      *delivery.band, job.origin->square, job.settings.dataKind, job.settings.map.nativeGrid);
   delivery.band.reset();
   if (!commandLine_.keepEmpty && !HoldsData(values)) {
     TileOutcome outcome;

@@ -43,6 +43,9 @@ ConversionSettings SharedSettings(const CommandLine& commandLine) {
   settings.fuseEqualCells = commandLine.fuseEqualCells ? 1 : 0;
   settings.aboveSeaLevelOnly = commandLine.allValues ? 0 : 1;
   settings.destinationDirectory = commandLine.destinationDirectory;
+  settings.map.palette = commandLine.paletteColours;
+  settings.map.skipMissing = commandLine.skipMissing;
+  settings.map.nativeGrid = commandLine.nativeGrid;
   return settings;
 }
 
@@ -222,6 +225,7 @@ class InputExpansion {
       return;
     }
     job.settings.sourceDirectory = DirectoryPart(path);
+    job.settings.map.nativeGrid = false;  // a tile's grid is the one it was cut in
     job.outputFileNames = PairNames(name);
     if (!FollowsTilePatternStrictly(name)) {
       job.nameWarning = "Warning: the name does not follow XnnnYmm.AAA strictly; it was read as " +

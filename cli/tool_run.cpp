@@ -20,6 +20,7 @@
 #include "cli/durable_report.h"
 #include "cli/interruption.h"
 #include "cli/job_work.h"
+#include "cli/palette_choice.h"
 #include "cli/progress_bar.h"
 #include "cli/square_feed.h"
 #include "cli/standard_streams.h"
@@ -315,10 +316,15 @@ int RunTool(Tool tool, int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const ParsedCommandLine parsed = ParseCommandLine(tool, arguments);
   if (!parsed.commandLine) return UsageFailure(tool, parsed.usageError);
-  const CommandLine& commandLine = *parsed.commandLine;
+  CommandLine commandLine = *parsed.commandLine;
   if (commandLine.showHelp) return PrintAnswer(tool, UsageText(tool));
   if (commandLine.showVersion) {
     return PrintAnswer(tool, ToolName(tool) + " " + GLOBETILE_VERSION + "\n");
+  }
+  if (!commandLine.palette.empty()) {
+    PaletteChoice palette = ChoosePalette(commandLine.palette);
+    if (!palette.colours) return UsageFailure(tool, palette.problem);
+    commandLine.paletteColours = std::move(palette.colours);
   }
   // The last stop for memory that runs out where no job catches it (the
   // reports): the files written are whole, and the run fails.

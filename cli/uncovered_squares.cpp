@@ -18,11 +18,10 @@ bool HoldsLetter(const std::vector<Globe10FileName>& files, char letter) {
 
 // The squares that `box` and `file` share; none when they share none.
 std::optional<SquareBox> Overlap(const SquareBox& box, const Globe10FileName& file) {
-  const SquareBox shared{
-      {std::max(box.southWest.longitude, file.westLongitude),
-       std::max(box.southWest.latitude, file.southLatitude)},
-      {std::min(box.northEast.longitude, file.EastLongitude() - 1),
-       std::min(box.northEast.latitude, file.NorthLatitude() - 1)}};
+  const SquareBox shared{{std::max(box.southWest.longitude, file.westLongitude),
+                          std::max(box.southWest.latitude, file.southLatitude)},
+                         {std::min(box.northEast.longitude, file.EastLongitude() - 1),
+                          std::min(box.northEast.latitude, file.NorthLatitude() - 1)}};
   if (shared.southWest.longitude > shared.northEast.longitude ||
       shared.southWest.latitude > shared.northEast.latitude) {
     return std::nullopt;

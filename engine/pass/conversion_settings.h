@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/pass/map_options.h"
+
 namespace globetile {
 
 // The one record the windows fill in and the conversion pass reads. A single
@@ -16,6 +18,7 @@ struct ConversionSettings {
   double tileLatitude = 0;   // south edge, whole degrees, north positive
   double tileLongitude = 0;  // west edge, whole degrees, east positive
   std::string destinationDirectory;
+  MapOptions map;  // the command line's additions
 };
 
 }  // namespace globetile

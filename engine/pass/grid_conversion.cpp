@@ -42,6 +42,7 @@ int ConvertCells(GridValueSource& source, const TileGrid& grid, const Conversion
   const int columnsPerRow = grid.columnsPerRow;
   sink.UseLines(CellEdges(settings.tileLongitude, settings.tileLatitude, grid));
   CellLoopState state(sink);
+  state.skipMissing = settings.map.skipMissing;
   RowValues rows(source, columnsPerRow);
 
   for (int row = 0; row < grid.rowCount; ++row) {

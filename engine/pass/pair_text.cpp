@@ -8,7 +8,7 @@ namespace globetile {
 
 int WritePairText(GridValueSource& source, const ConversionSettings& settings, OutputBuffer& mif,
                   OutputBuffer& mid) {
-  MifMidWriter writer(mif, mid);
+  MifMidWriter writer(mif, mid, settings.map.palette.get());
   writer.WriteMifHeader(settings.dataKind);
   return ConvertGrid(source, TileGridOf(settings), settings, writer);
 }

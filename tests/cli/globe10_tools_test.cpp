@@ -39,19 +39,6 @@ std::int16_t MixedGlobeValue(int row, int column) {
   return static_cast<std::int16_t>((row / 3 + column / 4) % 40 - 8);
 }
 
-// The GLOBE rows of the band whose south edge is `latitude`, from `value`.
-void FillBand(Globe10Rows& rows, const Globe10FileName& name, int latitude,
-              const std::function<std::int16_t(int row, int column)>& value) {
-  const int firstRow = (name.NorthLatitude() - latitude - 1) * kGlobe10RowsPerDegree;
-  for (int row = firstRow; row < firstRow + kGlobe10RowsPerDegree; ++row) {
-    std::vector<std::int16_t>& values = rows[row];
-    values.resize(kGlobe10Columns);
-    for (int column = 0; column < kGlobe10Columns; ++column) {
-      values[static_cast<std::size_t>(column)] = value(row, column);
-    }
-  }
-}
-
 class Globe10ToolTest : public ::testing::Test {
  protected:
   ProgramRun Run(const char* tool, const std::vector<std::string>& arguments) {
@@ -63,7 +50,7 @@ class Globe10ToolTest : public ::testing::Test {
                        const std::function<std::int16_t(int, int)>& value = MixedGlobeValue) {
     const Globe10FileName name = KnownGlobe10Name(fileName);
     Globe10Rows rows;
-    for (const int latitude : bandLatitudes) FillBand(rows, name, latitude, value);
+    for (const int latitude : bandLatitudes) FillGlobe10Band(rows, name, latitude, value);
     const fs::path path = source_.Path() / fileName;
     WriteSparseGlobe10(path, name, rows);
     return path;
