@@ -168,5 +168,62 @@ TEST_F(MapOptionsTest, SkipMissingLeavesOutTheRunsOfMissingValuesOnly) {
   }
 }
 
+// North of 50 degrees each cell is one GLOBE cell, 1/120 degree square, with
+// the GLOBE value itself; where band 1 has that grid anyway, and for tiles,
+// which keep the grid they were cut in, nothing changes.
+TEST_F(MapOptionsTest, NativeGridCellsAreTheGlobeCellsThemselves) {
+  const Globe10FileName name = KnownGlobe10Name("c10g");
+  Globe10Rows rows;
+  FillGlobe10Band(rows, name, 60, GlobeValue);
+  WriteSparseGlobe10(source_.Path() / "c10g", name, rows);
+  const fs::path folder = destination_.Path() / "native";
+  const ProgramRun run = RunProgram(kConvertTool,
+                                    {"-q", "--native-grid", "--all-values", "--squares", "E006N60",
+                                     "-o", folder.string(), "c10g"},
+                                    source_.Path());
+  ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+
+  std::vector<std::int16_t> expected;
+  const int firstRow = (name.NorthLatitude() - 61) * kGlobe10RowsPerDegree;
+  const int firstColumn = (6 - name.westLongitude) * kGlobe10RowsPerDegree;
+  const std::vector<MifRectangle> rectangles = ReadRectangles(folder / "E006N60a.mif");
+  std::size_t index = 0;
+  for (int row = 0; row < 120; ++row) {
+    for (int column = 0; column < 120; ++column) {
+      const std::int16_t value = GlobeValue(firstRow + row, firstColumn + column);
+      if (value == kOcean || value == kMissingValue) continue;
+      ASSERT_LT(index, rectangles.size());
+      const MifRectangle& cell = rectangles[index++];
+      SCOPED_TRACE(cell.corners);
+      EXPECT_EQ(cell.value, value);
+      EXPECT_NEAR(cell.west, 6 + column / 120.0, 1e-9);
+      EXPECT_NEAR(cell.east, 6 + (column + 1) / 120.0, 1e-9);
+      EXPECT_NEAR(cell.north, 61 - row / 120.0, 1e-9);
+      EXPECT_NEAR(cell.south, 61 - (row + 1) / 120.0, 1e-9);
+    }
+  }
+  EXPECT_EQ(index, rectangles.size());
+
+  for (const Input input : {Input::kTile, Input::kSquare}) {
+    SCOPED_TRACE(input == Input::kTile ? "tile" : "band-1 square");
+    const fs::path plain = Convert(input, {"--fuse"});
+    const fs::path native = Convert(input, {"--fuse", "--native-grid"});
+    EXPECT_EQ(ReadBytes(native), ReadBytes(plain));
+  }
+}
+
+TEST_F(MapOptionsTest, NativeGridWithMinimumOrMaximumIsAUsageError) {
+  for (const char* kinds : {"min", "avg,max"}) {
+    SCOPED_TRACE(kinds);
+    const ProgramRun run = RunProgram(
+        kConvertTool, {"--native-grid", "--kind", kinds, GlobePath().string()}, source_.Path());
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_NE(run.standardError.find(
+                  "every cell is one GLOBE cell, whose minimum and maximum equal its average"),
+              std::string::npos)
+        << run.standardError;
+  }
+}
+
 }  // namespace
 }  // namespace globetile::testing
