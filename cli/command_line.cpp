@@ -83,6 +83,7 @@ class Parser {
     if (converts && argument == "--all-values") return Set(result_.allValues);
     if (converts && argument == "--skip-missing") return Set(result_.skipMissing);
     if (converts && argument == "--native-grid") return Set(result_.nativeGrid);
+    if (converts && argument == "--preview") return Set(result_.preview);
     if (converts && (argument == "--palette" || argument.starts_with("--palette="))) {
       return TakeText(argument, result_.palette);
     }
@@ -253,6 +254,7 @@ std::string UsageText(Tool tool) {
   return std::string(
              "Usage: globetile-convert [--fuse] [--all-values] [--kind avg,min,max]\n"
              "                         [--skip-missing] [--palette FILE|NAME] [--native-grid]\n"
+             "                         [--preview]\n"
              "                         [--squares SW[:NE]]... [--keep-empty] [-o DIR] [-r]\n"
              "                         [-j N] [-q] [--sync] TILE|GLOBE10FILE|DIR ...\n"
              "Converts GLOBE elevation tiles, and the squares of GLOBE 1.0 files, into MapInfo\n"
@@ -271,7 +273,9 @@ std::string UsageText(Tool tool) {
              "                gdaldem color-relief, or from a shipped one: hypsometric,\n"
              "                grey (default: five colours repeating every 1000 m)\n"
              "  --native-grid GLOBE 1.0 squares in their own 30\" cells at every latitude,\n"
-             "                120 by 120, holding the GLOBE values (with --kind avg)\n") +
+             "                120 by 120, holding the GLOBE values (with --kind avg)\n"
+             "  --preview     a PNG of each pair beside it, 120 pixels a degree, with its\n"
+             "                world file (.pgw)\n") +
          kGlobe10Options +
          "  -o DIR        write the pairs into DIR, created where it does not exist\n"
          "                (default: the current directory)\n" +

@@ -38,6 +38,7 @@ struct CommandLine {
   std::shared_ptr<const ValueColours> paletteColours;  // read from it before the run
   bool skipMissing = false;  // with fusion, runs of missing values are not written
   bool nativeGrid = false;   // GLOBE 1.0 squares on their own 30" grid
+  bool preview = false;      // a PNG and its world file beside each pair
   std::vector<std::string> inputs;
 };
 

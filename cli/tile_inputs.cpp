@@ -46,6 +46,7 @@ ConversionSettings SharedSettings(const CommandLine& commandLine) {
   settings.map.palette = commandLine.paletteColours;
   settings.map.skipMissing = commandLine.skipMissing;
   settings.map.nativeGrid = commandLine.nativeGrid;
+  settings.map.preview = commandLine.preview;
   return settings;
 }
 

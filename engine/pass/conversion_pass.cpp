@@ -1,11 +1,14 @@
 #include "engine/pass/conversion_pass.h"
 
+#include <optional>
+
 #include "engine/common/directory_text.h"
 #include "engine/common/folder_lock.h"
 #include "engine/common/pair_commit.h"
 #include "engine/common/pending_output_file.h"
 #include "engine/mif/number_text.h"
 #include "engine/pass/pair_text.h"
+#include "engine/pass/preview_files.h"
 #include "engine/pass/settings_grid.h"
 #include "engine/tile/tile_reader.h"
 
@@ -44,15 +47,18 @@ ConversionReport LockRefusal(const FolderLock& lock) {
 // the same pair does not interleave its steps with ours; the conversions
 // themselves run unlocked. A pair whose lock cannot be had is not committed.
 // Returns a report without failure once the pair is committed.
+// A preview goes in place after its pair, under the same lock.
 ConversionReport FinishAndCommit(PendingOutputFile& mif, PendingOutputFile& mid, KeptFolder* kept,
-                                 KeptGroup& replaced) {
+                                 KeptGroup& replaced, PreviewFiles* preview) {
   if (!mif.Finish()) return Failure(mif.Error());
   if (!mid.Finish()) return Failure(mid.Error());
+  if (preview && !preview->Finish()) return Failure(preview->Error());
   const FolderLock lock(FolderOf(mif.FinalPath()));
   if (!lock.Failure().empty()) return LockRefusal(lock);
   if (std::string failure = CommitPair(mif, mid, kept, replaced); !failure.empty()) {
     return Failure(std::move(failure));
   }
+  if (preview && !preview->Commit()) return Failure(preview->Error());
   return {};
 }
 
@@ -87,11 +93,19 @@ ConversionReport ConvertToPair(GridValueSource& source, const ConversionSettings
   PendingOutputFile mid(midPath);
   if (!mid.IsOpen()) return Failure(mid.Error());
 
+  std::optional<PreviewFiles> preview;
+  if (settings.map.preview) {
+    preview.emplace(mifPath, settings);
+    if (!preview->IsOpen()) return Failure(preview->Error());
+  }
+
   if (statusHook) statusHook(std::string(kProcessingUnderWay));
-  const int objectCount = WritePairText(source, settings, mif.Output(), mid.Output());
+  const int objectCount = WritePairText(source, settings, mif.Output(), mid.Output(),
+                                        preview ? &preview->Painter() : nullptr);
   if (std::string failure = source.Failure(); !failure.empty()) return Failure(std::move(failure));
   KeptGroup replaced;
-  if (ConversionReport failed = FinishAndCommit(mif, mid, kept, replaced);
+  if (ConversionReport failed =
+          FinishAndCommit(mif, mid, kept, replaced, preview ? &*preview : nullptr);
       !failed.failure.empty()) {
     return failed;
   }

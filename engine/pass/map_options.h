@@ -15,6 +15,8 @@ struct MapOptions {
   bool skipMissing = false;
   // A GLOBE 1.0 square in cells of its own 30 arc seconds at every latitude.
   bool nativeGrid = false;
+  // A PNG of the pair's objects and its world file beside each pair.
+  bool preview = false;
 };
 
 }  // namespace globetile

@@ -2,15 +2,18 @@
 
 #include "engine/mif/mif_writer.h"
 #include "engine/pass/grid_conversion.h"
+#include "engine/pass/object_tee.h"
 #include "engine/pass/settings_grid.h"
 
 namespace globetile {
 
 int WritePairText(GridValueSource& source, const ConversionSettings& settings, OutputBuffer& mif,
-                  OutputBuffer& mid) {
+                  OutputBuffer& mid, ObjectSink* alsoTo) {
   MifMidWriter writer(mif, mid, settings.map.palette.get());
   writer.WriteMifHeader(settings.dataKind);
-  return ConvertGrid(source, TileGridOf(settings), settings, writer);
+  if (!alsoTo) return ConvertGrid(source, TileGridOf(settings), settings, writer);
+  ObjectTee both(writer, *alsoTo);
+  return ConvertGrid(source, TileGridOf(settings), settings, both);
 }
 
 }  // namespace globetile

@@ -3,6 +3,7 @@
 #include "engine/common/output_buffer.h"
 #include "engine/pass/conversion_settings.h"
 #include "engine/seams/grid_value_source.h"
+#include "engine/seams/object_sink.h"
 
 namespace globetile {
 
@@ -10,8 +11,8 @@ namespace globetile {
 // places, its values taken from `source`, into the two buffers: the whole
 // text of the pair, wherever the buffers send it. Returns the number of
 // objects; flushing the buffers and checking them for failure is the
-// caller's.
+// caller's. Every object goes to `alsoTo` too where one is given.
 int WritePairText(GridValueSource& source, const ConversionSettings& settings, OutputBuffer& mif,
-                  OutputBuffer& mid);
+                  OutputBuffer& mid, ObjectSink* alsoTo = nullptr);
 
 }  // namespace globetile
