@@ -84,6 +84,9 @@ class Parser {
     if (converts && argument == "--skip-missing") return Set(result_.skipMissing);
     if (converts && argument == "--native-grid") return Set(result_.nativeGrid);
     if (converts && argument == "--preview") return Set(result_.preview);
+    if (converts && (argument == "--merge" || argument.starts_with("--merge="))) {
+      return TakeText(argument, result_.mergeName) && MergeNameIsPlain();
+    }
     if (converts && (argument == "--palette" || argument.starts_with("--palette="))) {
       return TakeText(argument, result_.palette);
     }
@@ -115,6 +118,15 @@ class Parser {
     if (value->empty()) return Fail(argument.substr(0, argument.find('=')) + " needs a value");
     text = *value;
     return true;
+  }
+
+  // The merged pairs go into the destination folder like any pair.
+  bool MergeNameIsPlain() {
+    const std::string& name = result_.mergeName;
+    if (name.find('/') == std::string::npos && name != "." && name != "..") return true;
+    return Fail("--merge wants a name for the pairs without a folder (they go into the -o "
+                "folder), not " +
+                name);
   }
 
   bool TakeWorkerCount(const std::string& argument) {
@@ -254,7 +266,7 @@ std::string UsageText(Tool tool) {
   return std::string(
              "Usage: globetile-convert [--fuse] [--all-values] [--kind avg,min,max]\n"
              "                         [--skip-missing] [--palette FILE|NAME] [--native-grid]\n"
-             "                         [--preview]\n"
+             "                         [--preview] [--merge NAME]\n"
              "                         [--squares SW[:NE]]... [--keep-empty] [-o DIR] [-r]\n"
              "                         [-j N] [-q] [--sync] TILE|GLOBE10FILE|DIR ...\n"
              "Converts GLOBE elevation tiles, and the squares of GLOBE 1.0 files, into MapInfo\n"
@@ -275,7 +287,9 @@ std::string UsageText(Tool tool) {
              "  --native-grid GLOBE 1.0 squares in their own 30\" cells at every latitude,\n"
              "                120 by 120, holding the GLOBE values (with --kind avg)\n"
              "  --preview     a PNG of each pair beside it, 120 pixels a degree, with its\n"
-             "                world file (.pgw)\n") +
+             "                world file (.pgw)\n"
+             "  --merge NAME  every tile and square of a kind into one pair, NAME and the\n"
+             "                kind's letter (NAMEa.mif, NAMEa.mid for avg), in report order\n") +
          kGlobe10Options +
          "  -o DIR        write the pairs into DIR, created where it does not exist\n"
          "                (default: the current directory)\n" +

@@ -39,6 +39,7 @@ struct CommandLine {
   bool skipMissing = false;  // with fusion, runs of missing values are not written
   bool nativeGrid = false;   // GLOBE 1.0 squares on their own 30" grid
   bool preview = false;      // a PNG and its world file beside each pair
+  std::string mergeName;     // every job of a kind into one pair of this name
   std::vector<std::string> inputs;
 };
 

@@ -6,6 +6,7 @@
 #include "cli/out_of_memory.h"
 #include "engine/common/directory_text.h"
 #include "engine/common/file_error.h"
+#include "engine/common/text_output.h"
 #include "engine/globe10/square_cut.h"
 #include "engine/globe10/square_grid_source.h"
 #include "engine/pass/conversion_pass.h"
@@ -47,19 +48,46 @@ TileOutcome TriedAgainIfShortOfDescriptors(const Attempt& attempt) {
 
 // Memory that runs out (ulimit -v, a full machine) fails this job alone: its
 // files go as the stack unwinds, and the other jobs go on.
+// A merged pair's next job waits for this one's turn, whatever came of it.
 TileOutcome JobWork::operator()(std::size_t jobIndex) const {
-  const TileJob& job = inputs_.jobs[jobIndex];
+  const TileOutcome outcome = Work(jobIndex, inputs_.jobs[jobIndex]);
+  merged_.Settle(jobIndex, !outcome.empty);
+  return outcome;
+}
+
+TileOutcome JobWork::Work(std::size_t jobIndex, const TileJob& job) const {
   try {
     if (!job.problem.empty()) return Failed(job.problem);
-    return job.origin ? WriteSquare(jobIndex, job) : ConvertTile(job);
+    return job.origin ? WriteSquare(jobIndex, job) : ConvertTile(jobIndex, job);
   } catch (const std::bad_alloc&) {
     return Failed(std::string(kOutOfMemory));
   }
 }
 
-TileOutcome JobWork::ConvertTile(const TileJob& job) const {
+// The objects are formed in memory, then written into the merged pair in
+// their turn; each worker keeps its buffers from job to job.
+template <typename Conversion>
+TileOutcome JobWork::Merge(std::size_t jobIndex, const Conversion& convert) const {
+  thread_local TextOutput mif;
+  thread_local TextOutput mid;
+  mif.Clear();
+  mid.Clear();
+  TileOutcome outcome = FromReport(convert(mif.Buffer(), mid.Buffer()));
+  if (!outcome.converted) return outcome;
+  if (std::string failure = merged_.Add(jobIndex, mif.Text(), mid.Text()); !failure.empty()) {
+    return Failed(std::move(failure));
+  }
+  return outcome;
+}
+
+TileOutcome JobWork::ConvertTile(std::size_t jobIndex, const TileJob& job) const {
   return TriedAgainIfShortOfDescriptors([&] {
     ConversionSettings settings = job.settings;
+    if (merged_.Merges(jobIndex)) {
+      return Merge(jobIndex, [&](OutputBuffer& mif, OutputBuffer& mid) {
+        return ConvertTileObjects(settings, mif, mid);
+      });
+    }
     return FromReport(
         ConversionPass(settings, job.outputFileNames[0], job.outputFileNames[1], StatusHook()));
   });
@@ -110,6 +138,11 @@ TileOutcome JobWork::WriteCutTile(std::size_t jobIndex, const TileJob& job,
 TileOutcome JobWork::ConvertSquare(std::size_t jobIndex, const TileJob& job,
                                    const std::vector<std::int16_t>& values) const {
   SquareGridSource source(values);
+  if (merged_.Merges(jobIndex)) {
+    return Merge(jobIndex, [&](OutputBuffer& mif, OutputBuffer& mid) {
+      return ConvertObjects(source, job.settings, mif, mid);
+    });
+  }
   ConversionReport report =
       ConvertToPair(source, job.settings, DestinationPath(job.outputFileNames[0]),
                     DestinationPath(job.outputFileNames[1]), StatusHook(),

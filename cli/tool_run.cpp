@@ -20,6 +20,7 @@
 #include "cli/durable_report.h"
 #include "cli/interruption.h"
 #include "cli/job_work.h"
+#include "cli/merged_pairs.h"
 #include "cli/palette_choice.h"
 #include "cli/progress_bar.h"
 #include "cli/square_feed.h"
@@ -220,6 +221,13 @@ void ReportMisnamedFiles(const ExpandedInputs& inputs) {
   }
 }
 
+bool AllRead(const SquareFeed& feed, const ExpandedInputs& inputs) {
+  for (std::size_t index = 0; index < inputs.globeFiles.size(); ++index) {
+    if (!feed.CheckOf(index).failure.empty()) return false;
+  }
+  return true;
+}
+
 int Run(const CommandLine& commandLine) {
   ExpandedInputs inputs = ExpandInputs(commandLine);
   if (!inputs.unusableChoice.empty()) {
@@ -275,12 +283,15 @@ int Run(const CommandLine& commandLine) {
 
   SquareFeed feed(inputs, listener.stopRequested);
   UnverifiedReplacements replacements(commandLine.destinationDirectory, inputs);
+  MergedPairs merged(commandLine.mergeName, commandLine.destinationDirectory, jobs);
   {
     std::optional<std::jthread> reader;
     if (!inputs.globeFiles.empty()) reader = StartReader(commandLine, feed);
     RunBatch(jobs.size(), WorkersToStart(commandLine, jobs.size()),
-             JobWork(commandLine, inputs, feed, replacements), listener);
+             JobWork(commandLine, inputs, feed, replacements, merged), listener);
   }
+  const std::vector<std::string> mergeFailures = merged.Commit(AllRead(feed, inputs));
+  for (const std::string& failure : mergeFailures) SayOnce(commandLine, failure);
   durable.Finish();
   SetFolderLockWait({});
   if (bar) bar->Clear();
@@ -303,7 +314,8 @@ int Run(const CommandLine& commandLine) {
   if (report.FailureNumber() != 0) return ReportNotWritten(commandLine.tool, report);
   const bool wroteNothingAsked = !inputs.emptyFolders.empty() && tally.converted == 0;
   const bool allFound = inputs.misnamedFiles.empty() && inputs.uncoveredSquares.empty();
-  return tally.allDone && filesSound && !wroteNothingAsked && allFound && durable.AllSynced()
+  return tally.allDone && filesSound && !wroteNothingAsked && allFound && durable.AllSynced() &&
+                 mergeFailures.empty()
              ? kAllConverted
              : kSomeFailed;
 }

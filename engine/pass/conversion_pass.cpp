@@ -6,6 +6,8 @@
 #include "engine/common/folder_lock.h"
 #include "engine/common/pair_commit.h"
 #include "engine/common/pending_output_file.h"
+#include "engine/common/text_output.h"
+#include "engine/mif/mif_writer.h"
 #include "engine/mif/number_text.h"
 #include "engine/pass/pair_text.h"
 #include "engine/pass/preview_files.h"
@@ -62,6 +64,15 @@ ConversionReport FinishAndCommit(PendingOutputFile& mif, PendingOutputFile& mid,
   return {};
 }
 
+ConversionReport CompletedReport(const TileGrid& grid, int objectCount) {
+  ConversionReport report;
+  report.completed = true;
+  report.valueCount = grid.valueCount;
+  report.objectCount = objectCount;
+  report.completionMessage = CompletionMessage(grid.valueCount, objectCount);
+  return report;
+}
+
 }  // namespace
 
 std::string CompletionMessage(int valueCount, int objectCount) {
@@ -69,20 +80,52 @@ std::string CompletionMessage(int valueCount, int objectCount) {
          NumberText(objectCount) + " objects";
 }
 
+namespace {
+
+// The tile that `settings` names, read and handed to `convert`, whose
+// report gets the tile's length warning when it completes.
+template <typename Conversion>
+ConversionReport ConvertTileFile(ConversionSettings& settings, const Conversion& convert) {
+  AppendSeparatorIfMissing(settings.sourceDirectory);
+  const std::string tilePath = settings.sourceDirectory + settings.tileFileName;
+  const TileGrid grid = TileGridOf(settings);
+  TileReader tile(tilePath, grid.byteSize);
+  if (!tile.IsOpen()) return Failure(tile.Error());
+  ConversionReport report = convert(tile);
+  if (report.completed) report.warning = LengthWarning(tile, grid);
+  return report;
+}
+
+}  // namespace
+
 ConversionReport ConversionPass(ConversionSettings& settings, const std::string& mifFileName,
                                 const std::string& midFileName, const StatusHook& statusHook) {
   AppendSeparatorIfMissing(settings.destinationDirectory);
   const std::string midPath = settings.destinationDirectory + midFileName;
   const std::string mifPath = settings.destinationDirectory + mifFileName;
-  AppendSeparatorIfMissing(settings.sourceDirectory);
-  const std::string tilePath = settings.sourceDirectory + settings.tileFileName;
+  return ConvertTileFile(settings, [&](TileReader& tile) {
+    return ConvertToPair(tile, settings, mifPath, midPath, statusHook);
+  });
+}
 
-  const TileGrid grid = TileGridOf(settings);
-  TileReader tile(tilePath, grid.byteSize);
-  if (!tile.IsOpen()) return Failure(tile.Error());
-  ConversionReport report = ConvertToPair(tile, settings, mifPath, midPath, statusHook);
-  if (report.completed) report.warning = LengthWarning(tile, grid);
-  return report;
+ConversionReport ConvertObjects(GridValueSource& source, const ConversionSettings& settings,
+                                OutputBuffer& mif, OutputBuffer& mid) {
+  const int objectCount = WritePairObjects(source, settings, mif, mid);
+  if (std::string failure = source.Failure(); !failure.empty()) return Failure(std::move(failure));
+  return CompletedReport(TileGridOf(settings), objectCount);
+}
+
+ConversionReport ConvertTileObjects(ConversionSettings& settings, OutputBuffer& mif,
+                                    OutputBuffer& mid) {
+  return ConvertTileFile(settings,
+                         [&](TileReader& tile) { return ConvertObjects(tile, settings, mif, mid); });
+}
+
+std::string PairHeader(std::string_view dataKind) {
+  TextOutput mif;
+  TextOutput mid;
+  MifMidWriter(mif.Buffer(), mid.Buffer()).WriteMifHeader(dataKind);
+  return mif.Text();
 }
 
 ConversionReport ConvertToPair(GridValueSource& source, const ConversionSettings& settings,
@@ -110,13 +153,8 @@ ConversionReport ConvertToPair(GridValueSource& source, const ConversionSettings
     return failed;
   }
 
-  const TileGrid grid = TileGridOf(settings);
-  ConversionReport report;
+  ConversionReport report = CompletedReport(TileGridOf(settings), objectCount);
   report.replaced = std::move(replaced);
-  report.completed = true;
-  report.valueCount = grid.valueCount;
-  report.objectCount = objectCount;
-  report.completionMessage = CompletionMessage(grid.valueCount, objectCount);
   if (statusHook) statusHook(report.completionMessage);
   return report;
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/common/kept_folder.h"
+#include "engine/common/output_buffer.h"
 #include "engine/pass/conversion_settings.h"
 #include "engine/seams/grid_value_source.h"
 
@@ -45,6 +46,20 @@ ConversionReport ConversionPass(ConversionSettings& settings, const std::string&
 ConversionReport ConvertToPair(GridValueSource& source, const ConversionSettings& settings,
                                const std::string& mifPath, const std::string& midPath,
                                const StatusHook& statusHook, KeptFolder* kept = nullptr);
+
+// The objects of the square that `settings` places, without the header, into
+// `mif` and `mid` (flushed, failures the caller's), for a pair that merges
+// many: the report is the one ConvertToPair would give, without a commit.
+ConversionReport ConvertObjects(GridValueSource& source, const ConversionSettings& settings,
+                                OutputBuffer& mif, OutputBuffer& mid);
+
+// ConvertObjects of the tile file that `settings` names, as ConversionPass
+// reads it, its warnings included.
+ConversionReport ConvertTileObjects(ConversionSettings& settings, OutputBuffer& mif,
+                                    OutputBuffer& mid);
+
+// The header of every pair of `dataKind`.
+std::string PairHeader(std::string_view dataKind);
 
 std::string CompletionMessage(int valueCount, int objectCount);
 

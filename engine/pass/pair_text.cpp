@@ -9,8 +9,13 @@ namespace globetile {
 
 int WritePairText(GridValueSource& source, const ConversionSettings& settings, OutputBuffer& mif,
                   OutputBuffer& mid, ObjectSink* alsoTo) {
+  MifMidWriter(mif, mid).WriteMifHeader(settings.dataKind);
+  return WritePairObjects(source, settings, mif, mid, alsoTo);
+}
+
+int WritePairObjects(GridValueSource& source, const ConversionSettings& settings,
+                     OutputBuffer& mif, OutputBuffer& mid, ObjectSink* alsoTo) {
   MifMidWriter writer(mif, mid, settings.map.palette.get());
-  writer.WriteMifHeader(settings.dataKind);
   if (!alsoTo) return ConvertGrid(source, TileGridOf(settings), settings, writer);
   ObjectTee both(writer, *alsoTo);
   return ConvertGrid(source, TileGridOf(settings), settings, both);

@@ -15,4 +15,9 @@ namespace globetile {
 int WritePairText(GridValueSource& source, const ConversionSettings& settings, OutputBuffer& mif,
                   OutputBuffer& mid, ObjectSink* alsoTo = nullptr);
 
+// WritePairText without the header: the objects alone, as a merged pair
+// takes them after its one header.
+int WritePairObjects(GridValueSource& source, const ConversionSettings& settings,
+                     OutputBuffer& mif, OutputBuffer& mid, ObjectSink* alsoTo = nullptr);
+
 }  // namespace globetile

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/tile_inputs.h"
+#include "engine/common/pending_output_file.h"
+
+namespace globetile::cli {
+
+// The pairs of --merge NAME: one per kind among the jobs (NAMEa.mif and
+// NAMEa.mid for the average ...), each with one header and then the objects
+// of its jobs in the order of the run's report. A job claims the room for
+// its objects once every earlier job of its kind has claimed its own, and
+// writes them there with positioned writes, so that the workers fill one
+// pair at once as they would fill many. A pair is committed at the end only
+// when every job of its kind had its objects written.
+class MergedPairs {
+ public:
+  // Nothing is merged when `name` is empty.
+  MergedPairs(const std::string& name, const std::string& destination,
+              const std::vector<TileJob>& jobs);
+
+  bool Merges(std::size_t jobIndex) const { return pairOfJob_[jobIndex] != kNoPair; }
+
+  // Writes the objects of job `jobIndex` in its turn; "" or what failed.
+  std::string Add(std::size_t jobIndex, std::string_view mif, std::string_view mid);
+
+  // Ends the job's turn where Add did not: a job that failed or stopped
+  // leaves its pair short, a square left out as empty does not.
+  void Settle(std::size_t jobIndex, bool adds);
+
+  // Commits each pair that is whole, once the run is over and its inputs
+  // were read soundly; what failed, one text per pair.
+  std::vector<std::string> Commit(bool inputsSound);
+
+ private:
+  static constexpr std::size_t kNoPair = static_cast<std::size_t>(-1);
+
+  struct Pair {
+    std::unique_ptr<PendingOutputFile> mif;
+    std::unique_ptr<PendingOutputFile> mid;
+    std::size_t jobCount = 0;
+    std::size_t turn = 0;  // the position, among the pair's jobs, of the next to claim
+    std::uint64_t mifEnd = 0;
+    std::uint64_t midEnd = 0;
+    std::string failure;  // the first, where anything failed
+    bool whole = true;
+  };
+
+  void WaitForTurn(std::unique_lock<std::mutex>& lock, std::size_t jobIndex);
+  void EndTurn(Pair& pair, std::size_t jobIndex);
+  std::string Written(Pair& pair, PendingOutputFile& file, std::string_view bytes,
+                      std::uint64_t offset);
+
+  std::vector<Pair> pairs_;
+  std::vector<std::size_t> pairOfJob_;
+  std::vector<std::size_t> positionOfJob_;  // among the jobs of its pair
+  std::vector<bool> claimed_;
+  std::mutex mutex_;
+  std::condition_variable turnPassed_;
+};
+
+}  // namespace globetile::cli
