@@ -124,9 +124,10 @@ class Parser {
   bool MergeNameIsPlain() {
     const std::string& name = result_.mergeName;
     if (name.find('/') == std::string::npos && name != "." && name != "..") return true;
-    return Fail("--merge wants a name for the pairs without a folder (they go into the -o "
-                "folder), not " +
-                name);
+    return Fail(
+        "--merge wants a name for the pairs without a folder (they go into the -o "
+        "folder), not " +
+        name);
   }
 
   bool TakeWorkerCount(const std::string& argument) {

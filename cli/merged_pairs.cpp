@@ -26,10 +26,10 @@ MergedPairs::MergedPairs(const std::string& name, const std::string& destination
       const OutputNames names = DeriveOutputNames("XXXXXXX." + kind);
       const std::string letter = names.mifFileName.substr(7, 1);
       Pair& pair = pairs_.emplace_back();
-      pair.mif = std::make_unique<PendingOutputFile>(
-          PathInDirectory(destination, name + letter + ".mif"));
-      pair.mid = std::make_unique<PendingOutputFile>(
-          PathInDirectory(destination, name + letter + ".mid"));
+      pair.mif =
+          std::make_unique<PendingOutputFile>(PathInDirectory(destination, name + letter + ".mif"));
+      pair.mid =
+          std::make_unique<PendingOutputFile>(PathInDirectory(destination, name + letter + ".mid"));
       const std::string header = PairHeader(kind);
       if (!pair.mif->IsOpen() || !pair.mid->IsOpen()) {
         pair.failure = !pair.mif->IsOpen() ? pair.mif->Error() : pair.mid->Error();

@@ -117,8 +117,8 @@ ConversionReport ConvertObjects(GridValueSource& source, const ConversionSetting
 
 ConversionReport ConvertTileObjects(ConversionSettings& settings, OutputBuffer& mif,
                                     OutputBuffer& mid) {
-  return ConvertTileFile(settings,
-                         [&](TileReader& tile) { return ConvertObjects(tile, settings, mif, mid); });
+  return ConvertTileFile(
+      settings, [&](TileReader& tile) { return ConvertObjects(tile, settings, mif, mid); });
 }
 
 std::string PairHeader(std::string_view dataKind) {

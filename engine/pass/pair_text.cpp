@@ -13,8 +13,8 @@ int WritePairText(GridValueSource& source, const ConversionSettings& settings, O
   return WritePairObjects(source, settings, mif, mid, alsoTo);
 }
 
-int WritePairObjects(GridValueSource& source, const ConversionSettings& settings,
-                     OutputBuffer& mif, OutputBuffer& mid, ObjectSink* alsoTo) {
+int WritePairObjects(GridValueSource& source, const ConversionSettings& settings, OutputBuffer& mif,
+                     OutputBuffer& mid, ObjectSink* alsoTo) {
   MifMidWriter writer(mif, mid, settings.map.palette.get());
   if (!alsoTo) return ConvertGrid(source, TileGridOf(settings), settings, writer);
   ObjectTee both(writer, *alsoTo);

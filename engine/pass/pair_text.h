@@ -17,7 +17,7 @@ int WritePairText(GridValueSource& source, const ConversionSettings& settings, O
 
 // WritePairText without the header: the objects alone, as a merged pair
 // takes them after its one header.
-int WritePairObjects(GridValueSource& source, const ConversionSettings& settings,
-                     OutputBuffer& mif, OutputBuffer& mid, ObjectSink* alsoTo = nullptr);
+int WritePairObjects(GridValueSource& source, const ConversionSettings& settings, OutputBuffer& mif,
+                     OutputBuffer& mid, ObjectSink* alsoTo = nullptr);
 
 }  // namespace globetile

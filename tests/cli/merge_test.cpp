@@ -1,0 +1,153 @@
+// --merge NAME: the merged pair against the pairs each square and tile of
+// the same run writes on its own.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/globe10/globe10_file_name.h"
+#include "engine/tile/tile_grid.h"
+#include "generated_tile.h"
+#include "globe10_fixture.h"
+#include "program_run.h"
+#include "tile_fixture.h"
+
+namespace globetile::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kConvertTool = GLOBETILE_CONVERT_PATH;
+
+std::int16_t Terrain(int row, int column) {
+  if (column % 120 > 95) return -500;
+  if (column % 37 == 2) return kMissingValue;
+  return static_cast<std::int16_t>((row * 5 + column / 4 * 9) % 1800 - 150);
+}
+
+// The text after the header: everything past the line " ".
+std::string Objects(const std::string& mif) {
+  const std::string end = "Data\r\n \r\n";
+  const std::size_t at = mif.find(end);
+  EXPECT_NE(at, std::string::npos);
+  return mif.substr(at + end.size());
+}
+
+std::string Header(const std::string& mif) {
+  return mif.substr(0, mif.size() - Objects(mif).size());
+}
+
+// The pair a report line names: "g10g E006N49.AVG: ..." or "E006N45.AVG: ...".
+std::string PairBase(const std::string& line) {
+  const std::string label = line.substr(0, line.find(": "));
+  const std::string tile = fs::path(label.substr(label.rfind(' ') + 1)).filename().string();
+  const std::string kind = tile.substr(8);
+  const char letter = kind == "AVG" ? 'a' : kind == "MIN" ? 'l' : 'h';
+  return tile.substr(0, 7) + letter;
+}
+
+class MergeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const Globe10FileName name = KnownGlobe10Name("g10g");
+    Globe10Rows rows;
+    for (const int latitude : {48, 49}) FillGlobe10Band(rows, name, latitude, Terrain);
+    WriteSparseGlobe10(source_.Path() / "g10g", name, rows);
+    WriteGeneratedTile(source_.Path(), "E020N45.AVG", Terrain);
+    WriteGeneratedTile(source_.Path(), "E021N45.MAX", Terrain);
+  }
+
+  ProgramRun Convert(const fs::path& folder, const std::vector<std::string>& options) {
+    // The options last, so that theirs win.
+    std::vector<std::string> arguments{"-q",
+                                       "-j",
+                                       "6",
+                                       "-o",
+                                       folder.string(),
+                                       "--kind",
+                                       "avg,max",
+                                       "--squares",
+                                       "E004N48:E006N49"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    arguments.insert(arguments.end(), {"g10g", "E020N45.AVG", "E021N45.MAX"});
+    return RunProgram(kConvertTool, arguments, source_.Path());
+  }
+
+  TemporaryFolder source_;
+  TemporaryFolder destination_;
+};
+
+// One header, then each square's and tile's objects exactly as its own pair
+// holds them, in the order of the report; the report itself unchanged.
+TEST_F(MergeTest, MergedPairHoldsEveryPairsObjectsInReportOrder) {
+  const std::vector<std::vector<std::string>> optionSets{
+      {},
+      {"--fuse", "--skip-missing"},
+      {"--fuse", "--palette", "hypsometric"},
+      {"--all-values", "--native-grid", "--kind", "avg"},
+  };
+  int runs = 0;
+  for (const std::vector<std::string>& options : optionSets) {
+    SCOPED_TRACE(::testing::PrintToString(options));
+    const fs::path own = destination_.Path() / ("own" + std::to_string(++runs));
+    const fs::path merged = destination_.Path() / ("merged" + std::to_string(runs));
+    const ProgramRun plain = Convert(own, options);
+    ASSERT_EQ(plain.exitStatus, 0) << plain.standardError;
+    std::vector<std::string> mergeOptions = options;
+    mergeOptions.insert(mergeOptions.begin(), {"--merge", "lux"});
+    const ProgramRun run = Convert(merged, mergeOptions);
+    ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+    EXPECT_EQ(run.standardOutput, plain.standardOutput);
+
+    std::map<char, std::pair<std::string, std::string>> expected;  // by kind letter
+    for (const std::string& line : Lines(plain.standardOutput)) {
+      const std::string base = PairBase(line);
+      const std::string mif = ReadBytes(own / (base + ".mif"));
+      auto& [mifText, midText] = expected[base.back()];
+      if (mifText.empty()) mifText = Header(mif);
+      mifText += Objects(mif);
+      midText += ReadBytes(own / (base + ".mid"));
+    }
+    std::vector<std::string> names;
+    for (const auto& [letter, texts] : expected) {
+      const std::string base = std::string("lux") + letter;
+      EXPECT_EQ(ReadBytes(merged / (base + ".mif")), texts.first) << base;
+      EXPECT_EQ(ReadBytes(merged / (base + ".mid")), texts.second) << base;
+      names.insert(names.end(), {base + ".mid", base + ".mif"});
+    }
+    EXPECT_EQ(FileNamesIn(merged), names);
+  }
+}
+
+// A merged pair that cannot be committed is not written, says why and fails
+// the run; an earlier merged pair of that name stays as it was.
+TEST_F(MergeTest, PairThatCannotBeCommittedIsNotWrittenAndFailsTheRun) {
+  const fs::path folder = destination_.Path() / "maps";
+  fs::create_directories(folder / "luxh.mid");
+  WriteBytes(folder / "luxh.mif", "earlier");
+  const ProgramRun run = Convert(folder, {"--merge=lux"});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_NE(
+      run.standardError.find("globetile-convert: " + (folder / "luxh.mif").string() + " and " +
+                             (folder / "luxh.mid").string() + " were not written: "),
+      std::string::npos)
+      << run.standardError;
+  EXPECT_EQ(ReadBytes(folder / "luxh.mif"), "earlier");
+  EXPECT_TRUE(fs::exists(folder / "luxa.mif")) << "the other kind's pair is whole";
+  EXPECT_EQ(FileNamesIn(folder),
+            (std::vector<std::string>{"luxa.mid", "luxa.mif", "luxh.mid", "luxh.mif"}));
+}
+
+TEST_F(MergeTest, NameWithAFolderIsAUsageError) {
+  for (const char* name : {"maps/lux", "..", ""}) {
+    SCOPED_TRACE(name);
+    const ProgramRun run = Convert(destination_.Path(), {"--merge", name});
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_NE(run.standardError.find("--merge"), std::string::npos) << run.standardError;
+  }
+  EXPECT_TRUE(FileNamesIn(destination_.Path()).empty());
+}
+
+}  // namespace
+}  // namespace globetile::testing
