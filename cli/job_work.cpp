@@ -1,6 +1,8 @@
 #include "cli/job_work.h"
 
+#include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "cli/out_of_memory.h"
@@ -10,6 +12,10 @@
 #include "engine/globe10/square_cut.h"
 #include "engine/globe10/square_grid_source.h"
 #include "engine/pass/conversion_pass.h"
+#include "engine/pass/preview_files.h"
+#include "engine/pass/settings_grid.h"
+#include "engine/preview/preview_painter.h"
+#include "engine/tile/data_kind.h"
 #include "engine/tile/tile_writer.h"
 
 namespace globetile::cli {
@@ -72,7 +78,18 @@ TileOutcome JobWork::Merge(std::size_t jobIndex, const Conversion& convert) cons
   thread_local TextOutput mid;
   mif.Clear();
   mid.Clear();
-  TileOutcome outcome = FromReport(convert(mif.Buffer(), mid.Buffer()));
+  const TileJob& job = inputs_.jobs[jobIndex];
+  const std::unique_ptr<PixelRows> pictureRows = merged_.PictureRows(jobIndex);
+  std::optional<PreviewPainter> painter;
+  if (pictureRows) {
+    const TileGrid grid = TileGridOf(job.settings);
+    painter.emplace(*pictureRows,
+                    job.settings.map.palette ? *job.settings.map.palette : CycleColours(),
+                    grid.columnsPerRow, grid.rowCount, IsNodeKind(job.settings.dataKind));
+  }
+  TileOutcome outcome =
+      FromReport(convert(mif.Buffer(), mid.Buffer(), painter ? &*painter : nullptr));
+  if (painter) painter->Finish();
   if (!outcome.converted) return outcome;
   if (std::string failure = merged_.Add(jobIndex, mif.Text(), mid.Text()); !failure.empty()) {
     return Failed(std::move(failure));
@@ -84,8 +101,8 @@ TileOutcome JobWork::ConvertTile(std::size_t jobIndex, const TileJob& job) const
   return TriedAgainIfShortOfDescriptors([&] {
     ConversionSettings settings = job.settings;
     if (merged_.Merges(jobIndex)) {
-      return Merge(jobIndex, [&](OutputBuffer& mif, OutputBuffer& mid) {
-        return ConvertTileObjects(settings, mif, mid);
+      return Merge(jobIndex, [&](OutputBuffer& mif, OutputBuffer& mid, ObjectSink* painter) {
+        return ConvertTileObjects(settings, mif, mid, painter);
       });
     }
     return FromReport(
@@ -139,8 +156,8 @@ TileOutcome JobWork::ConvertSquare(std::size_t jobIndex, const TileJob& job,
                                    const std::vector<std::int16_t>& values) const {
   SquareGridSource source(values);
   if (merged_.Merges(jobIndex)) {
-    return Merge(jobIndex, [&](OutputBuffer& mif, OutputBuffer& mid) {
-      return ConvertObjects(source, job.settings, mif, mid);
+    return Merge(jobIndex, [&](OutputBuffer& mif, OutputBuffer& mid, ObjectSink* painter) {
+      return ConvertObjects(source, job.settings, mif, mid, painter);
     });
   }
   ConversionReport report =

@@ -1,5 +1,6 @@
 #include "cli/merged_pairs.h"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/common/directory_text.h"
@@ -8,40 +9,89 @@
 #include "engine/common/pair_commit.h"
 #include "engine/mif/output_names.h"
 #include "engine/pass/conversion_pass.h"
+#include "engine/preview/preview_painter.h"
+#include "engine/preview/world_file.h"
 
 namespace globetile::cli {
 
 MergedPairs::MergedPairs(const std::string& name, const std::string& destination,
-                         const std::vector<TileJob>& jobs)
-    : pairOfJob_(jobs.size(), kNoPair), positionOfJob_(jobs.size()), claimed_(jobs.size()) {
+                         const std::vector<TileJob>& jobs, bool preview)
+    : jobs_(jobs),
+      pairOfJob_(jobs.size(), kNoPair),
+      positionOfJob_(jobs.size()),
+      claimed_(jobs.size()) {
   if (name.empty()) return;
-  std::map<std::string, std::size_t> pairOfKind;
+  std::map<std::string, std::vector<std::size_t>> jobsOfKind;
+  std::vector<std::string> kinds;  // in the order they first come
   for (std::size_t index = 0; index < jobs.size(); ++index) {
-    const TileJob& job = jobs[index];
-    if (!job.problem.empty()) continue;
-    const std::string& kind = job.settings.dataKind;
-    const auto [found, isNew] = pairOfKind.emplace(kind, pairs_.size());
-    if (isNew) {
-      // The kind's letter as a tile of that kind would name its pair.
-      const OutputNames names = DeriveOutputNames("XXXXXXX." + kind);
-      const std::string letter = names.mifFileName.substr(7, 1);
-      Pair& pair = pairs_.emplace_back();
-      pair.mif =
-          std::make_unique<PendingOutputFile>(PathInDirectory(destination, name + letter + ".mif"));
-      pair.mid =
-          std::make_unique<PendingOutputFile>(PathInDirectory(destination, name + letter + ".mid"));
-      const std::string header = PairHeader(kind);
-      if (!pair.mif->IsOpen() || !pair.mid->IsOpen()) {
-        pair.failure = !pair.mif->IsOpen() ? pair.mif->Error() : pair.mid->Error();
-        pair.whole = false;
-      } else {
-        pair.failure = Written(pair, *pair.mif, header, 0);
-      }
-      pair.mifEnd = header.size();
-    }
-    pairOfJob_[index] = found->second;
-    positionOfJob_[index] = pairs_[found->second].jobCount++;
+    if (!jobs[index].problem.empty()) continue;
+    const std::string& kind = jobs[index].settings.dataKind;
+    std::vector<std::size_t>& ofKind = jobsOfKind[kind];
+    if (ofKind.empty()) kinds.push_back(kind);
+    ofKind.push_back(index);
   }
+  pairs_.reserve(kinds.size());
+  for (const std::string& kind : kinds) {
+    // The kind's letter as a tile of that kind would name its pair.
+    const OutputNames names = DeriveOutputNames("XXXXXXX." + kind);
+    const std::string base = PathInDirectory(destination, name + names.mifFileName.substr(7, 1));
+    Pair& pair = pairs_.emplace_back();
+    pair.mif = std::make_unique<PendingOutputFile>(base + ".mif");
+    pair.mid = std::make_unique<PendingOutputFile>(base + ".mid");
+    const std::string header = PairHeader(kind);
+    if (!pair.mif->IsOpen() || !pair.mid->IsOpen()) {
+      pair.failure = !pair.mif->IsOpen() ? pair.mif->Error() : pair.mid->Error();
+      pair.whole = false;
+    } else {
+      pair.failure = Written(pair, *pair.mif, header, 0);
+    }
+    pair.mifEnd = header.size();
+    for (const std::size_t index : jobsOfKind[kind]) {
+      pairOfJob_[index] = pairs_.size() - 1;
+      positionOfJob_[index] = pair.jobCount++;
+    }
+    if (preview) StartPicture(pair, base, jobsOfKind[kind]);
+  }
+}
+
+// The picture spans the box of the pair's squares.
+void MergedPairs::StartPicture(Pair& pair, const std::string& base,
+                               const std::vector<std::size_t>& jobs) {
+  pair.png = std::make_unique<PendingOutputFile>(base + ".png");
+  pair.world = std::make_unique<PendingOutputFile>(base + ".pgw");
+  if (!pair.png->IsOpen() || !pair.world->IsOpen()) {
+    if (pair.whole) pair.failure = !pair.png->IsOpen() ? pair.png->Error() : pair.world->Error();
+    pair.whole = false;
+    return;
+  }
+  int west = 180, south = 90, east = -180, north = -90;
+  std::map<int, std::size_t> squaresPerBand;
+  for (const std::size_t index : jobs) {
+    const auto longitude = static_cast<int>(jobs_[index].settings.tileLongitude);
+    const auto latitude = static_cast<int>(jobs_[index].settings.tileLatitude);
+    west = std::min(west, longitude);
+    east = std::max(east, longitude + 1);
+    south = std::min(south, latitude);
+    north = std::max(north, latitude + 1);
+    ++squaresPerBand[latitude];
+  }
+  pair.picture = std::make_unique<MergedPicture>(pair.png->Output(), west, south, east, north,
+                                                 std::move(squaresPerBand));
+  pair.world->Output().Append(WorldFileText(west, north, kPreviewPixelsPerDegree));
+}
+
+std::unique_ptr<PixelRows> MergedPairs::PictureRows(std::size_t jobIndex) {
+  const Pair& pair = pairs_[pairOfJob_[jobIndex]];
+  if (!pair.picture) return nullptr;
+  const ConversionSettings& settings = jobs_[jobIndex].settings;
+  return pair.picture->RowsOf(static_cast<int>(settings.tileLongitude),
+                              static_cast<int>(settings.tileLatitude));
+}
+
+void MergedPairs::SquareDone(std::size_t jobIndex) {
+  Pair& pair = pairs_[pairOfJob_[jobIndex]];
+  if (pair.picture)
+    pair.picture->SquareDone(static_cast<int>(jobs_[jobIndex].settings.tileLatitude));
 }
 
 // Jobs are taken in order, so every earlier job of the kind is under way
@@ -81,6 +131,7 @@ std::string MergedPairs::Add(std::size_t jobIndex, std::string_view mif, std::st
   const std::string openFailure = pair.failure;
   EndTurn(pair, jobIndex);
   lock.unlock();
+  SquareDone(jobIndex);
   if (!open) return openFailure;
   if (std::string failure = Written(pair, *pair.mif, mif, mifOffset); !failure.empty()) {
     return failure;
@@ -99,6 +150,8 @@ void MergedPairs::Settle(std::size_t jobIndex, bool adds) {
     pair.failure = "not every tile of it was converted";
   }
   EndTurn(pair, jobIndex);
+  lock.unlock();
+  SquareDone(jobIndex);
 }
 
 std::vector<std::string> MergedPairs::Commit(bool inputsSound) {
@@ -111,15 +164,30 @@ std::vector<std::string> MergedPairs::Commit(bool inputsSound) {
     if (failure.empty() && (!pair.mif->Finish() || !pair.mid->Finish())) {
       failure = !pair.mif->Error().empty() ? pair.mif->Error() : pair.mid->Error();
     }
+    if (failure.empty() && pair.picture && !pair.picture->Finish()) {
+      failure = pair.picture->Failure() + " " + pair.png->FinalPath();
+    }
+    if (failure.empty() && pair.png && (!pair.png->Finish() || !pair.world->Finish())) {
+      failure = !pair.png->Error().empty() ? pair.png->Error() : pair.world->Error();
+    }
     if (failure.empty()) {
       const FolderLock lock(FolderOf(pair.mif->FinalPath()));
       KeptGroup replaced;
       failure = !lock.Failure().empty() ? lock.Failure()
                                         : CommitPair(*pair.mif, *pair.mid, nullptr, replaced);
+      if (failure.empty()) failure = CommitPicture(pair);
     }
     if (!failure.empty()) failures.push_back(names + " were not written: " + failure);
   }
   return failures;
+}
+
+// Under the folder's lock, after the pair it shows.
+std::string MergedPairs::CommitPicture(Pair& pair) {
+  if (!pair.png) return {};
+  if (!pair.png->Commit()) return pair.png->Error();
+  if (!pair.world->Commit()) return pair.world->Error();
+  return {};
 }
 
 }  // namespace globetile::cli

@@ -11,6 +11,7 @@
 
 #include "cli/tile_inputs.h"
 #include "engine/common/pending_output_file.h"
+#include "engine/preview/merged_picture.h"
 
 namespace globetile::cli {
 
@@ -20,14 +21,19 @@ namespace globetile::cli {
 // its objects once every earlier job of its kind has claimed its own, and
 // writes them there with positioned writes, so that the workers fill one
 // pair at once as they would fill many. A pair is committed at the end only
-// when every job of its kind had its objects written.
+// when every job of its kind had its objects written. With previews, each
+// pair gets one picture of the box its squares span, with its world file.
 class MergedPairs {
  public:
   // Nothing is merged when `name` is empty.
   MergedPairs(const std::string& name, const std::string& destination,
-              const std::vector<TileJob>& jobs);
+              const std::vector<TileJob>& jobs, bool preview);
 
   bool Merges(std::size_t jobIndex) const { return pairOfJob_[jobIndex] != kNoPair; }
+
+  // Where job `jobIndex` paints its square in its pair's picture; none
+  // without previews.
+  std::unique_ptr<PixelRows> PictureRows(std::size_t jobIndex);
 
   // Writes the objects of job `jobIndex` in its turn; "" or what failed.
   std::string Add(std::size_t jobIndex, std::string_view mif, std::string_view mid);
@@ -52,13 +58,20 @@ class MergedPairs {
     std::uint64_t midEnd = 0;
     std::string failure;  // the first, where anything failed
     bool whole = true;
+    std::unique_ptr<PendingOutputFile> png;
+    std::unique_ptr<PendingOutputFile> world;
+    std::unique_ptr<MergedPicture> picture;
   };
 
+  void StartPicture(Pair& pair, const std::string& base, const std::vector<std::size_t>& jobs);
+  std::string CommitPicture(Pair& pair);
+  void SquareDone(std::size_t jobIndex);
   void WaitForTurn(std::unique_lock<std::mutex>& lock, std::size_t jobIndex);
   void EndTurn(Pair& pair, std::size_t jobIndex);
   std::string Written(Pair& pair, PendingOutputFile& file, std::string_view bytes,
                       std::uint64_t offset);
 
+  const std::vector<TileJob>& jobs_;
   std::vector<Pair> pairs_;
   std::vector<std::size_t> pairOfJob_;
   std::vector<std::size_t> positionOfJob_;  // among the jobs of its pair

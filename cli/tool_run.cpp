@@ -283,7 +283,8 @@ int Run(const CommandLine& commandLine) {
 
   SquareFeed feed(inputs, listener.stopRequested);
   UnverifiedReplacements replacements(commandLine.destinationDirectory, inputs);
-  MergedPairs merged(commandLine.mergeName, commandLine.destinationDirectory, jobs);
+  MergedPairs merged(commandLine.mergeName, commandLine.destinationDirectory, jobs,
+                     commandLine.preview);
   {
     std::optional<std::jthread> reader;
     if (!inputs.globeFiles.empty()) reader = StartReader(commandLine, feed);

@@ -109,16 +109,16 @@ ConversionReport ConversionPass(ConversionSettings& settings, const std::string&
 }
 
 ConversionReport ConvertObjects(GridValueSource& source, const ConversionSettings& settings,
-                                OutputBuffer& mif, OutputBuffer& mid) {
-  const int objectCount = WritePairObjects(source, settings, mif, mid);
+                                OutputBuffer& mif, OutputBuffer& mid, ObjectSink* alsoTo) {
+  const int objectCount = WritePairObjects(source, settings, mif, mid, alsoTo);
   if (std::string failure = source.Failure(); !failure.empty()) return Failure(std::move(failure));
   return CompletedReport(TileGridOf(settings), objectCount);
 }
 
 ConversionReport ConvertTileObjects(ConversionSettings& settings, OutputBuffer& mif,
-                                    OutputBuffer& mid) {
+                                    OutputBuffer& mid, ObjectSink* alsoTo) {
   return ConvertTileFile(
-      settings, [&](TileReader& tile) { return ConvertObjects(tile, settings, mif, mid); });
+      settings, [&](TileReader& tile) { return ConvertObjects(tile, settings, mif, mid, alsoTo); });
 }
 
 std::string PairHeader(std::string_view dataKind) {

@@ -8,6 +8,7 @@
 #include "engine/common/output_buffer.h"
 #include "engine/pass/conversion_settings.h"
 #include "engine/seams/grid_value_source.h"
+#include "engine/seams/object_sink.h"
 
 namespace globetile {
 
@@ -50,13 +51,14 @@ ConversionReport ConvertToPair(GridValueSource& source, const ConversionSettings
 // The objects of the square that `settings` places, without the header, into
 // `mif` and `mid` (flushed, failures the caller's), for a pair that merges
 // many: the report is the one ConvertToPair would give, without a commit.
+// Every object goes to `alsoTo` too where one is given.
 ConversionReport ConvertObjects(GridValueSource& source, const ConversionSettings& settings,
-                                OutputBuffer& mif, OutputBuffer& mid);
+                                OutputBuffer& mif, OutputBuffer& mid, ObjectSink* alsoTo = nullptr);
 
 // ConvertObjects of the tile file that `settings` names, as ConversionPass
 // reads it, its warnings included.
 ConversionReport ConvertTileObjects(ConversionSettings& settings, OutputBuffer& mif,
-                                    OutputBuffer& mid);
+                                    OutputBuffer& mid, ObjectSink* alsoTo = nullptr);
 
 // The header of every pair of `dataKind`.
 std::string PairHeader(std::string_view dataKind);

@@ -10,9 +10,9 @@ constexpr Rgba kTransparent{0, 0, 0, 0};
 
 }  // namespace
 
-PreviewPainter::PreviewPainter(PngRowWriter& png, const ValueColours& colours, int columns,
-                               int rows, bool nodes)
-    : png_(png),
+PreviewPainter::PreviewPainter(PixelRows& out, const ValueColours& colours, int columns, int rows,
+                               bool nodes)
+    : out_(out),
       colours_(colours),
       columns_(columns),
       rows_(rows),
@@ -34,7 +34,7 @@ int PreviewPainter::PixelColumnOf(int edge) const {
 
 void PreviewPainter::MoveToRow(int pixelRow) {
   while (currentRow_ < pixelRow) {
-    png_.WriteRow(pixels_);
+    out_.WriteRow(pixels_);
     std::fill(pixels_.begin(), pixels_.end(), kTransparent);
     ++currentRow_;
   }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/colour/value_colours.h"
-#include "engine/preview/png_row_writer.h"
+#include "engine/preview/pixel_rows.h"
 #include "engine/seams/object_sink.h"
 
 namespace globetile {
@@ -14,13 +14,13 @@ inline constexpr int kPreviewPixelsPerDegree = 120;
 // Paints the objects of one square, as a conversion decides on them, into a
 // picture of kPreviewPixelsPerDegree pixels a side: each pixel takes the
 // fill colour of the object that covers it and stays transparent where none
-// does. A cell of a grid of fewer columns is as many pixels wide as it is
+// does; the rows go to `out`. A cell of a grid of fewer columns is as many pixels wide as it is
 // GLOBE cells; a node paints the pixel it lies in. Objects come row by row
 // from the north, so each row goes to the PNG once the next one begins.
 class PreviewPainter : public ObjectSink {
  public:
   // `columns` and `rows` are the grid's; `nodes` when its objects are points.
-  PreviewPainter(PngRowWriter& png, const ValueColours& colours, int columns, int rows, bool nodes);
+  PreviewPainter(PixelRows& out, const ValueColours& colours, int columns, int rows, bool nodes);
 
   void UseLines(const GridLines& lines) override;
   void WriteCellObject(int west, int east, int north, std::int16_t value) override;
@@ -35,7 +35,7 @@ class PreviewPainter : public ObjectSink {
   int PixelRowOf(int row) const;
   int PixelColumnOf(int edge) const;
 
-  PngRowWriter& png_;
+  PixelRows& out_;
   const ValueColours& colours_;
   int columns_;
   int rows_;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "engine/tile/tile_grid.h"
 #include "generated_tile.h"
 #include "globe10_fixture.h"
+#include "png_picture.h"
 #include "program_run.h"
 #include "tile_fixture.h"
 
@@ -118,6 +121,78 @@ TEST_F(MergeTest, MergedPairHoldsEveryPairsObjectsInReportOrder) {
     }
     EXPECT_EQ(FileNamesIn(merged), names);
   }
+}
+
+// The merged picture spans the box of the kind's squares (here 4 to 21 east,
+// 45 to 50 north); each square's own preview sits at its place in it, and
+// the rest is transparent. Its world file places the box.
+TEST_F(MergeTest, MergedPictureHoldsEverySquaresPreviewInItsPlace) {
+  const fs::path own = destination_.Path() / "own";
+  const fs::path merged = destination_.Path() / "merged";
+  const ProgramRun plain = Convert(own, {"--preview", "--fuse", "--palette", "grey"});
+  ASSERT_EQ(plain.exitStatus, 0) << plain.standardError;
+  const ProgramRun run =
+      Convert(merged, {"--preview", "--fuse", "--palette", "grey", "--merge", "lux"});
+  ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+
+  struct Box {
+    char letter;
+    int west, south, east, north;
+    std::vector<std::string> squares;  // south-west corners: E004N48 ...
+  };
+  const Box boxes[] = {
+      {'a',
+       4,
+       45,
+       21,
+       50,
+       {"E004N48", "E005N48", "E006N48", "E004N49", "E005N49", "E006N49", "E020N45"}},
+      {'h',
+       4,
+       45,
+       22,
+       50,
+       {"E004N48", "E005N48", "E006N48", "E004N49", "E005N49", "E006N49", "E021N45"}},
+  };
+  for (const Box& box : boxes) {
+    SCOPED_TRACE(box.letter);
+    const std::string base = std::string("lux") + box.letter;
+    const Picture picture = Decode(merged / (base + ".png"));
+    const auto width = static_cast<std::uint32_t>((box.east - box.west) * 120);
+    ASSERT_EQ(picture.width, width);
+    ASSERT_EQ(picture.height, static_cast<std::uint32_t>((box.north - box.south) * 120));
+    std::vector<Rgba> expected(picture.pixels.size(), Rgba{0, 0, 0, 0});
+    for (const std::string& square : box.squares) {
+      const Picture own_ = Decode(own / (square + box.letter + ".png"));
+      ASSERT_EQ(own_.width, 120u);
+      const int longitude = std::stoi(square.substr(1, 3));
+      const int latitude = std::stoi(square.substr(5, 2));
+      const int top = (box.north - latitude - 1) * 120;
+      const int left = (longitude - box.west) * 120;
+      for (int row = 0; row < 120; ++row) {
+        for (int column = 0; column < 120; ++column) {
+          expected[static_cast<std::size_t>(top + row) * width +
+                   static_cast<std::size_t>(left + column)] = own_.At(row, column);
+        }
+      }
+    }
+    std::size_t wrong = 0;
+    for (std::size_t index = 0; index < expected.size(); ++index) {
+      wrong += !(picture.pixels[index] == expected[index]);
+    }
+    EXPECT_EQ(wrong, 0u);
+    std::istringstream world(ReadBytes(merged / (base + ".pgw")));
+    std::vector<double> numbers;
+    for (double number; world >> number;) numbers.push_back(number);
+    ASSERT_EQ(numbers.size(), 6u);
+    EXPECT_DOUBLE_EQ(numbers[0], 1.0 / 120);
+    EXPECT_DOUBLE_EQ(numbers[3], -1.0 / 120);
+    EXPECT_DOUBLE_EQ(numbers[4], box.west + 1.0 / 240);
+    EXPECT_DOUBLE_EQ(numbers[5], box.north - 1.0 / 240);
+  }
+  EXPECT_EQ(FileNamesIn(merged),
+            (std::vector<std::string>{"luxa.mid", "luxa.mif", "luxa.pgw", "luxa.png", "luxh.mid",
+                                      "luxh.mif", "luxh.pgw", "luxh.png"}));
 }
 
 // A merged pair that cannot be committed is not written, says why and fails

@@ -1,7 +1,6 @@
 // --preview: the PNG beside each pair, decoded and compared pixel by pixel
 // with the pair's own objects, and the world file that places it.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cmath>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "generated_tile.h"
 #include "globe10_fixture.h"
 #include "mif_objects.h"
+#include "png_picture.h"
 #include "program_run.h"
 #include "tile_fixture.h"
 
@@ -25,33 +25,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kConvertTool = GLOBETILE_CONVERT_PATH;
 constexpr int kPixels = 120;
-
-struct Picture {
-  std::uint32_t width = 0;
-  std::uint32_t height = 0;
-  std::vector<Rgba> pixels;
-
-  Rgba At(int row, int column) const {
-    return pixels[static_cast<std::size_t>(row) * width + static_cast<std::size_t>(column)];
-  }
-};
-
-Picture Decode(const fs::path& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  Picture picture;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) {
-    ADD_FAILURE() << path << ": " << image.message;
-    return picture;
-  }
-  image.format = PNG_FORMAT_RGBA;
-  picture.width = image.width;
-  picture.height = image.height;
-  picture.pixels.resize(PNG_IMAGE_SIZE(image) / sizeof(Rgba));
-  EXPECT_TRUE(png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr))
-      << image.message;
-  return picture;
-}
 
 std::vector<double> Numbers(const fs::path& path) {
   std::ifstream file(path);
