@@ -52,8 +52,6 @@ TileOutcome TriedAgainIfShortOfDescriptors(const Attempt& attempt) {
 
 }  // namespace
 
-// Memory that runs out (ulimit -v, a full machine) fails this job alone: its
-// files go as the stack unwinds, and the other jobs go on.
 // A merged pair's next job waits for this one's turn, whatever came of it.
 TileOutcome JobWork::operator()(std::size_t jobIndex) const {
   const TileOutcome outcome = Work(jobIndex, inputs_.jobs[jobIndex]);
@@ -61,6 +59,8 @@ TileOutcome JobWork::operator()(std::size_t jobIndex) const {
   return outcome;
 }
 
+// Memory that runs out (ulimit -v, a full machine) fails this job alone: its
+// files go as the stack unwinds, and the other jobs go on.
 TileOutcome JobWork::Work(std::size_t jobIndex, const TileJob& job) const {
   try {
     if (!job.problem.empty()) return Failed(job.problem);

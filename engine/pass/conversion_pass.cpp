@@ -48,8 +48,8 @@ ConversionReport LockRefusal(const FolderLock& lock) {
 // CommitPair), under the folder's lock, so that another process committing
 // the same pair does not interleave its steps with ours; the conversions
 // themselves run unlocked. A pair whose lock cannot be had is not committed.
-// Returns a report without failure once the pair is committed.
-// A preview goes in place after its pair, under the same lock.
+// Returns a report without failure once the pair is committed. A preview
+// goes in place after its pair, under the same lock.
 ConversionReport FinishAndCommit(PendingOutputFile& mif, PendingOutputFile& mid, KeptFolder* kept,
                                  KeptGroup& replaced, PreviewFiles* preview) {
   if (!mif.Finish()) return Failure(mif.Error());
