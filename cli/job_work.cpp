@@ -8,7 +8,6 @@
 #include "cli/out_of_memory.h"
 #include "engine/common/directory_text.h"
 #include "engine/common/file_error.h"
-#include "engine/common/text_output.h"
 #include "engine/globe10/square_cut.h"
 #include "engine/globe10/square_grid_source.h"
 #include "engine/pass/conversion_pass.h"
@@ -70,14 +69,53 @@ TileOutcome JobWork::Work(std::size_t jobIndex, const TileJob& job) const {
   }
 }
 
-// The objects are formed in memory, then written into the merged pair in
-// their turn; each worker keeps its buffers from job to job.
+namespace {
+
+// Counts what it is given: the size of a text, without keeping it.
+class ByteCount : public ByteDestination {
+ public:
+  int Write(std::span<const char> bytes) override {
+    count += bytes.size();
+    return 0;
+  }
+  std::uint64_t count = 0;
+};
+
+std::string FlushFailure(OutputBuffer& buffer, const std::string& path) {
+  return buffer.Flush() ? std::string() : FileErrorText("Cannot write", path, buffer.ErrorNumber());
+}
+
+}  // namespace
+
+// The objects are formed twice: once only to count their bytes, so that the
+// job can claim its room in the merged pair in its turn, then into that room
+// at once, so that memory holds no square's text.
 template <typename Conversion>
 TileOutcome JobWork::Merge(std::size_t jobIndex, const Conversion& convert) const {
-  thread_local TextOutput mif;
-  thread_local TextOutput mid;
-  mif.Clear();
-  mid.Clear();
+  ByteCount mifBytes;
+  ByteCount midBytes;
+  {
+    OutputBuffer mif(mifBytes);
+    OutputBuffer mid(midBytes);
+    const TileOutcome counted = FromReport(convert(mif, mid, nullptr));
+    if (!counted.converted) return counted;
+    mif.Flush();
+    mid.Flush();
+  }
+  MergedPairs::Room room = merged_.Claim(jobIndex, mifBytes.count, midBytes.count);
+  TileOutcome outcome;
+  try {
+    outcome = room.failure.empty() ? WriteIntoRoom(jobIndex, room, convert) : Failed(room.failure);
+  } catch (const std::bad_alloc&) {
+    outcome = Failed(std::string(kOutOfMemory));
+  }
+  merged_.Finished(jobIndex, outcome.failure);
+  return outcome;
+}
+
+template <typename Conversion>
+TileOutcome JobWork::WriteIntoRoom(std::size_t jobIndex, MergedPairs::Room& room,
+                                   const Conversion& convert) const {
   const TileJob& job = inputs_.jobs[jobIndex];
   const std::unique_ptr<PixelRows> pictureRows = merged_.PictureRows(jobIndex);
   std::optional<PreviewPainter> painter;
@@ -87,12 +125,21 @@ TileOutcome JobWork::Merge(std::size_t jobIndex, const Conversion& convert) cons
                     job.settings.map.palette ? *job.settings.map.palette : CycleColours(),
                     grid.columnsPerRow, grid.rowCount, IsNodeKind(job.settings.dataKind));
   }
-  TileOutcome outcome =
-      FromReport(convert(mif.Buffer(), mid.Buffer(), painter ? &*painter : nullptr));
+  OutputBuffer mif(*room.mif);
+  OutputBuffer mid(*room.mid);
+  TileOutcome outcome = FromReport(convert(mif, mid, painter ? &*painter : nullptr));
   if (painter) painter->Finish();
   if (!outcome.converted) return outcome;
-  if (std::string failure = merged_.Add(jobIndex, mif.Text(), mid.Text()); !failure.empty()) {
+  if (std::string failure = FlushFailure(mif, room.mifPath); !failure.empty()) {
     return Failed(std::move(failure));
+  }
+  if (std::string failure = FlushFailure(mid, room.midPath); !failure.empty()) {
+    return Failed(std::move(failure));
+  }
+  // Both passes read the same values, unless the tile changed in between.
+  if (!room.mif->Filled() || !room.mid->Filled()) {
+    return Failed("The tile changed while it was converted; " + room.mifPath +
+                  " would not hold it");
   }
   return outcome;
 }
@@ -154,12 +201,14 @@ TileOutcome JobWork::WriteCutTile(std::size_t jobIndex, const TileJob& job,
 
 TileOutcome JobWork::ConvertSquare(std::size_t jobIndex, const TileJob& job,
                                    const std::vector<std::int16_t>& values) const {
-  SquareGridSource source(values);
   if (merged_.Merges(jobIndex)) {
+    // A source for each pass: the first reads the values to their end.
     return Merge(jobIndex, [&](OutputBuffer& mif, OutputBuffer& mid, ObjectSink* painter) {
+      SquareGridSource source(values);
       return ConvertObjects(source, job.settings, mif, mid, painter);
     });
   }
+  SquareGridSource source(values);
   ConversionReport report =
       ConvertToPair(source, job.settings, DestinationPath(job.outputFileNames[0]),
                     DestinationPath(job.outputFileNames[1]), StatusHook(),

@@ -33,6 +33,9 @@ class JobWork {
   TileOutcome ConvertTile(std::size_t jobIndex, const TileJob& job) const;
   template <typename Conversion>
   TileOutcome Merge(std::size_t jobIndex, const Conversion& convert) const;
+  template <typename Conversion>
+  TileOutcome WriteIntoRoom(std::size_t jobIndex, MergedPairs::Room& room,
+                            const Conversion& convert) const;
   TileOutcome WriteSquare(std::size_t jobIndex, const TileJob& job) const;
   TileOutcome WriteCutTile(std::size_t jobIndex, const TileJob& job,
                            const std::vector<std::int16_t>& values) const;

@@ -42,8 +42,8 @@ MergedPairs::MergedPairs(const std::string& name, const std::string& destination
     if (!pair.mif->IsOpen() || !pair.mid->IsOpen()) {
       pair.failure = !pair.mif->IsOpen() ? pair.mif->Error() : pair.mid->Error();
       pair.whole = false;
-    } else {
-      pair.failure = Written(pair, *pair.mif, header, 0);
+    } else if (const int errorNumber = pair.mif->WriteAt(header, 0); errorNumber != 0) {
+      Fail(pair, FileErrorText("Cannot write", pair.mif->FinalPath(), errorNumber));
     }
     pair.mifEnd = header.size();
     for (const std::size_t index : jobsOfKind[kind]) {
@@ -107,36 +107,50 @@ void MergedPairs::EndTurn(Pair& pair, std::size_t jobIndex) {
   turnPassed_.notify_all();
 }
 
-std::string MergedPairs::Written(Pair& pair, PendingOutputFile& file, std::string_view bytes,
-                                 std::uint64_t offset) {
-  if (const int errorNumber = file.WriteAt(bytes, offset); errorNumber != 0) {
-    const std::string failure = FileErrorText("Cannot write", file.FinalPath(), errorNumber);
-    const std::lock_guard guard(mutex_);
-    if (pair.whole) pair.failure = failure;
-    pair.whole = false;
-    return failure;
+// More bytes than claimed would overwrite the next job's; they are dropped,
+// and Filled() tells.
+int MergedPairs::PositionedWrites::Write(std::span<const char> bytes) {
+  if (bytes.size() > end_ - offset_) {
+    offset_ = end_ + 1;
+    return 0;
   }
-  return {};
+  const int errorNumber = file_.WriteAt(bytes, offset_);
+  offset_ += bytes.size();
+  return errorNumber;
 }
 
-std::string MergedPairs::Add(std::size_t jobIndex, std::string_view mif, std::string_view mid) {
+// Called under the lock, or before any thread runs.
+void MergedPairs::Fail(Pair& pair, const std::string& failure) {
+  if (pair.whole) pair.failure = failure;
+  pair.whole = false;
+}
+
+MergedPairs::Room MergedPairs::Claim(std::size_t jobIndex, std::uint64_t mifBytes,
+                                     std::uint64_t midBytes) {
   Pair& pair = pairs_[pairOfJob_[jobIndex]];
   std::unique_lock lock(mutex_);
   WaitForTurn(lock, jobIndex);
-  const std::uint64_t mifOffset = pair.mifEnd;
-  const std::uint64_t midOffset = pair.midEnd;
-  pair.mifEnd += mif.size();
-  pair.midEnd += mid.size();
-  const bool open = pair.mif->IsOpen() && pair.mid->IsOpen();
-  const std::string openFailure = pair.failure;
-  EndTurn(pair, jobIndex);
-  lock.unlock();
-  SquareDone(jobIndex);
-  if (!open) return openFailure;
-  if (std::string failure = Written(pair, *pair.mif, mif, mifOffset); !failure.empty()) {
-    return failure;
+  Room room;
+  room.mifPath = pair.mif->FinalPath();
+  room.midPath = pair.mid->FinalPath();
+  if (pair.mif->IsOpen() && pair.mid->IsOpen()) {
+    room.mif = std::make_unique<PositionedWrites>(*pair.mif, pair.mifEnd, mifBytes);
+    room.mid = std::make_unique<PositionedWrites>(*pair.mid, pair.midEnd, midBytes);
+  } else {
+    room.failure = pair.failure;
   }
-  return Written(pair, *pair.mid, mid, midOffset);
+  pair.mifEnd += mifBytes;
+  pair.midEnd += midBytes;
+  EndTurn(pair, jobIndex);
+  return room;
+}
+
+void MergedPairs::Finished(std::size_t jobIndex, const std::string& failure) {
+  if (!failure.empty()) {
+    const std::lock_guard guard(mutex_);
+    Fail(pairs_[pairOfJob_[jobIndex]], failure);
+  }
+  SquareDone(jobIndex);
 }
 
 void MergedPairs::Settle(std::size_t jobIndex, bool adds) {
@@ -145,10 +159,7 @@ void MergedPairs::Settle(std::size_t jobIndex, bool adds) {
   std::unique_lock lock(mutex_);
   if (claimed_[jobIndex]) return;
   WaitForTurn(lock, jobIndex);
-  if (adds && pair.whole) {
-    pair.whole = false;
-    pair.failure = "not every tile of it was converted";
-  }
+  if (adds) Fail(pair, "not every tile of it was converted");
   EndTurn(pair, jobIndex);
   lock.unlock();
   SquareDone(jobIndex);

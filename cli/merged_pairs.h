@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,11 +36,41 @@ class MergedPairs {
   // without previews.
   std::unique_ptr<PixelRows> PictureRows(std::size_t jobIndex);
 
-  // Writes the objects of job `jobIndex` in its turn; "" or what failed.
-  std::string Add(std::size_t jobIndex, std::string_view mif, std::string_view mid);
+  // A job's part of a merged file: the bytes go to their place one after
+  // another, whatever the other threads write meanwhile, and never past it.
+  class PositionedWrites : public ByteDestination {
+   public:
+    PositionedWrites(PendingOutputFile& file, std::uint64_t offset, std::uint64_t size)
+        : file_(file), offset_(offset), end_(offset + size) {}
 
-  // Ends the job's turn where Add did not: a job that failed or stopped
-  // leaves its pair short, a square left out as empty does not.
+    int Write(std::span<const char> bytes) override;
+    // Whether exactly the room's bytes came.
+    bool Filled() const { return offset_ == end_; }
+
+   private:
+    PendingOutputFile& file_;
+    std::uint64_t offset_;
+    std::uint64_t end_;
+  };
+
+  // The room a job claimed in its pair's files, where its objects go.
+  struct Room {
+    std::unique_ptr<PositionedWrites> mif;
+    std::unique_ptr<PositionedWrites> mid;
+    std::string mifPath;
+    std::string midPath;
+    std::string failure;  // the pair's files could not be made
+  };
+
+  // Waits for the turn of job `jobIndex`, then claims the room for its
+  // objects, `mifBytes` and `midBytes` long, and ends its turn.
+  Room Claim(std::size_t jobIndex, std::uint64_t mifBytes, std::uint64_t midBytes);
+
+  // A job that claimed its room has written into it, "" or what failed.
+  void Finished(std::size_t jobIndex, const std::string& failure);
+
+  // Ends the job's turn where it claimed no room: a job that failed or
+  // stopped leaves its pair short, a square left out as empty does not.
   void Settle(std::size_t jobIndex, bool adds);
 
   // Commits each pair that is whole, once the run is over and its inputs
@@ -68,8 +99,7 @@ class MergedPairs {
   void SquareDone(std::size_t jobIndex);
   void WaitForTurn(std::unique_lock<std::mutex>& lock, std::size_t jobIndex);
   void EndTurn(Pair& pair, std::size_t jobIndex);
-  std::string Written(Pair& pair, PendingOutputFile& file, std::string_view bytes,
-                      std::uint64_t offset);
+  void Fail(Pair& pair, const std::string& failure);
 
   const std::vector<TileJob>& jobs_;
   std::vector<Pair> pairs_;
