@@ -98,13 +98,14 @@ void MergedPairs::SquareDone(std::size_t jobIndex) {
 // and ends its turn, whatever becomes of it.
 void MergedPairs::WaitForTurn(std::unique_lock<std::mutex>& lock, std::size_t jobIndex) {
   const Pair& pair = pairs_[pairOfJob_[jobIndex]];
-  turnPassed_.wait(lock, [&] { return pair.turn == positionOfJob_[jobIndex]; });
+  const std::size_t position = positionOfJob_[jobIndex];
+  turnCame_[position % turnCame_.size()].wait(lock, [&] { return pair.turn == position; });
 }
 
 void MergedPairs::EndTurn(Pair& pair, std::size_t jobIndex) {
   claimed_[jobIndex] = true;
   ++pair.turn;
-  turnPassed_.notify_all();
+  turnCame_[pair.turn % turnCame_.size()].notify_all();
 }
 
 // More bytes than claimed would overwrite the next job's; they are dropped,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -107,7 +108,9 @@ class MergedPairs {
   std::vector<std::size_t> positionOfJob_;  // among the jobs of its pair
   std::vector<bool> claimed_;
   std::mutex mutex_;
-  std::condition_variable turnPassed_;
+  // Each job waits on the one for its position: a turn that passes wakes the
+  // job whose turn comes, not every waiting worker.
+  std::array<std::condition_variable, 32> turnCame_;
 };
 
 }  // namespace globetile::cli

@@ -43,10 +43,20 @@ MergedPicture::MergedPicture(OutputBuffer& out, int west, int south, int east, i
            static_cast<std::uint32_t>(static_cast<std::size_t>(north - south) * kPixels)),
       squaresLeft_(std::move(squaresPerBand)) {}
 
-// Called under the lock; a band is made when its first square comes.
+// Called under the lock; a band is made when its first square comes, in
+// the memory of a band written before where there is one: freed and taken
+// again on other threads, each band's memory stayed with the thread that
+// freed it (the allocator's arenas), a band's worth for every worker.
 std::vector<Rgba>& MergedPicture::BandOf(int latitude) {
   std::vector<Rgba>& band = bands_[latitude];
-  if (band.empty()) band.assign(width_ * kPixels, kTransparent);
+  if (!band.empty()) return band;
+  if (!spare_.empty()) {
+    band = std::move(spare_.back());
+    spare_.pop_back();
+    std::fill(band.begin(), band.end(), kTransparent);
+  } else {
+    band.assign(width_ * kPixels, kTransparent);
+  }
   return band;
 }
 
@@ -75,7 +85,10 @@ void MergedPicture::WriteFinishedBands() {
                         ? std::span<const Rgba>(clear)
                         : std::span<const Rgba>(band->second).subspan(row * width_, width_));
     }
-    if (band != bands_.end()) bands_.erase(band);
+    if (band != bands_.end()) {
+      spare_.push_back(std::move(band->second));
+      bands_.erase(band);
+    }
     --nextBand_;
   }
 }

@@ -50,6 +50,7 @@ class MergedPicture {
   PngRowWriter png_;
   std::map<int, std::size_t> squaresLeft_;
   std::map<int, std::vector<Rgba>> bands_;  // those under way
+  std::vector<std::vector<Rgba>> spare_;    // of bands written, to be used again
   std::mutex mutex_;
 };
 
