@@ -1,5 +1,6 @@
 #include "cli/command_line.h"
 
+#include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <system_error>
@@ -22,15 +23,16 @@ std::optional<unsigned> WorkerCount(const std::string& text) {
 }
 
 // Why `path` cannot take the output, in the system's words; empty when it is
-// a folder. A path that names a file is there, so "does not exist" would
-// mislead.
+// a folder, which is created with its parents where it does not exist yet. A
+// path that names a file is there, so "does not exist" would mislead.
 std::string DestinationProblem(const std::string& path) {
   std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(path, error);
-  if (error) return error.message();
-  if (!std::filesystem::exists(status)) {
-    return std::make_error_code(std::errc::no_such_file_or_directory).message();
+  std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (error && !std::filesystem::exists(status)) {
+    if (std::filesystem::create_directories(path, error); error) return error.message();
+    status = std::filesystem::status(path, error);
   }
+  if (error) return error.message();
   if (!std::filesystem::is_directory(status)) {
     return std::make_error_code(std::errc::not_a_directory).message();
   }
@@ -58,6 +60,9 @@ class Parser {
       }
     }
     if (result_.showHelp || result_.showVersion) return {result_, {}};
+    if (const std::string problem = NativeGridProblem(); !problem.empty()) {
+      return UsageError(problem);
+    }
     if (result_.inputs.empty()) {
       return UsageError(result_.tool == Tool::kCut ? "no GLOBE 1.0 file given"
                                                    : "no tile or folder given");
@@ -75,6 +80,15 @@ class Parser {
     if (converts && argument == "--fuse") return Set(result_.options.fuseEqualCells, true);
     if (converts && argument == "--all-values") {
       return Set(result_.options.aboveSeaLevelOnly, false);
+    }
+    if (converts && argument == "--skip-missing") return Set(result_.options.skipMissing);
+    if (converts && argument == "--native-grid") return Set(result_.options.nativeGrid);
+    if (converts && argument == "--preview") return Set(result_.preview);
+    if (converts && (argument == "--merge" || argument.starts_with("--merge="))) {
+      return TakeText(argument, result_.mergeName) && MergeNameIsPlain();
+    }
+    if (converts && (argument == "--palette" || argument.starts_with("--palette="))) {
+      return TakeText(argument, result_.palette);
     }
     if (argument == "--keep-empty") return Set(result_.keepEmpty);
     if (argument == "-r") return Set(result_.recursive);
@@ -96,6 +110,24 @@ class Parser {
     if (!value) return false;
     result_.destinationDirectory = *value;
     return true;
+  }
+
+  bool TakeText(const std::string& argument, std::string& text) {
+    const std::optional<std::string> value = LongValueOf(argument);
+    if (!value) return false;
+    if (value->empty()) return Fail(argument.substr(0, argument.find('=')) + " needs a value");
+    text = *value;
+    return true;
+  }
+
+  // The merged pairs go into the destination folder like any pair.
+  bool MergeNameIsPlain() {
+    const std::string& name = result_.mergeName;
+    if (name.find('/') == std::string::npos && name != "." && name != "..") return true;
+    return Fail(
+        "--merge wants a name for the pairs without a folder (they go into the -o "
+        "folder), not " +
+        name);
   }
 
   bool TakeWorkerCount(const std::string& argument) {
@@ -143,6 +175,19 @@ class Parser {
     if (index_ + 1 < arguments_.size()) return arguments_[++index_];
     Fail(option + " needs a value");
     return std::nullopt;
+  }
+
+  // Minimum and maximum of one GLOBE cell are its value: asked on the native
+  // grid, they would write the average's map under another name.
+  std::string NativeGridProblem() const {
+    if (!result_.options.nativeGrid) return {};
+    for (const TileKind kind : result_.kinds) {
+      if (kind == TileKind::kAverage) continue;
+      return "--native-grid with --kind " + std::string(FactsOf(kind).word) +
+             ": on the native grid every cell is one GLOBE cell, whose minimum and maximum "
+             "equal its average; use --kind avg";
+    }
+    return {};
   }
 
   static bool Set(bool& flag, bool value = true) {
@@ -214,7 +259,8 @@ std::string UsageText(Tool tool) {
                "tiles such as E006N45.AVG, which globetile and globetile-convert read.\n"
                "\n") +
            kGlobe10Options +
-           "  -o DIR        write the tiles into DIR (default: the current directory)\n" +
+           "  -o DIR        write the tiles into DIR, created where it does not exist\n"
+           "                (default: the current directory)\n" +
            kCommonOptions +
            "\n"
            "A DIR argument stands for every GLOBE 1.0 file directly in it.\n" +
@@ -222,6 +268,8 @@ std::string UsageText(Tool tool) {
   }
   return std::string(
              "Usage: globetile-convert [--fuse] [--all-values] [--kind avg,min,max]\n"
+             "                         [--skip-missing] [--palette FILE|NAME] [--native-grid]\n"
+             "                         [--preview] [--merge NAME]\n"
              "                         [--squares SW[:NE]]... [--keep-empty] [-o DIR] [-r]\n"
              "                         [-j N] [-q] [--sync] TILE|GLOBE10FILE|DIR ...\n"
              "Converts GLOBE elevation tiles, and the squares of GLOBE 1.0 files, into MapInfo\n"
@@ -231,9 +279,23 @@ std::string UsageText(Tool tool) {
              "                every run is written, missing values (-32767) and values at\n"
              "                or below sea level included\n"
              "  --all-values  without --fuse, convert values at or below sea level too\n"
-             "                (missing values never become objects)\n") +
+             "                (missing values never become objects)\n"
+             "  --skip-missing\n"
+             "                with --fuse, write no runs of missing values (the sea of\n"
+             "                GLOBE 1.0 squares)\n"
+             "  --palette FILE|NAME\n"
+             "                fill and symbol colours from a colour table in the format of\n"
+             "                gdaldem color-relief, or from a shipped one: hypsometric,\n"
+             "                grey (default: five colours repeating every 1000 m)\n"
+             "  --native-grid GLOBE 1.0 squares in their own 30\" cells at every latitude,\n"
+             "                120 by 120, holding the GLOBE values (with --kind avg)\n"
+             "  --preview     a PNG of each pair beside it, 120 pixels a degree, with its\n"
+             "                world file (.pgw)\n"
+             "  --merge NAME  every tile and square of a kind into one pair, NAME and the\n"
+             "                kind's letter (NAMEa.mif, NAMEa.mid for avg), in report order\n") +
          kGlobe10Options +
-         "  -o DIR        write the pairs into DIR (default: the current directory)\n" +
+         "  -o DIR        write the pairs into DIR, created where it does not exist\n"
+         "                (default: the current directory)\n" +
          kCommonOptions +
          "\n"
          "A DIR argument stands for every tile and GLOBE 1.0 file directly in it.\n" +

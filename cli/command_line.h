@@ -1,10 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/square_choice.h"
+#include "engine/colour/value_colours.h"
 #include "engine/mif/mif_pair_format.h"
 #include "engine/pass/conversion_options.h"
 
@@ -36,6 +38,11 @@ struct CommandLine {
   bool keepEmpty = false;  // write squares that hold no data too
   bool recursive = false;  // folder arguments stand for the folders below them too
   bool sync = false;       // what is written is durable before it is reported
+  // The map's options (globetile-convert).
+  std::string palette;  // a colour table's file or a shipped palette's name
+  std::shared_ptr<const ValueColours> paletteColours;  // read from it before the run
+  bool preview = false;                                // a PNG and its world file beside each pair
+  std::string mergeName;  // every job of a kind into one pair of this name
   std::vector<std::string> inputs;
 };
 

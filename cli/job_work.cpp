@@ -1,6 +1,8 @@
 #include "cli/job_work.h"
 
+#include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "cli/out_of_memory.h"
@@ -9,6 +11,9 @@
 #include "engine/globe10/square_cut.h"
 #include "engine/globe10/square_grid_source.h"
 #include "engine/pass/conversion_pass.h"
+#include "engine/pass/converted_grid.h"
+#include "engine/pass/previewed_format.h"
+#include "engine/preview/preview_painter.h"
 #include "engine/tile/tile_writer.h"
 
 namespace globetile::cli {
@@ -45,22 +50,111 @@ TileOutcome TriedAgainIfShortOfDescriptors(const Attempt& attempt) {
 
 }  // namespace
 
+// A merged pair's next job waits for this one's turn, whatever came of it.
+TileOutcome JobWork::operator()(std::size_t jobIndex) const {
+  const TileOutcome outcome = Work(jobIndex, inputs_.jobs[jobIndex]);
+  merged_.Settle(jobIndex, !outcome.empty);
+  return outcome;
+}
+
 // Memory that runs out (ulimit -v, a full machine) fails this job alone: its
 // files go as the stack unwinds, and the other jobs go on.
-TileOutcome JobWork::operator()(std::size_t jobIndex) const {
-  const TileJob& job = inputs_.jobs[jobIndex];
+TileOutcome JobWork::Work(std::size_t jobIndex, const TileJob& job) const {
   try {
     if (!job.problem.empty()) return Failed(job.problem);
-    return job.origin ? WriteSquare(jobIndex, job) : ConvertTile(job);
+    return job.origin ? WriteSquare(jobIndex, job) : ConvertTile(jobIndex, job);
   } catch (const std::bad_alloc&) {
     return Failed(std::string(kOutOfMemory));
   }
 }
 
-TileOutcome JobWork::ConvertTile(const TileJob& job) const {
+namespace {
+
+// Counts what it is given: the size of a text, without keeping it.
+class ByteCount : public ByteDestination {
+ public:
+  int Write(std::span<const char> bytes) override {
+    count += bytes.size();
+    return 0;
+  }
+  std::uint64_t count = 0;
+};
+
+std::string FlushFailure(OutputBuffer& buffer, const std::string& path) {
+  return buffer.Flush() ? std::string() : FileErrorText("Cannot write", path, buffer.ErrorNumber());
+}
+
+}  // namespace
+
+// The objects are formed twice: once only to count their bytes, so that the
+// job can claim its room in the merged pair in its turn, then into that room
+// at once, so that memory holds no square's text.
+template <typename Conversion>
+TileOutcome JobWork::Merge(std::size_t jobIndex, const Conversion& convert) const {
+  ByteCount mifBytes;
+  ByteCount midBytes;
+  {
+    OutputBuffer mif(mifBytes);
+    OutputBuffer mid(midBytes);
+    const TileOutcome counted = FromReport(convert(mif, mid, nullptr));
+    if (!counted.converted) return counted;
+    mif.Flush();
+    mid.Flush();
+  }
+  MergedPairs::Room room = merged_.Claim(jobIndex, mifBytes.count, midBytes.count);
+  TileOutcome outcome;
+  try {
+    outcome = room.failure.empty() ? WriteIntoRoom(jobIndex, room, convert) : Failed(room.failure);
+  } catch (const std::bad_alloc&) {
+    outcome = Failed(std::string(kOutOfMemory));
+  }
+  merged_.Finished(jobIndex, outcome.failure);
+  return outcome;
+}
+
+template <typename Conversion>
+TileOutcome JobWork::WriteIntoRoom(std::size_t jobIndex, MergedPairs::Room& room,
+                                   const Conversion& convert) const {
+  const TileJob& job = inputs_.jobs[jobIndex];
+  const std::unique_ptr<PixelRows> pictureRows = merged_.PictureRows(jobIndex);
+  std::optional<PreviewPainter> painter;
+  if (pictureRows) {
+    // A tile keeps the grid it was cut in.
+    const TileGrid grid =
+        job.origin ? ConvertedGridOf(job.tile, commandLine_.options) : GridOf(job.tile);
+    painter.emplace(*pictureRows,
+                    commandLine_.paletteColours ? *commandLine_.paletteColours : CycleColours(),
+                    grid.columnsPerRow, grid.rowCount, IsNodeKind(job.tile.kind));
+  }
+  OutputBuffer mif(*room.mif);
+  OutputBuffer mid(*room.mid);
+  TileOutcome outcome = FromReport(convert(mif, mid, painter ? &*painter : nullptr));
+  if (painter) painter->Finish();
+  if (!outcome.converted) return outcome;
+  if (std::string failure = FlushFailure(mif, room.mifPath); !failure.empty()) {
+    return Failed(std::move(failure));
+  }
+  if (std::string failure = FlushFailure(mid, room.midPath); !failure.empty()) {
+    return Failed(std::move(failure));
+  }
+  // Both passes read the same values, unless the tile changed in between.
+  if (!room.mif->Filled() || !room.mid->Filled()) {
+    return Failed("The tile changed while it was converted; " + room.mifPath +
+                  " would not hold it");
+  }
+  return outcome;
+}
+
+TileOutcome JobWork::ConvertTile(std::size_t jobIndex, const TileJob& job) const {
   return TriedAgainIfShortOfDescriptors([&] {
-    return FromReport(globetile::ConvertTile({job.tile, job.sourceFolder, destination_},
-                                             commandLine_.options, *commandLine_.format,
+    const TileConversion conversion{job.tile, job.sourceFolder, destination_};
+    if (merged_.Merges(jobIndex)) {
+      return Merge(jobIndex, [&](OutputBuffer& mif, OutputBuffer& mid, ObjectSink* painter) {
+        return ConvertTileObjects(conversion, commandLine_.options,
+                                  commandLine_.paletteColours.get(), mif, mid, painter);
+      });
+    }
+    return FromReport(globetile::ConvertTile(conversion, commandLine_.options, *commandLine_.format,
                                              StatusHook()));
   });
 }
@@ -78,7 +172,7 @@ TileOutcome JobWork::WriteSquare(std::size_t jobIndex, const TileJob& job) const
   }
   if (!delivery.band) return Failed(delivery.failure);
   const std::vector<std::int16_t> values =
-      CutSquare(*delivery.band, job.origin->square, job.tile.kind);
+      CutSquare(*delivery.band, job.origin->square, job.tile.kind, commandLine_.options.nativeGrid);
   delivery.band.reset();
   if (!commandLine_.keepEmpty && !HoldsData(values)) {
     TileOutcome outcome;
@@ -109,6 +203,14 @@ TileOutcome JobWork::WriteCutTile(std::size_t jobIndex, const TileJob& job,
 
 TileOutcome JobWork::ConvertSquare(std::size_t jobIndex, const TileJob& job,
                                    const std::vector<std::int16_t>& values) const {
+  if (merged_.Merges(jobIndex)) {
+    // A source for each pass: the first reads the values to their end.
+    return Merge(jobIndex, [&](OutputBuffer& mif, OutputBuffer& mid, ObjectSink* painter) {
+      SquareGridSource source(values);
+      return ConvertObjects(source, job.tile, commandLine_.options,
+                            commandLine_.paletteColours.get(), mif, mid, painter);
+    });
+  }
   SquareGridSource source(values);
   ConversionReport report =
       ConvertToOutput(source, job.tile, commandLine_.options, *commandLine_.format, destination_,

@@ -7,6 +7,7 @@
 
 #include "cli/batch_conversion.h"
 #include "cli/command_line.h"
+#include "cli/merged_pairs.h"
 #include "cli/square_feed.h"
 #include "cli/tile_inputs.h"
 #include "cli/unverified_replacements.h"
@@ -19,17 +20,24 @@ namespace globetile::cli {
 class JobWork {
  public:
   JobWork(const CommandLine& commandLine, const ExpandedInputs& inputs, SquareFeed& feed,
-          UnverifiedReplacements& replacements)
+          UnverifiedReplacements& replacements, MergedPairs& merged)
       : commandLine_(commandLine),
         destination_(commandLine.destinationDirectory),
         inputs_(inputs),
         feed_(feed),
-        replacements_(replacements) {}
+        replacements_(replacements),
+        merged_(merged) {}
 
   TileOutcome operator()(std::size_t jobIndex) const;
 
  private:
-  TileOutcome ConvertTile(const TileJob& job) const;
+  TileOutcome Work(std::size_t jobIndex, const TileJob& job) const;
+  TileOutcome ConvertTile(std::size_t jobIndex, const TileJob& job) const;
+  template <typename Conversion>
+  TileOutcome Merge(std::size_t jobIndex, const Conversion& convert) const;
+  template <typename Conversion>
+  TileOutcome WriteIntoRoom(std::size_t jobIndex, MergedPairs::Room& room,
+                            const Conversion& convert) const;
   TileOutcome WriteSquare(std::size_t jobIndex, const TileJob& job) const;
   TileOutcome WriteCutTile(std::size_t jobIndex, const TileJob& job,
                            const std::vector<std::int16_t>& values) const;
@@ -42,6 +50,7 @@ class JobWork {
   const ExpandedInputs& inputs_;
   SquareFeed& feed_;
   UnverifiedReplacements& replacements_;
+  MergedPairs& merged_;
 };
 
 }  // namespace globetile::cli

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "cli/uncovered_squares.h"
 #include "engine/files/directory_text.h"
 #include "engine/globe10/square_file.h"
 #include "engine/mif/output_names.h"
@@ -71,6 +72,8 @@ class InputExpansion {
     for (const std::string& input : commandLine_.inputs) AppendInput(input);
     RejectCollisions();
     result_.unusableChoice = UnusableChoice();
+    result_.uncoveredSquares =
+        UncoveredSquares(commandLine_.squareBoxes, coveredAreas_, notFoundAreas_);
     return std::move(result_);
   }
 
@@ -104,6 +107,7 @@ class InputExpansion {
     }
     if (IsOfTheGlobe10Family(file.path)) {
       result_.globe10FilesNotFound.push_back(result_.jobs.size());
+      notFoundAreas_.push_back(ReadGlobe10FileName(file.path.filename().string()).name);
     }
     Add(ProblemJob(file.path.string(), file.error ? file.error.message() : "Not a regular file"));
   }
@@ -323,6 +327,7 @@ class InputExpansion {
 
   const CommandLine& commandLine_;
   std::vector<Globe10FileName> coveredAreas_;
+  std::vector<Globe10FileName> notFoundAreas_;
   ExpandedInputs result_;
 };
 

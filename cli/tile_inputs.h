@@ -62,6 +62,9 @@ struct ExpandedInputs {
   // The jobs of inputs named like GLOBE 1.0 files that are missing or are no
   // regular file: they reach no square, and may be why a box reaches none.
   std::vector<std::size_t> globe10FilesNotFound;
+  // The squares of --squares boxes that no GLOBE 1.0 file given holds, named
+  // with the file that would; the run did not do all it was asked.
+  std::vector<std::string> uncoveredSquares;
   // Folder arguments that held nothing to work on.
   std::vector<std::string> emptyFolders;
   // Files found in folders that look like tiles but fail the name rules

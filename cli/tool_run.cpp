@@ -20,12 +20,16 @@
 #include "cli/durable_report.h"
 #include "cli/interruption.h"
 #include "cli/job_work.h"
+#include "cli/merged_pairs.h"
+#include "cli/palette_choice.h"
 #include "cli/progress_bar.h"
 #include "cli/square_feed.h"
 #include "cli/standard_streams.h"
 #include "cli/tile_inputs.h"
 #include "cli/unverified_replacements.h"
 #include "engine/files/folder_lock_wait.h"
+#include "engine/mif/mif_pair_format.h"
+#include "engine/pass/previewed_format.h"
 #include "engine/pass/square_file_pass.h"
 #include "engine/tile/square.h"
 
@@ -202,6 +206,13 @@ void ReportMisnamedFiles(const ExpandedInputs& inputs) {
   }
 }
 
+bool AllRead(const SquareFeed& feed, const ExpandedInputs& inputs) {
+  for (std::size_t index = 0; index < inputs.globeFiles.size(); ++index) {
+    if (!feed.CheckOf(index).failure.empty()) return false;
+  }
+  return true;
+}
+
 int Run(const CommandLine& commandLine) {
   ExpandedInputs inputs = ExpandInputs(commandLine);
   if (!inputs.unusableChoice.empty()) {
@@ -212,6 +223,7 @@ int Run(const CommandLine& commandLine) {
   }
   ReportEmptyFolders(commandLine, inputs);
   ReportMisnamedFiles(inputs);
+  for (const std::string& text : inputs.uncoveredSquares) SayOnce(commandLine, text);
   const std::vector<TileJob>& jobs = inputs.jobs;
 
   std::optional<ProgressBar> bar;
@@ -256,12 +268,16 @@ int Run(const CommandLine& commandLine) {
 
   SquareFeed feed(inputs, listener.stopRequested);
   UnverifiedReplacements replacements(commandLine.destinationDirectory, inputs);
+  MergedPairs merged(commandLine.mergeName, commandLine.destinationDirectory, jobs,
+                     commandLine.preview);
   {
     std::optional<std::jthread> reader;
     if (!inputs.globeFiles.empty()) reader = StartReader(commandLine, feed);
     RunBatch(jobs.size(), WorkersToStart(commandLine, jobs.size()),
-             JobWork(commandLine, inputs, feed, replacements), listener);
+             JobWork(commandLine, inputs, feed, replacements, merged), listener);
   }
+  const std::vector<std::string> mergeFailures = merged.Commit(AllRead(feed, inputs));
+  for (const std::string& failure : mergeFailures) SayOnce(commandLine, failure);
   durable.Finish();
   SetFolderLockWait({});
   if (bar) bar->Clear();
@@ -283,8 +299,9 @@ int Run(const CommandLine& commandLine) {
   }
   if (report.FailureNumber() != 0) return ReportNotWritten(commandLine.tool, report);
   const bool wroteNothingAsked = !inputs.emptyFolders.empty() && tally.converted == 0;
-  const bool allFound = inputs.misnamedFiles.empty();
-  return tally.allDone && filesSound && !wroteNothingAsked && allFound && durable.AllSynced()
+  const bool allFound = inputs.misnamedFiles.empty() && inputs.uncoveredSquares.empty();
+  return tally.allDone && filesSound && !wroteNothingAsked && allFound && durable.AllSynced() &&
+                 mergeFailures.empty()
              ? kAllConverted
              : kSomeFailed;
 }
@@ -297,10 +314,21 @@ int RunTool(Tool tool, int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const ParsedCommandLine parsed = ParseCommandLine(tool, arguments);
   if (!parsed.commandLine) return UsageFailure(tool, parsed.usageError);
-  const CommandLine& commandLine = *parsed.commandLine;
+  CommandLine commandLine = *parsed.commandLine;
   if (commandLine.showHelp) return PrintAnswer(tool, UsageText(tool));
   if (commandLine.showVersion) {
     return PrintAnswer(tool, ToolName(tool) + " " + GLOBETILE_VERSION + "\n");
+  }
+  if (!commandLine.palette.empty()) {
+    PaletteChoice palette = ChoosePalette(commandLine.palette);
+    if (!palette.colours) return UsageFailure(tool, palette.problem);
+    commandLine.paletteColours = std::move(palette.colours);
+  }
+  // The pair in the palette's colours, with its preview beside it if asked.
+  const MifPairFormat pair(commandLine.paletteColours);
+  const PreviewedFormat previewed(pair, commandLine.paletteColours, commandLine.options);
+  if (commandLine.tool == Tool::kConvert) {
+    commandLine.format = commandLine.preview ? static_cast<const OutputFormat*>(&previewed) : &pair;
   }
   // The last stop for memory that runs out where no job catches it (the
   // reports): the files written are whole, and the run fails.

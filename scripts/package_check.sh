@@ -32,6 +32,8 @@ check_files() {
     usr/share/doc/globetile/changelog.gz
     usr/share/doc/globetile/copyright
     usr/share/icons/hicolor/scalable/apps/globetile.svg
+    usr/share/globetile/palettes/grey.txt
+    usr/share/globetile/palettes/hypsometric.txt
   )
   local program size
   for program in globetile globetile-convert globetile-cut; do
@@ -55,8 +57,9 @@ check_files() {
 check_control() {
   local depends version dependency
   depends=$(dpkg-deb -f "$package" Depends)
-  # libqt6widgets6 can only have come from the programs' shared libraries.
-  for dependency in libqt6widgets6 libstdc++6 fonts-liberation2; do
+  # libqt6widgets6 and libpng16-16 can only have come from the programs'
+  # shared libraries.
+  for dependency in libqt6widgets6 libpng16-16 libstdc++6 fonts-liberation2; do
     [[ $depends == *"$dependency"* ]] || fail "Depends lacks $dependency: $depends"
   done
   [[ $(dpkg-deb -f "$package" Suggests) == gdal-bin ]] || fail "Suggests is not gdal-bin"
@@ -99,6 +102,12 @@ check_programs() {
     fail "the packaged globetile-convert could not convert a sample tile"
   [[ -s $work/out/E006N45a.mif && -s $work/out/E006N45a.mid ]] ||
     fail "the packaged globetile-convert wrote no pair"
+  # A shipped palette is found by name beside the installed program.
+  "$root/usr/bin/globetile-convert" -q --palette hypsometric --preview -o "$work/map" \
+    "$work/E006N45.AVG" > /dev/null ||
+    fail "the packaged globetile-convert could not convert with --palette hypsometric"
+  file "$work/map/E006N45a.png" | grep -q "PNG image data, 120 x 120," ||
+    fail "the packaged globetile-convert wrote no preview"
   rm -rf "$work"
 }
 

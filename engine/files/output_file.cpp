@@ -1,6 +1,7 @@
 #include "engine/files/output_file.h"
 
 #include <cerrno>
+#include <mutex>
 
 #if GLOBETILE_HAVE_DESCRIPTOR_OUTPUT
 #include <fcntl.h>
@@ -49,6 +50,18 @@ int OutputFile::Write(std::span<const char> bytes) {
   return 0;
 }
 
+int OutputFile::WriteAt(std::span<const char> bytes, std::uint64_t offset) {
+  while (!bytes.empty()) {
+    const ssize_t written =
+        pwrite(descriptor_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return written < 0 ? ErrorNumberOr(EIO) : EIO;
+    bytes = bytes.subspan(static_cast<std::size_t>(written));
+    offset += static_cast<std::uint64_t>(written);
+  }
+  return 0;
+}
+
 int OutputFile::Close() {
   if (descriptor_ < 0) return 0;
   // Linux closes the descriptor even when close fails, so it is never retried.
@@ -89,6 +102,15 @@ int OutputFile::Write(std::span<const char> bytes) {
   errno = 0;
   if (std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) == bytes.size()) return 0;
   return ErrorNumberOr(EIO);
+}
+
+// A C file has one position: the writers of one file take turns.
+int OutputFile::WriteAt(std::span<const char> bytes, std::uint64_t offset) {
+  static std::mutex positionInUse;
+  const std::lock_guard guard(positionInUse);
+  errno = 0;
+  if (std::fseek(file_.get(), static_cast<long>(offset), SEEK_SET) != 0) return ErrorNumberOr(EIO);
+  return Write(bytes);
 }
 
 int OutputFile::Close() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 
@@ -39,6 +40,10 @@ class OutputFile final : public ByteDestination {
   int LinkThroughProc(const std::string& path) const;
 
   int Write(std::span<const char> bytes) override;
+
+  // Writes `bytes` at `offset`, wherever the file stands: threads may write
+  // apart parts of one file at once. Returns 0 or the system's error number.
+  int WriteAt(std::span<const char> bytes, std::uint64_t offset);
 
   // Locks a file just created under a temporary name, so that a run settling
   // what dead runs left in the folder leaves it alone while it is open.

@@ -56,6 +56,10 @@ int PendingOutputFile::Failed(int errorNumber) {
   return errorNumber;
 }
 
+int PendingOutputFile::WriteAt(std::span<const char> bytes, std::uint64_t offset) {
+  return file_.WriteAt(bytes, offset);
+}
+
 bool PendingOutputFile::Finish() {
   if (buffer_.Flush()) return true;
   Failed(buffer_.ErrorNumber());

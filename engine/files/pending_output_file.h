@@ -29,6 +29,10 @@ class PendingOutputFile {
   // False when the file could not be created; Error() says why.
   bool IsOpen() const { return created_; }
   OutputBuffer& Output() { return buffer_; }
+  // Writes `bytes` at `offset`, past the buffer, for files that many threads
+  // fill in parts at once; 0 or the system's error number (Error() is left
+  // to the caller, which knows which of its threads failed first).
+  int WriteAt(std::span<const char> bytes, std::uint64_t offset);
 
   // Writes out what is buffered; false, with Error() set, if any write
   // failed. The file stays open until it is named.

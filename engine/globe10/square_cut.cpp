@@ -52,9 +52,10 @@ std::int16_t CombineCells(std::span<const std::int16_t> cells, TileKind kind) {
   return Combine(cells, CombinationOf(kind));
 }
 
-std::vector<std::int16_t> CutSquare(const Globe10Band& band, Square square, TileKind kind) {
+std::vector<std::int16_t> CutSquare(const Globe10Band& band, Square square, TileKind kind,
+                                    bool nativeGrid) {
   if (IsNodeKind(kind)) return {};
-  const TileGrid grid = DeriveTileGrid(SelectLatitudeBand(square.latitude), kind);
+  const TileGrid grid = DeriveTileGrid(nativeGrid ? 1 : SelectLatitudeBand(square.latitude), kind);
   const auto cellsPerTileCell =
       static_cast<std::size_t>(kGlobe10RowsPerDegree / grid.columnsPerRow);
   const auto firstColumn =

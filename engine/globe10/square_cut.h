@@ -28,7 +28,10 @@ std::int16_t CombineCells(std::span<const std::int16_t> cells, TileKind kind);
 // latitude band: tile cell c of a row takes the k = 120 / columnsPerRow
 // GLOBE cells (c - 1)k + 1 ... ck of that row. GLOBE 1.0 holds no values at
 // cell corners, so the discrete kind gives an empty tile.
-std::vector<std::int16_t> CutSquare(const Globe10Band& band, Square square, TileKind kind);
+// With `nativeGrid`, the square keeps GLOBE's own cells at every latitude,
+// 120 by 120, each its GLOBE value, ocean as missing.
+std::vector<std::int16_t> CutSquare(const Globe10Band& band, Square square, TileKind kind,
+                                    bool nativeGrid = false);
 
 // False when every value is the missing value: open ocean.
 bool HoldsData(std::span<const std::int16_t> tileValues);

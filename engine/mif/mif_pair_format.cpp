@@ -16,11 +16,12 @@ namespace {
 // are: a pair that cannot be begun leaves nothing behind.
 class PendingPair : public PendingOutput {
  public:
-  PendingPair(const std::filesystem::path& folder, const OutputNames& names)
-      : mif_(PathInFolder(folder, names.mifFileName)) {
+  PendingPair(const std::filesystem::path& folder, const OutputNames& names,
+              std::shared_ptr<const ValueColours> palette)
+      : mif_(PathInFolder(folder, names.mifFileName)), palette_(std::move(palette)) {
     if (!mif_.IsOpen()) return;
     mid_.emplace(PathInFolder(folder, names.midFileName));
-    if (mid_->IsOpen()) writer_.emplace(mif_.Output(), mid_->Output());
+    if (mid_->IsOpen()) writer_.emplace(mif_.Output(), mid_->Output(), palette_.get());
   }
 
   // "" once both files are open, else why the first that is not failed.
@@ -47,6 +48,7 @@ class PendingPair : public PendingOutput {
  private:
   PendingOutputFile mif_;
   std::optional<PendingOutputFile> mid_;
+  std::shared_ptr<const ValueColours> palette_;  // held while the writer uses it
   std::optional<MifMidWriter> writer_;
 };
 
@@ -60,7 +62,7 @@ std::vector<std::string> MifPairFormat::FileNames(const TileName& tile) const {
 std::unique_ptr<PendingOutput> MifPairFormat::Open(const TileName& tile,
                                                    const std::filesystem::path& folder,
                                                    std::string& failure) const {
-  auto pair = std::make_unique<PendingPair>(folder, DeriveOutputNames(tile.fileName));
+  auto pair = std::make_unique<PendingPair>(folder, DeriveOutputNames(tile.fileName), palette_);
   failure = pair->Failure();
   if (!failure.empty()) return nullptr;
   pair->BeginWith(tile.kind);

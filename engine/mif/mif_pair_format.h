@@ -1,5 +1,9 @@
 #pragma once
 
+#include <memory>
+#include <utility>
+
+#include "engine/colour/value_colours.h"
 #include "engine/output/output_format.h"
 
 namespace globetile {
@@ -9,9 +13,17 @@ namespace globetile {
 // them and committed as one pair (CommitPair).
 class MifPairFormat : public OutputFormat {
  public:
+  // With `palette`, objects take its colours instead of the five-colour
+  // cycle.
+  explicit MifPairFormat(std::shared_ptr<const ValueColours> palette = nullptr)
+      : palette_(std::move(palette)) {}
+
   std::vector<std::string> FileNames(const TileName& tile) const override;
   std::unique_ptr<PendingOutput> Open(const TileName& tile, const std::filesystem::path& folder,
                                       std::string& failure) const override;
+
+ private:
+  std::shared_ptr<const ValueColours> palette_;
 };
 
 // The format tiles are converted into unless a run asks for another.

@@ -43,12 +43,45 @@ constexpr std::array<std::uint16_t, 100> kDigitPairs = [] {
 
 }  // namespace
 
-MifMidWriter::MifMidWriter(OutputBuffer& mif, OutputBuffer& mid) : mif_(mif), mid_(mid) {
-  for (int index = 0; index < kColourCount; ++index) {
-    const std::string colour = NumberText(ColourOfIndex(index));
-    cellStyles_.Add("   PEN(0,1,0)\r\n   BRUSH(2," + colour + ',' + colour + ")\r\n");
-    nodeStyles_.Add("   SYMBOL(49," + colour + ",8)\r\n");
+namespace {
+
+std::string CellStyle(std::int32_t colour) {
+  const std::string text = NumberText(colour);
+  return "   PEN(0,1,0)\r\n   BRUSH(2," + text + ',' + text + ")\r\n";
+}
+
+std::string NodeStyle(std::int32_t colour) {
+  return "   SYMBOL(49," + NumberText(colour) + ",8)\r\n";
+}
+
+}  // namespace
+
+// The cycle's ten styles are formed at once; a palette's, of which a tile
+// names few, when an object first names them.
+MifMidWriter::MifMidWriter(OutputBuffer& mif, OutputBuffer& mid, const ValueColours* palette)
+    : mif_(mif), mid_(mid), palette_(palette) {
+  if (palette_) {
+    cellStyles_.Reset(palette_->SlotCount());
+    nodeStyles_.Reset(palette_->SlotCount());
+    return;
   }
+  for (int index = 0; index < kColourCount; ++index) {
+    cellStyles_.Add(CellStyle(ColourOfIndex(index)));
+    nodeStyles_.Add(NodeStyle(ColourOfIndex(index)));
+  }
+}
+
+[[gnu::always_inline]] inline std::size_t MifMidWriter::StyleSlot(std::int16_t value) {
+  if (!palette_) return Index(ColourIndex(value));
+  const std::size_t slot = palette_->SlotOf(value);
+  if (!cellStyles_.Holds(slot)) FormStyles(slot);
+  return slot;
+}
+
+void MifMidWriter::FormStyles(std::size_t slot) {
+  const std::int32_t colour = MifColour(palette_->ColourOfSlot(slot));
+  cellStyles_.Set(slot, CellStyle(colour));
+  nodeStyles_.Set(slot, NodeStyle(colour));
 }
 
 void MifMidWriter::WriteMifHeader(TileKind kind) {
@@ -87,7 +120,7 @@ void MifMidWriter::WriteCellObject(int west, int east, int north, std::int16_t v
   *out++ = ' ';
   out = CopyLatitude(out, north + 1);
   out = CopyLiteral(out, "\r\n");
-  out = cellStyles_.CopyTo(out, Index(ColourIndex(value)));
+  out = cellStyles_.CopyTo(out, StyleSlot(value));
   mif_.Advance(out);
   WriteAttribute(value);
 }
@@ -99,7 +132,7 @@ void MifMidWriter::WriteNodeObject(int column, int row, std::int16_t value) {
   *out++ = ' ';
   out = CopyLatitude(out, row);
   out = CopyLiteral(out, "\r\n");
-  out = nodeStyles_.CopyTo(out, Index(ColourIndex(value)));
+  out = nodeStyles_.CopyTo(out, StyleSlot(value));
   mif_.Advance(out);
   WriteAttribute(value);
 }

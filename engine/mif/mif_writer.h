@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/colour/value_colours.h"
 #include "engine/files/output_buffer.h"
 #include "engine/mif/coordinate_texts.h"
 #include "engine/mif/text_slots.h"
@@ -17,7 +18,9 @@ namespace globetile {
 // only; the caller opens and closes the files and checks them for failure.
 class MifMidWriter : public ObjectSink {
  public:
-  MifMidWriter(OutputBuffer& mif, OutputBuffer& mid);
+  // With `palette`, objects take its colours instead of the five-colour
+  // cycle; it must outlive the writer.
+  MifMidWriter(OutputBuffer& mif, OutputBuffer& mid, const ValueColours* palette = nullptr);
 
   void WriteMifHeader(TileKind kind);
 
@@ -27,6 +30,8 @@ class MifMidWriter : public ObjectSink {
 
  private:
   void WriteAttribute(std::int16_t value);
+  std::size_t StyleSlot(std::int16_t value);
+  void FormStyles(std::size_t slot);
   char* CopyLongitude(char* out, int index);
   char* CopyLatitude(char* out, int index);
 
@@ -35,8 +40,9 @@ class MifMidWriter : public ObjectSink {
   GridLines lines_;
   CoordinateTexts longitudes_;
   CoordinateTexts latitudes_;
-  TextSlots<64> cellStyles_;  // the PEN and BRUSH lines, by colour index
-  TextSlots<32> nodeStyles_;  // the SYMBOL line, by colour index
+  TextSlots<64> cellStyles_;     // the PEN and BRUSH lines, by colour index
+  TextSlots<32> nodeStyles_;     // the SYMBOL line, by colour index
+  const ValueColours* palette_;  // null: the five-colour cycle
 };
 
 }  // namespace globetile

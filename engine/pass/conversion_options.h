@@ -4,10 +4,14 @@ namespace globetile {
 
 // How tiles are converted, whatever the tile and wherever it goes: one value
 // serves a whole run. A plain aggregate, so that an option is one field here
-// and is set by name where a run begins.
+// and is set by name where a run begins; the defaults give the map as the
+// windows make it.
 struct ConversionOptions {
   bool fuseEqualCells = false;     // runs of equal cells become one rectangle
   bool aboveSeaLevelOnly = false;  // values at or below sea level produce no object
+  bool skipMissing = false;        // with fusion, runs of missing values are not written
+  // A GLOBE 1.0 square in cells of its own 30 arc seconds at every latitude.
+  bool nativeGrid = false;
 };
 
 }  // namespace globetile

@@ -2,9 +2,13 @@
 
 #include "engine/files/directory_text.h"
 #include "engine/files/folder_lock.h"
+#include "engine/files/text_output.h"
 #include "engine/mif/mif_pair_format.h"
+#include "engine/mif/mif_writer.h"
 #include "engine/mif/number_text.h"
+#include "engine/pass/converted_grid.h"
 #include "engine/pass/grid_conversion.h"
+#include "engine/pass/pair_text.h"
 #include "engine/pass/settings_record.h"
 #include "engine/pass/square_file_pass.h"
 #include "engine/tile/tile_reader.h"
@@ -55,6 +59,32 @@ ConversionReport FinishAndCommit(PendingOutput& output, const std::filesystem::p
   return {};
 }
 
+ConversionReport CompletedReport(const TileGrid& grid, int objectCount) {
+  ConversionReport report;
+  report.completed = true;
+  report.valueCount = grid.valueCount;
+  report.objectCount = objectCount;
+  report.completionMessage = CompletionMessage(grid.valueCount, objectCount);
+  return report;
+}
+
+// The tile file of `conversion`, read and handed to `convert` with the
+// options a tile takes (its grid is the one it was cut in, whatever the
+// native grid says); the report gets the tile's length warning when it
+// completes.
+template <typename Conversion>
+ConversionReport ConvertTileFile(const TileConversion& conversion, ConversionOptions options,
+                                 const Conversion& convert) {
+  options.nativeGrid = false;
+  const TileGrid grid = GridOf(conversion.tile);
+  TileReader tile(PathInFolder(conversion.sourceFolder, conversion.tile.fileName).string(),
+                  grid.byteSize);
+  if (!tile.IsOpen()) return Failure(tile.Failure());
+  ConversionReport report = convert(tile, options);
+  if (report.completed) report.warning = LengthWarning(tile, grid);
+  return report;
+}
+
 }  // namespace
 
 std::string CompletionMessage(int valueCount, int objectCount) {
@@ -64,18 +94,37 @@ std::string CompletionMessage(int valueCount, int objectCount) {
 
 ConversionReport ConvertTile(const TileConversion& conversion, const ConversionOptions& options,
                              const OutputFormat& format, const StatusHook& statusHook) {
-  const std::string tilePath =
-      PathInFolder(conversion.sourceFolder, conversion.tile.fileName).string();
-  if (const std::optional<SquareInFile> square = ReadSquareInFile(tilePath)) {
+  if (const std::optional<SquareInFile> square = ReadSquareInFile(
+          PathInFolder(conversion.sourceFolder, conversion.tile.fileName).string())) {
     return ConvertSquareInFile(*square, options, format, conversion.destinationFolder, statusHook);
   }
-  const TileGrid grid = GridOf(conversion.tile);
-  TileReader tile(tilePath, grid.byteSize);
-  if (!tile.IsOpen()) return Failure(tile.Failure());
-  ConversionReport report = ConvertToOutput(tile, conversion.tile, options, format,
-                                            conversion.destinationFolder, statusHook);
-  if (report.completed) report.warning = LengthWarning(tile, grid);
-  return report;
+  return ConvertTileFile(conversion, options, [&](TileReader& tile, const ConversionOptions& own) {
+    return ConvertToOutput(tile, conversion.tile, own, format, conversion.destinationFolder,
+                           statusHook);
+  });
+}
+
+ConversionReport ConvertObjects(GridValueSource& source, const TileName& tile,
+                                const ConversionOptions& options, const ValueColours* palette,
+                                OutputBuffer& mif, OutputBuffer& mid, ObjectSink* alsoTo) {
+  const int objectCount = WritePairObjects(source, tile, options, palette, mif, mid, alsoTo);
+  if (std::string failure = source.Failure(); !failure.empty()) return Failure(std::move(failure));
+  return CompletedReport(ConvertedGridOf(tile, options), objectCount);
+}
+
+ConversionReport ConvertTileObjects(const TileConversion& conversion,
+                                    const ConversionOptions& options, const ValueColours* palette,
+                                    OutputBuffer& mif, OutputBuffer& mid, ObjectSink* alsoTo) {
+  return ConvertTileFile(conversion, options, [&](TileReader& tile, const ConversionOptions& own) {
+    return ConvertObjects(tile, conversion.tile, own, palette, mif, mid, alsoTo);
+  });
+}
+
+std::string PairHeader(TileKind kind) {
+  TextOutput mif;
+  TextOutput mid;
+  MifMidWriter(mif.Buffer(), mid.Buffer()).WriteMifHeader(kind);
+  return mif.Text();
 }
 
 ConversionReport ConvertToOutput(GridValueSource& source, const TileName& tile,
@@ -87,7 +136,7 @@ ConversionReport ConvertToOutput(GridValueSource& source, const TileName& tile,
   if (!output) return Failure(std::move(openFailure));
 
   if (statusHook) statusHook(std::string(kProcessingUnderWay));
-  const TileGrid grid = GridOf(tile);
+  const TileGrid grid = ConvertedGridOf(tile, options);
   const int objectCount = ConvertGrid(source, grid, tile, options, output->Sink());
   if (std::string failure = source.Failure(); !failure.empty()) return Failure(std::move(failure));
   KeptGroup replaced;
@@ -96,12 +145,8 @@ ConversionReport ConvertToOutput(GridValueSource& source, const TileName& tile,
     return failed;
   }
 
-  ConversionReport report;
+  ConversionReport report = CompletedReport(grid, objectCount);
   report.replaced = std::move(replaced);
-  report.completed = true;
-  report.valueCount = grid.valueCount;
-  report.objectCount = objectCount;
-  report.completionMessage = CompletionMessage(grid.valueCount, objectCount);
   if (statusHook) statusHook(report.completionMessage);
   return report;
 }

@@ -5,11 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "engine/colour/value_colours.h"
 #include "engine/files/kept_folder.h"
+#include "engine/files/output_buffer.h"
 #include "engine/output/output_format.h"
 #include "engine/pass/conversion_options.h"
 #include "engine/pass/conversion_settings.h"
 #include "engine/seams/grid_value_source.h"
+#include "engine/seams/object_sink.h"
 #include "engine/tile/tile_name.h"
 
 namespace globetile {
@@ -63,6 +66,40 @@ ConversionReport ConvertToOutput(GridValueSource& source, const TileName& tile,
 // .mif/.mid pair, as ConvertTile does. Appends the separator to the record's
 // two directory fields where it is missing.
 ConversionReport ConversionPass(ConversionSettings& settings, const StatusHook& statusHook);
+
+// The objects of the square that `settings` places, without the header, into
+// `mif` and `mid` (flushed, failures the caller's), for a pair that merges
+// many: the report is the one ConvertToPair would give, without a commit.
+// Every object goes to `alsoTo` too where one is given.
+ConversionReport ConvertObjects(GridValueSource& source, const ConversionSettings& settings,
+                                OutputBuffer& mif, OutputBuffer& mid, ObjectSink* alsoTo = nullptr);
+
+// ConvertObjects of the tile file that `settings` names, as ConversionPass
+// reads it, its warnings included.
+ConversionReport ConvertTileObjects(ConversionSettings& settings, OutputBuffer& mif,
+                                    OutputBuffer& mid, ObjectSink* alsoTo = nullptr);
+
+// The header of every pair of `dataKind`.
+std::string PairHeader(std::string_view dataKind);
+
+// The objects of `tile`, without the header, into `mif` and `mid` (flushed,
+// failures the caller's) in the colours of `palette` (none: the five-colour
+// cycle), for a pair that merges many: the report is the one ConvertToOutput
+// would give, without a commit. Every object goes to `alsoTo` too where one
+// is given.
+ConversionReport ConvertObjects(GridValueSource& source, const TileName& tile,
+                                const ConversionOptions& options, const ValueColours* palette,
+                                OutputBuffer& mif, OutputBuffer& mid, ObjectSink* alsoTo = nullptr);
+
+// ConvertObjects of the tile file of `conversion`, read as ConvertTile reads
+// it, its warnings included.
+ConversionReport ConvertTileObjects(const TileConversion& conversion,
+                                    const ConversionOptions& options, const ValueColours* palette,
+                                    OutputBuffer& mif, OutputBuffer& mid,
+                                    ObjectSink* alsoTo = nullptr);
+
+// The header of every pair of `kind`.
+std::string PairHeader(TileKind kind);
 
 std::string CompletionMessage(int valueCount, int objectCount);
 

@@ -44,6 +44,7 @@ int ConvertCells(GridValueSource& source, const TileGrid& grid, Square square,
   const int columnsPerRow = grid.columnsPerRow;
   sink.UseLines(CellEdges(square.longitude, square.latitude, grid));
   CellLoopState state(sink);
+  state.skipMissing = options.skipMissing;
   RowValues rows(source, columnsPerRow);
 
   for (int row = 0; row < grid.rowCount; ++row) {

@@ -1,5 +1,7 @@
 #include "engine/pass/horizontal_fusion.h"
 
+#include "engine/tile/tile_grid.h"
+
 namespace globetile {
 
 void WriteCell(CellLoopState& state, std::int16_t value) {
@@ -18,6 +20,9 @@ void AddToRun(CellLoopState& state, int column, std::int16_t value) {
   state.east = column;
 }
 
-void CloseRun(CellLoopState& state) { WriteCell(state, state.pendingValue); }
+void CloseRun(CellLoopState& state) {
+  if (state.skipMissing && state.pendingValue == kMissingValue) return;
+  WriteCell(state, state.pendingValue);
+}
 
 }  // namespace globetile

@@ -18,6 +18,7 @@ struct CellLoopState {
   int north = 0;  // row edge; the south edge is the next one
   std::int16_t pendingValue = 0;
   int objectCount = 0;
+  bool skipMissing = false;  // a run of missing values is not written
 };
 
 // Writes the rectangle between west, east, north and the row edge south of
@@ -25,7 +26,7 @@ struct CellLoopState {
 void WriteCell(CellLoopState& state, std::int16_t value);
 
 // Fusion of horizontally adjacent equal cells: runs never cross a row, and
-// every run is written, missing values included. `column` is 1-based; its
+// every run is written, missing values included unless skipMissing is set. `column` is 1-based; its
 // east edge has its number.
 void StartRun(CellLoopState& state, std::int16_t value);
 void AddToRun(CellLoopState& state, int column, std::int16_t value);

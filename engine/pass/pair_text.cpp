@@ -1,15 +1,26 @@
 #include "engine/pass/pair_text.h"
 
 #include "engine/mif/mif_writer.h"
+#include "engine/pass/converted_grid.h"
 #include "engine/pass/grid_conversion.h"
+#include "engine/pass/object_tee.h"
 
 namespace globetile {
 
 int WritePairText(GridValueSource& source, const TileName& tile, const ConversionOptions& options,
                   OutputBuffer& mif, OutputBuffer& mid) {
-  MifMidWriter writer(mif, mid);
-  writer.WriteMifHeader(tile.kind);
-  return ConvertGrid(source, GridOf(tile), tile, options, writer);
+  MifMidWriter(mif, mid).WriteMifHeader(tile.kind);
+  return WritePairObjects(source, tile, options, nullptr, mif, mid);
+}
+
+int WritePairObjects(GridValueSource& source, const TileName& tile,
+                     const ConversionOptions& options, const ValueColours* palette,
+                     OutputBuffer& mif, OutputBuffer& mid, ObjectSink* alsoTo) {
+  MifMidWriter writer(mif, mid, palette);
+  const TileGrid grid = ConvertedGridOf(tile, options);
+  if (!alsoTo) return ConvertGrid(source, grid, tile, options, writer);
+  ObjectTee both(writer, *alsoTo);
+  return ConvertGrid(source, grid, tile, options, both);
 }
 
 }  // namespace globetile

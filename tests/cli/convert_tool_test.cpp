@@ -335,7 +335,8 @@ TEST_F(ConvertToolTest, InterruptionFinishesTheTilesUnderWayAndLeavesNoTemporary
 }
 
 TEST_F(ConvertToolTest, UsageErrorsExitWithStatusTwo) {
-  const std::string missingFolder = (source_.Path() / "missing").string();
+  // No folder can be created below a file.
+  const std::string folderBelowAFile = (source_.Path() / "E001N01.AVG" / "maps").string();
   const std::vector<std::vector<std::string>> cases{
       {},
       {"-q"},
@@ -346,7 +347,7 @@ TEST_F(ConvertToolTest, UsageErrorsExitWithStatusTwo) {
       {"-j", "four", "E001N01.AVG"},
       {"-j", "-3", "E001N01.AVG"},
       {"-o"},
-      {"-o", missingFolder, "E001N01.AVG"},
+      {"-o", folderBelowAFile, "E001N01.AVG"},
   };
   Tile("E001N01.AVG");
   for (const auto& arguments : cases) {

@@ -39,19 +39,6 @@ std::int16_t MixedGlobeValue(int row, int column) {
   return static_cast<std::int16_t>((row / 3 + column / 4) % 40 - 8);
 }
 
-// The GLOBE rows of the band whose south edge is `latitude`, from `value`.
-void FillBand(Globe10Rows& rows, const Globe10FileName& name, int latitude,
-              const std::function<std::int16_t(int row, int column)>& value) {
-  const int firstRow = (name.NorthLatitude() - latitude - 1) * kGlobe10RowsPerDegree;
-  for (int row = firstRow; row < firstRow + kGlobe10RowsPerDegree; ++row) {
-    std::vector<std::int16_t>& values = rows[row];
-    values.resize(kGlobe10Columns);
-    for (int column = 0; column < kGlobe10Columns; ++column) {
-      values[static_cast<std::size_t>(column)] = value(row, column);
-    }
-  }
-}
-
 class Globe10ToolTest : public ::testing::Test {
  protected:
   ProgramRun Run(const char* tool, const std::vector<std::string>& arguments) {
@@ -63,7 +50,7 @@ class Globe10ToolTest : public ::testing::Test {
                        const std::function<std::int16_t(int, int)>& value = MixedGlobeValue) {
     const Globe10FileName name = KnownGlobe10Name(fileName);
     Globe10Rows rows;
-    for (const int latitude : bandLatitudes) FillBand(rows, name, latitude, value);
+    for (const int latitude : bandLatitudes) FillGlobe10Band(rows, name, latitude, value);
     const fs::path path = source_.Path() / fileName;
     WriteSparseGlobe10(path, name, rows);
     return path;
@@ -621,6 +608,51 @@ TEST_F(Globe10ToolTest, MissingGlobe10FileIsReportedBeforeTheBoxesItLeavesUnreac
       EXPECT_EQ(run.standardError, expected);
       EXPECT_EQ(run.exitStatus, c.boxRefused ? 2 : 1);
       EXPECT_EQ(Lines(run.standardOutput).size(), c.boxRefused ? 0u : 1u) << run.standardOutput;
+      fs::remove_all(folder);
+    }
+  }
+}
+
+// A box only partly inside the files given: the squares it asked for that no
+// file holds are named with the file that would hold them, the others are
+// written, and the run fails, since it did not do all it was asked.
+TEST_F(Globe10ToolTest, SquaresOfABoxThatNoFileGivenHoldsAreNamedAndFailTheRun) {
+  const std::string given = Globe10File("g10g", {49}).string();
+  const std::string missing = (source_.Path() / "c10g.gz").string();
+  struct Case {
+    std::vector<std::string> arguments;
+    std::vector<std::string> named;  // after the tool's name
+    std::size_t written;             // squares reported
+  };
+  const Case cases[] = {
+      {{"--squares", "E004N49:E006N50", given},
+       {"--squares E004N49:E006N50: E004N50 to E006N50 lie in c10g, which was not given"},
+       3},
+      {{"--squares", "W001N48:E000N49", given},
+       {"--squares W001N48:E000N49: W001N48 to W001N49 lie in f10g, which was not given"},
+       2},
+      {{"--squares", "W001N49:E000N50", "--squares", "E001N49", given},
+       {"--squares W001N49:E000N50: W001N50 lies in b10g, which was not given",
+        "--squares W001N49:E000N50: E000N50 lies in c10g, which was not given",
+        "--squares W001N49:E000N50: W001N49 lies in f10g, which was not given"},
+       2},
+      {{"--squares", "E000N49:E000N50", given, missing},
+       {"--squares E000N49:E000N50: E000N50 lies in c10g, which was not found"},
+       1},
+  };
+  for (const char* tool : {kConvertTool, kCutTool}) {
+    const std::string name = fs::path(tool).filename().string();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(name + " " + ::testing::PrintToString(c.arguments));
+      const fs::path folder = Output("out");
+      std::vector<std::string> arguments{"-q", "--keep-empty", "-o", folder.string()};
+      arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+      const ProgramRun run = Run(tool, arguments);
+      for (const std::string& text : c.named) {
+        EXPECT_EQ(LinesContaining(run.standardError, name + ": " + text), 1u) << run.standardError;
+      }
+      EXPECT_EQ(run.exitStatus, 1);
+      EXPECT_EQ(LinesContaining(run.standardOutput, given), c.written) << run.standardOutput;
       fs::remove_all(folder);
     }
   }

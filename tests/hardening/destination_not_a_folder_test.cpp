@@ -45,8 +45,21 @@ INSTANTIATE_TEST_SUITE_P(
     Paths, DestinationNotAFolder,
     ::testing::Values(NotAFolder{"AFile", "plain", "Not a directory"},
                       NotAFolder{"BelowAFile", "plain/sub", "Not a directory"},
-                      NotAFolder{"Missing", "absent", "No such file or directory"}),
+                      NotAFolder{"BelowAFileDeeper", "plain/sub/deeper", "Not a directory"}),
     [](const ::testing::TestParamInfo<NotAFolder>& param) { return param.param.name; });
+
+// A folder that does not exist yet is created, its parents with it, and the
+// pair written into it.
+TEST_F(ToolFixture, MissingDestinationIsCreatedWithItsParents) {
+  const fs::path tile = Tile("E010N10.AVG");
+  const fs::path destination = destination_.Path() / "maps" / "alps" / "2026";
+
+  const ProgramRun run = Run({"-o", destination.string(), tile.string()});
+
+  EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+  EXPECT_EQ(FileNamesIn(destination), PairFileNames({"E010N10.AVG"}));
+  ExpectConverted(destination, "E010N10.AVG");
+}
 
 }  // namespace
 }  // namespace globetile::testing

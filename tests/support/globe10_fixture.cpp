@@ -54,6 +54,18 @@ void Deflate(z_stream& stream, std::vector<char>& in, std::string& out, int flus
 
 }  // namespace
 
+void FillGlobe10Band(Globe10Rows& rows, const Globe10FileName& name, int latitude,
+                     const std::function<std::int16_t(int row, int column)>& value) {
+  const int firstRow = (name.NorthLatitude() - latitude - 1) * kGlobe10RowsPerDegree;
+  for (int row = firstRow; row < firstRow + kGlobe10RowsPerDegree; ++row) {
+    std::vector<std::int16_t>& values = rows[row];
+    values.resize(kGlobe10Columns);
+    for (int column = 0; column < kGlobe10Columns; ++column) {
+      values[static_cast<std::size_t>(column)] = value(row, column);
+    }
+  }
+}
+
 Globe10FileName KnownGlobe10Name(std::string_view fileName) {
   const Globe10NameReading reading = ReadGlobe10FileName(fileName);
   EXPECT_EQ(reading.match, Globe10NameMatch::kKnown) << fileName;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -17,6 +18,11 @@ using Globe10Rows = std::map<int, std::vector<std::int16_t>>;
 
 // The name `fileName` gives; it must be a known GLOBE 1.0 name.
 Globe10FileName KnownGlobe10Name(std::string_view fileName);
+
+// Fills the GLOBE rows of the band of `name` whose south edge is `latitude`
+// from `value` (row in the file, column from its west edge).
+void FillGlobe10Band(Globe10Rows& rows, const Globe10FileName& name, int latitude,
+                     const std::function<std::int16_t(int row, int column)>& value);
 
 // Writes a GLOBE 1.0 file of full size as a sparse file: the rows in `rows`
 // hold their values, every other value reads as 0. Only the given rows take

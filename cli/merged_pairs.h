@@ -1,0 +1,116 @@
+#pragma once
+
+#include <array>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/tile_inputs.h"
+#include "engine/files/pending_output_file.h"
+#include "engine/preview/merged_picture.h"
+
+namespace globetile::cli {
+
+// The pairs of --merge NAME: one per kind among the jobs (NAMEa.mif and
+// NAMEa.mid for the average ...), each with one header and then the objects
+// of its jobs in the order of the run's report. A job claims the room for
+// its objects once every earlier job of its kind has claimed its own, and
+// writes them there with positioned writes, so that the workers fill one
+// pair at once as they would fill many. A pair is committed at the end only
+// when every job of its kind had its objects written. With previews, each
+// pair gets one picture of the box its squares span, with its world file.
+class MergedPairs {
+ public:
+  // Nothing is merged when `name` is empty.
+  MergedPairs(const std::string& name, const std::string& destination,
+              const std::vector<TileJob>& jobs, bool preview);
+
+  bool Merges(std::size_t jobIndex) const { return pairOfJob_[jobIndex] != kNoPair; }
+
+  // Where job `jobIndex` paints its square in its pair's picture; none
+  // without previews.
+  std::unique_ptr<PixelRows> PictureRows(std::size_t jobIndex);
+
+  // A job's part of a merged file: the bytes go to their place one after
+  // another, whatever the other threads write meanwhile, and never past it.
+  class PositionedWrites : public ByteDestination {
+   public:
+    PositionedWrites(PendingOutputFile& file, std::uint64_t offset, std::uint64_t size)
+        : file_(file), offset_(offset), end_(offset + size) {}
+
+    int Write(std::span<const char> bytes) override;
+    // Whether exactly the room's bytes came.
+    bool Filled() const { return offset_ == end_; }
+
+   private:
+    PendingOutputFile& file_;
+    std::uint64_t offset_;
+    std::uint64_t end_;
+  };
+
+  // The room a job claimed in its pair's files, where its objects go.
+  struct Room {
+    std::unique_ptr<PositionedWrites> mif;
+    std::unique_ptr<PositionedWrites> mid;
+    std::string mifPath;
+    std::string midPath;
+    std::string failure;  // the pair's files could not be made
+  };
+
+  // Waits for the turn of job `jobIndex`, then claims the room for its
+  // objects, `mifBytes` and `midBytes` long, and ends its turn.
+  Room Claim(std::size_t jobIndex, std::uint64_t mifBytes, std::uint64_t midBytes);
+
+  // A job that claimed its room has written into it, "" or what failed.
+  void Finished(std::size_t jobIndex, const std::string& failure);
+
+  // Ends the job's turn where it claimed no room: a job that failed or
+  // stopped leaves its pair short, a square left out as empty does not.
+  void Settle(std::size_t jobIndex, bool adds);
+
+  // Commits each pair that is whole, once the run is over and its inputs
+  // were read soundly; what failed, one text per pair.
+  std::vector<std::string> Commit(bool inputsSound);
+
+ private:
+  static constexpr std::size_t kNoPair = static_cast<std::size_t>(-1);
+
+  struct Pair {
+    std::unique_ptr<PendingOutputFile> mif;
+    std::unique_ptr<PendingOutputFile> mid;
+    std::size_t jobCount = 0;
+    std::size_t turn = 0;  // the position, among the pair's jobs, of the next to claim
+    std::uint64_t mifEnd = 0;
+    std::uint64_t midEnd = 0;
+    std::string failure;  // the first, where anything failed
+    bool whole = true;
+    std::unique_ptr<PendingOutputFile> png;
+    std::unique_ptr<PendingOutputFile> world;
+    std::unique_ptr<MergedPicture> picture;
+  };
+
+  void StartPicture(Pair& pair, const std::string& base, const std::vector<std::size_t>& jobs);
+  std::string CommitPicture(Pair& pair);
+  void SquareDone(std::size_t jobIndex);
+  void WaitForTurn(std::unique_lock<std::mutex>& lock, std::size_t jobIndex);
+  void EndTurn(Pair& pair, std::size_t jobIndex);
+  void Fail(Pair& pair, const std::string& failure);
+
+  const std::vector<TileJob>& jobs_;
+  std::vector<Pair> pairs_;
+  std::vector<std::size_t> pairOfJob_;
+  std::vector<std::size_t> positionOfJob_;  // among the jobs of its pair
+  std::vector<bool> claimed_;
+  std::mutex mutex_;
+  // Each job waits on the one for its position: a turn that passes wakes the
+  // job whose turn comes, not every waiting worker.
+  std::array<std::condition_variable, 32> turnCame_;
+};
+
+}  // namespace globetile::cli

@@ -1,0 +1,69 @@
+#include "cli/palette_choice.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "engine/colour/colour_table.h"
+
+namespace globetile::cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kPaletteSuffix = ".txt";
+
+// Where shipped palettes are looked for, relative to the running program.
+std::vector<fs::path> PaletteFolders() {
+  std::error_code error;
+  const fs::path program = fs::read_symlink("/proc/self/exe", error);
+  if (error) return {};
+  const fs::path folder = program.parent_path();
+  return {folder.parent_path() / "share/globetile/palettes",
+          folder / "packaging/share/globetile/palettes"};
+}
+
+std::string ShippedNames(const std::vector<fs::path>& folders) {
+  std::vector<std::string> names;
+  for (const fs::path& folder : folders) {
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+      if (entry->path().extension() == kPaletteSuffix) {
+        names.push_back(entry->path().stem().string());
+      }
+    }
+    if (!names.empty()) break;
+  }
+  std::sort(names.begin(), names.end());
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text.empty() ? "none are installed" : text;
+}
+
+PaletteChoice Read(const std::string& path) {
+  ColourTableReading reading = ReadColourTable(path);
+  if (!reading.table) return {nullptr, std::move(reading.problem)};
+  return {std::make_shared<const ValueColours>(ValueColours::OfTable(*reading.table)), {}};
+}
+
+}  // namespace
+
+PaletteChoice ChoosePalette(const std::string& fileOrName) {
+  std::error_code error;
+  if (fs::exists(fileOrName, error) || fileOrName.find('/') != std::string::npos) {
+    return Read(fileOrName);
+  }
+  const std::vector<fs::path> folders = PaletteFolders();
+  for (const fs::path& folder : folders) {
+    const fs::path path = folder / (fileOrName + kPaletteSuffix);
+    if (fs::is_regular_file(path, error)) return Read(path.string());
+  }
+  return {nullptr, "--palette " + fileOrName +
+                       ": no such file, nor a palette of that name (shipped: " +
+                       ShippedNames(folders) + ")"};
+}
+
+}  // namespace globetile::cli

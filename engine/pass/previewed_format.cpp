@@ -1,0 +1,111 @@
+#include "engine/pass/previewed_format.h"
+
+#include <optional>
+#include <utility>
+
+#include "engine/files/directory_text.h"
+#include "engine/files/pending_output_file.h"
+#include "engine/mif/cell_colour.h"
+#include "engine/pass/converted_grid.h"
+#include "engine/pass/object_tee.h"
+#include "engine/preview/png_row_writer.h"
+#include "engine/preview/preview_painter.h"
+#include "engine/preview/world_file.h"
+#include "engine/tile/grid_geometry.h"
+
+namespace globetile {
+
+namespace {
+
+Rgba RgbaOf(std::int32_t colour) {
+  return {static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8),
+          static_cast<std::uint8_t>(colour), 255};
+}
+
+// `name` with its extension, the last four characters, replaced.
+std::string BesideFile(const std::string& name, const char* extension) {
+  return name.substr(0, name.size() - 4) + extension;
+}
+
+// The other format's output and the two files of its preview, committed
+// after it under the same lock.
+class PendingPreviewed : public PendingOutput {
+ public:
+  PendingPreviewed(std::unique_ptr<PendingOutput> inner, const std::filesystem::path& pngPath,
+                   const std::filesystem::path& worldPath)
+      : inner_(std::move(inner)), png_(pngPath.string()), world_(worldPath.string()) {}
+
+  // "" once both files are open, else why the first that is not failed.
+  std::string Failure() const {
+    if (!png_.IsOpen()) return png_.Error();
+    if (!world_.IsOpen()) return world_.Error();
+    return {};
+  }
+
+  void Begin(const TileName& tile, const TileGrid& grid, const ValueColours& colours) {
+    writer_.emplace(png_.Output(), kPreviewPixelsPerDegree, kPreviewPixelsPerDegree);
+    painter_.emplace(*writer_, colours, grid.columnsPerRow, grid.rowCount, IsNodeKind(tile.kind));
+    tee_.emplace(inner_->Sink(), *painter_);
+    world_.Output().Append(WorldFileText(tile.square.longitude, TileNorthEdge(tile.square.latitude),
+                                         kPreviewPixelsPerDegree));
+  }
+
+  ObjectSink& Sink() override { return *tee_; }
+
+  std::string Finish() override {
+    if (std::string failure = inner_->Finish(); !failure.empty()) return failure;
+    painter_->Finish();
+    if (!writer_->Finish()) return writer_->Failure() + " " + png_.FinalPath();
+    if (!png_.Finish()) return png_.Error();
+    if (!world_.Finish()) return world_.Error();
+    return {};
+  }
+
+  std::string Commit(KeptFolder* kept, KeptGroup& replaced) override {
+    if (std::string failure = inner_->Commit(kept, replaced); !failure.empty()) return failure;
+    if (!png_.Commit()) return png_.Error();
+    if (!world_.Commit()) return world_.Error();
+    return {};
+  }
+
+ private:
+  std::unique_ptr<PendingOutput> inner_;
+  PendingOutputFile png_;
+  PendingOutputFile world_;
+  std::optional<PngRowWriter> writer_;
+  std::optional<PreviewPainter> painter_;
+  std::optional<ObjectTee> tee_;
+};
+
+}  // namespace
+
+const ValueColours& CycleColours() {
+  static const ValueColours colours([](std::int16_t value) { return RgbaOf(CellColour(value)); });
+  return colours;
+}
+
+PreviewedFormat::PreviewedFormat(const OutputFormat& inner,
+                                 std::shared_ptr<const ValueColours> palette,
+                                 const ConversionOptions& options)
+    : inner_(inner), palette_(std::move(palette)), options_(options) {}
+
+std::vector<std::string> PreviewedFormat::FileNames(const TileName& tile) const {
+  return inner_.FileNames(tile);
+}
+
+std::unique_ptr<PendingOutput> PreviewedFormat::Open(const TileName& tile,
+                                                     const std::filesystem::path& folder,
+                                                     std::string& failure) const {
+  std::unique_ptr<PendingOutput> inner = inner_.Open(tile, folder, failure);
+  if (!inner) return nullptr;
+  const std::string first = inner_.FileNames(tile).front();
+  auto previewed = std::make_unique<PendingPreviewed>(
+      std::move(inner), PathInFolder(folder, BesideFile(first, ".png")),
+      PathInFolder(folder, BesideFile(first, ".pgw")));
+  failure = previewed->Failure();
+  if (!failure.empty()) return nullptr;
+  previewed->Begin(tile, ConvertedGridOf(tile, options_), palette_ ? *palette_ : CycleColours());
+  return previewed;
+}
+
+}  // namespace globetile

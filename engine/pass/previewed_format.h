@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/colour/value_colours.h"
+#include "engine/output/output_format.h"
+#include "engine/pass/conversion_options.h"
+
+namespace globetile {
+
+// The colours a preview takes where no palette is given: the five-colour
+// cycle of the pair's own brushes, opaque.
+const ValueColours& CycleColours();
+
+// Another format's files with a preview beside them: a PNG of the objects,
+// 120 pixels a degree, and the world file that places it, named like the
+// first of the other format's files with ".png" and ".pgw". The preview is
+// written as the objects come and put in place once the other files are.
+class PreviewedFormat : public OutputFormat {
+ public:
+  // `palette` none: the five-colour cycle. `options` tell the grid a tile
+  // is converted in.
+  PreviewedFormat(const OutputFormat& inner, std::shared_ptr<const ValueColours> palette,
+                  const ConversionOptions& options);
+
+  std::vector<std::string> FileNames(const TileName& tile) const override;
+  std::unique_ptr<PendingOutput> Open(const TileName& tile, const std::filesystem::path& folder,
+                                      std::string& failure) const override;
+
+ private:
+  const OutputFormat& inner_;
+  std::shared_ptr<const ValueColours> palette_;
+  ConversionOptions options_;
+};
+
+}  // namespace globetile

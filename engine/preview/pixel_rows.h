@@ -1,0 +1,17 @@
+#pragma once
+
+#include <span>
+
+#include "engine/colour/colour_table.h"
+
+namespace globetile {
+
+// Where a painter sends the rows of pixels it has finished, from north to
+// south: a PNG of its own, or its place in a merged picture.
+class PixelRows {
+ public:
+  virtual ~PixelRows() = default;
+  virtual void WriteRow(std::span<const Rgba> pixels) = 0;
+};
+
+}  // namespace globetile
