@@ -12,9 +12,7 @@
 #include "engine/globe10/square_grid_source.h"
 #include "engine/pass/conversion_pass.h"
 #include "engine/pass/preview_files.h"
-#include "engine/pass/settings_grid.h"
 #include "engine/preview/preview_painter.h"
-#include "engine/tile/data_kind.h"
 #include "engine/tile/tile_writer.h"
 
 namespace globetile::cli {
@@ -119,12 +117,7 @@ TileOutcome JobWork::WriteIntoRoom(std::size_t jobIndex, MergedPairs::Room& room
   const TileJob& job = inputs_.jobs[jobIndex];
   const std::unique_ptr<PixelRows> pictureRows = merged_.PictureRows(jobIndex);
   std::optional<PreviewPainter> painter;
-  if (pictureRows) {
-    const TileGrid grid = TileGridOf(job.settings);
-    painter.emplace(*pictureRows,
-                    job.settings.map.palette ? *job.settings.map.palette : CycleColours(),
-                    grid.columnsPerRow, grid.rowCount, IsNodeKind(job.settings.dataKind));
-  }
+  if (pictureRows) painter.emplace(MakePreviewPainter(*pictureRows, job.settings));
   OutputBuffer mif(*room.mif);
   OutputBuffer mid(*room.mid);
   TileOutcome outcome = FromReport(convert(mif, mid, painter ? &*painter : nullptr));

@@ -26,6 +26,12 @@ const ValueColours& CycleColours() {
   return colours;
 }
 
+PreviewPainter MakePreviewPainter(PixelRows& out, const ConversionSettings& settings) {
+  const TileGrid grid = TileGridOf(settings);
+  return PreviewPainter(out, settings.map.palette ? *settings.map.palette : CycleColours(),
+                        grid.columnsPerRow, grid.rowCount, IsNodeKind(settings.dataKind));
+}
+
 PreviewFiles::PreviewFiles(const std::string& mifPath, const ConversionSettings& settings)
     : png_(BesidePair(mifPath, ".png")), world_(BesidePair(mifPath, ".pgw")) {
   if (!png_.IsOpen()) {
@@ -36,10 +42,8 @@ PreviewFiles::PreviewFiles(const std::string& mifPath, const ConversionSettings&
     error_ = world_.Error();
     return;
   }
-  const TileGrid grid = TileGridOf(settings);
   writer_.emplace(png_.Output(), kPreviewPixelsPerDegree, kPreviewPixelsPerDegree);
-  painter_.emplace(*writer_, settings.map.palette ? *settings.map.palette : CycleColours(),
-                   grid.columnsPerRow, grid.rowCount, IsNodeKind(settings.dataKind));
+  painter_.emplace(MakePreviewPainter(*writer_, settings));
   world_.Output().Append(WorldFileText(settings.tileLongitude, TileNorthEdge(settings.tileLatitude),
                                        kPreviewPixelsPerDegree));
 }

@@ -14,6 +14,10 @@ namespace globetile {
 // cycle of the pair's own brushes, opaque.
 const ValueColours& CycleColours();
 
+// The painter of the square that `settings` places, in its grid and in the
+// colours of its pair, sending its rows to `out`.
+PreviewPainter MakePreviewPainter(PixelRows& out, const ConversionSettings& settings);
+
 // The preview beside a pair: the PNG of its objects and the world file that
 // places it, named like the .mif with ".png" and ".pgw". Both are written
 // as pending files and put in place once the pair is.
