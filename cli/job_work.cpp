@@ -122,9 +122,8 @@ TileOutcome JobWork::WriteIntoRoom(std::size_t jobIndex, MergedPairs::Room& room
     // A tile keeps the grid it was cut in.
     const TileGrid grid =
         job.origin ? ConvertedGridOf(job.tile, commandLine_.options) : GridOf(job.tile);
-    painter.emplace(*pictureRows,
-                    commandLine_.paletteColours ? *commandLine_.paletteColours : CycleColours(),
-                    grid.columnsPerRow, grid.rowCount, IsNodeKind(job.tile.kind));
+    painter.emplace(
+        MakePreviewPainter(*pictureRows, job.tile, grid, commandLine_.paletteColours.get()));
   }
   OutputBuffer mif(*room.mif);
   OutputBuffer mid(*room.mid);

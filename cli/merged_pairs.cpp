@@ -38,8 +38,7 @@ MergedPairs::MergedPairs(const std::string& name, const std::string& destination
     pair.mid = std::make_unique<PendingOutputFile>(base + ".mid");
     const std::string header = PairHeader(kind);
     if (!pair.mif->IsOpen() || !pair.mid->IsOpen()) {
-      pair.failure = !pair.mif->IsOpen() ? pair.mif->Error() : pair.mid->Error();
-      pair.whole = false;
+      Fail(pair, !pair.mif->IsOpen() ? pair.mif->Error() : pair.mid->Error());
     } else if (const int errorNumber = pair.mif->WriteAt(header, 0); errorNumber != 0) {
       Fail(pair, FileErrorText("Cannot write", pair.mif->FinalPath(), errorNumber));
     }
@@ -58,8 +57,7 @@ void MergedPairs::StartPicture(Pair& pair, const std::string& base,
   pair.png = std::make_unique<PendingOutputFile>(base + ".png");
   pair.world = std::make_unique<PendingOutputFile>(base + ".pgw");
   if (!pair.png->IsOpen() || !pair.world->IsOpen()) {
-    if (pair.whole) pair.failure = !pair.png->IsOpen() ? pair.png->Error() : pair.world->Error();
-    pair.whole = false;
+    Fail(pair, !pair.png->IsOpen() ? pair.png->Error() : pair.world->Error());
     return;
   }
   int west = 180, south = 90, east = -180, north = -90;

@@ -42,9 +42,9 @@ class PendingPreviewed : public PendingOutput {
     return {};
   }
 
-  void Begin(const TileName& tile, const TileGrid& grid, const ValueColours& colours) {
+  void Begin(const TileName& tile, const TileGrid& grid, const ValueColours* palette) {
     writer_.emplace(png_.Output(), kPreviewPixelsPerDegree, kPreviewPixelsPerDegree);
-    painter_.emplace(*writer_, colours, grid.columnsPerRow, grid.rowCount, IsNodeKind(tile.kind));
+    painter_.emplace(MakePreviewPainter(*writer_, tile, grid, palette));
     tee_.emplace(inner_->Sink(), *painter_);
     world_.Output().Append(WorldFileText(tile.square.longitude, TileNorthEdge(tile.square.latitude),
                                          kPreviewPixelsPerDegree));
@@ -84,6 +84,12 @@ const ValueColours& CycleColours() {
   return colours;
 }
 
+PreviewPainter MakePreviewPainter(PixelRows& out, const TileName& tile, const TileGrid& grid,
+                                  const ValueColours* palette) {
+  return PreviewPainter(out, palette ? *palette : CycleColours(), grid.columnsPerRow, grid.rowCount,
+                        IsNodeKind(tile.kind));
+}
+
 PreviewedFormat::PreviewedFormat(const OutputFormat& inner,
                                  std::shared_ptr<const ValueColours> palette,
                                  const ConversionOptions& options)
@@ -104,7 +110,7 @@ std::unique_ptr<PendingOutput> PreviewedFormat::Open(const TileName& tile,
       PathInFolder(folder, BesideFile(first, ".pgw")));
   failure = previewed->Failure();
   if (!failure.empty()) return nullptr;
-  previewed->Begin(tile, ConvertedGridOf(tile, options_), palette_ ? *palette_ : CycleColours());
+  previewed->Begin(tile, ConvertedGridOf(tile, options_), palette_.get());
   return previewed;
 }
 

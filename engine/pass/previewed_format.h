@@ -5,12 +5,21 @@
 #include "engine/colour/value_colours.h"
 #include "engine/output/output_format.h"
 #include "engine/pass/conversion_options.h"
+#include "engine/preview/pixel_rows.h"
+#include "engine/preview/preview_painter.h"
+#include "engine/tile/tile_grid.h"
 
 namespace globetile {
 
 // The colours a preview takes where no palette is given: the five-colour
 // cycle of the pair's own brushes, opaque.
 const ValueColours& CycleColours();
+
+// The painter of `tile`, converted in `grid`, in the colours of `palette`
+// (none: the five-colour cycle), sending its rows to `out`: for a pair's
+// own preview and for a merged picture alike.
+PreviewPainter MakePreviewPainter(PixelRows& out, const TileName& tile, const TileGrid& grid,
+                                  const ValueColours* palette);
 
 // Another format's files with a preview beside them: a PNG of the objects,
 // 120 pixels a degree, and the world file that places it, named like the

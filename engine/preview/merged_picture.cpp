@@ -9,7 +9,6 @@ namespace globetile {
 
 namespace {
 
-constexpr Rgba kTransparent{0, 0, 0, 0};
 constexpr std::size_t kPixels = kPreviewPixelsPerDegree;
 
 }  // namespace

@@ -6,6 +6,9 @@
 
 namespace globetile {
 
+// Where no object lies.
+inline constexpr Rgba kTransparent{0, 0, 0, 0};
+
 // Where a painter sends the rows of pixels it has finished, from north to
 // south: a PNG of its own, or its place in a merged picture.
 class PixelRows {

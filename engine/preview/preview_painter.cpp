@@ -4,12 +4,6 @@
 
 namespace globetile {
 
-namespace {
-
-constexpr Rgba kTransparent{0, 0, 0, 0};
-
-}  // namespace
-
 PreviewPainter::PreviewPainter(PixelRows& out, const ValueColours& colours, int columns, int rows,
                                bool nodes)
     : out_(out),
