@@ -9,7 +9,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 build="build-fuzz"
 seconds=${FUZZ_SECONDS:-45}
-targets=(tile_names conversion conversion_files globe10)
+targets=(tile_names colour_table conversion conversion_files globe10)
 # Both conversion targets read the same inputs, of any length up to a whole
 # tile from the start: 5 choice bytes and the widest grid, the discrete
 # kind's 121 x 121 nodes (29,282 bytes), with a few bytes past it.

@@ -43,6 +43,8 @@ class ColourTable {
   // The colour of missing values: the table's nv entry, or as with gdaldem
   // transparent black.
   Rgba MissingColour() const { return missing_; }
+  // By elevation; entries of one elevation in the order given.
+  const std::vector<ColourEntry>& Entries() const { return entries_; }
 
  private:
   std::vector<ColourEntry> entries_;  // by elevation, entries of one elevation in file order
