@@ -63,9 +63,13 @@ DeflateInflater::Status DeflateInflater::Inflate(const unsigned char*& in, std::
   stream.next_out = out;
   stream.avail_out = static_cast<std::uint32_t>(room);
   const int status = isal_inflate(&stream);
-  state_->KeepLastTaken(in, left - stream.avail_in);
-  in = stream.next_in;
-  left = stream.avail_in;
+  // On some damaged data igzip leaves avail_in wrapped below zero; what it
+  // took is told by next_in alone, and never more than it was given.
+  const auto taken = static_cast<std::size_t>(
+      std::clamp<std::ptrdiff_t>(stream.next_in - in, 0, static_cast<std::ptrdiff_t>(left)));
+  state_->KeepLastTaken(in, taken);
+  in += taken;
+  left -= taken;
   out = stream.next_out;
   room = stream.avail_out;
   if (status == ISAL_INCORRECT_CHECKSUM) {

@@ -291,6 +291,13 @@ TEST_F(Globe10ReaderTest, PassesOverBandsNotAskedForAndOnlyGoesSouth) {
 // Refused before anything is taken from it: what the last trailer records
 // when that is a size of GLOBE 1.0 grids, what inflating the file once finds
 // otherwise.
+// A gzip member whose deflate data stops making sense a few blocks in.
+constexpr char kMiscountedDeflate[] =
+    "\x1f\x8b\x08\x1e\x00\x00\x00\x00\x00\x03\x06\x00\x42\x43\x02\x00\x10\x00\x63\x31\x30"
+    "\x67\x00\x47\x4c\x4f\x42\x45\x00\x73\x2b\x63\x60\x18\x05\xa3\x21\x30\x1a\x02\xa3\x21"
+    "\x30\x1a\x02\xa3\xe5\x00\x03\xad\x77\x63\x65\xa5\x3d\x00\x00\x4a\x04\x00\x44\xf4\x00"
+    "\x00\x00";
+
 TEST_F(Globe10ReaderTest, RefusesAWrongSizeBeforeReadingAnyBand) {
   TemporaryFolder folder;
   const std::string wrongSize =
@@ -329,6 +336,11 @@ TEST_F(Globe10ReaderTest, RefusesAWrongSizeBeforeReadingAnyBand) {
                 notWhole + "the gzip stream is corrupt (unknown header flags set)"},
                {"a forged size", gzipOf(EndingInSize(whole, 103680002)),
                 notWhole + "the gzip stream is corrupt (incorrect length check)"},
+               // Found by globe10_fuzzer: igzip leaves its count of input
+               // wrapped below zero on these blocks.
+               {"deflate blocks that igzip miscounts",
+                gzipOf(std::string(kMiscountedDeflate, sizeof kMiscountedDeflate - 1)),
+                notWhole + "the gzip stream is corrupt (invalid compressed data)"},
                {"trailing garbage", gzipOf(whole + "garbage"),
                 notWhole + "what follows its gzip data, from byte " + std::to_string(whole.size()) +
                     " on, is not a gzip member"}};
