@@ -42,8 +42,12 @@ std::int16_t Combine(std::span<const std::int16_t> cells, Combination combinatio
   if (count == 0) return kMissingValue;
   if (combination == Combination::kMinimum) return lowest;
   if (combination == Combination::kMaximum) return highest;
-  // The mean of 16-bit values is a 16-bit value.
-  return static_cast<std::int16_t>(RoundedMean(sum, count));
+  // The mean of 16-bit values is a 16-bit value. It falls on the missing
+  // value only where cells of -32768 take part, which GLOBE does not hold:
+  // it is then that lowest one, so that a cell with data never reads as
+  // missing.
+  const auto mean = static_cast<std::int16_t>(RoundedMean(sum, count));
+  return mean == kMissingValue ? lowest : mean;
 }
 
 }  // namespace

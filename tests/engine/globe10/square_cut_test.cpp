@@ -39,6 +39,8 @@ TEST(CombineCells, CountsOnlyCellsHoldingDataAndRoundsHalvesAwayFromZero) {
       {{1, -2}, -1, -2, 1},
       {{kOcean, 7}, 7, 7, 7},
       {{kMissing, kOcean}, kMissing, kMissing, kMissing},
+      // A mean that would read as missing, from cells GLOBE does not hold.
+      {{-32768, -32766}, -32768, -32768, -32766},
       // k = 3
       {{2, 3, 3}, 3, 2, 3},
       {{1, 1, 2}, 1, 1, 2},
