@@ -68,17 +68,20 @@ ConversionReport CompletedReport(const TileGrid& grid, int objectCount) {
   return report;
 }
 
-// The tile file of `conversion`, read and handed to `convert` with the
-// options a tile takes (its grid is the one it was cut in, whatever the
-// native grid says); the report gets the tile's length warning when it
-// completes.
+std::string TilePathOf(const TileConversion& conversion) {
+  return PathInFolder(conversion.sourceFolder, conversion.tile.fileName).string();
+}
+
+// The tile file of `conversion`, at `tilePath`, read and handed to
+// `convert` with the options a tile takes (its grid is the one it was cut
+// in, whatever the native grid says); the report gets the tile's length
+// warning when it completes.
 template <typename Conversion>
-ConversionReport ConvertTileFile(const TileConversion& conversion, ConversionOptions options,
-                                 const Conversion& convert) {
+ConversionReport ConvertTileFile(const TileConversion& conversion, const std::string& tilePath,
+                                 ConversionOptions options, const Conversion& convert) {
   options.nativeGrid = false;
   const TileGrid grid = GridOf(conversion.tile);
-  TileReader tile(PathInFolder(conversion.sourceFolder, conversion.tile.fileName).string(),
-                  grid.byteSize);
+  TileReader tile(tilePath, grid.byteSize);
   if (!tile.IsOpen()) return Failure(tile.Failure());
   ConversionReport report = convert(tile, options);
   if (report.completed) report.warning = LengthWarning(tile, grid);
@@ -94,14 +97,15 @@ std::string CompletionMessage(int valueCount, int objectCount) {
 
 ConversionReport ConvertTile(const TileConversion& conversion, const ConversionOptions& options,
                              const OutputFormat& format, const StatusHook& statusHook) {
-  if (const std::optional<SquareInFile> square = ReadSquareInFile(
-          PathInFolder(conversion.sourceFolder, conversion.tile.fileName).string())) {
+  const std::string tilePath = TilePathOf(conversion);
+  if (const std::optional<SquareInFile> square = ReadSquareInFile(tilePath)) {
     return ConvertSquareInFile(*square, options, format, conversion.destinationFolder, statusHook);
   }
-  return ConvertTileFile(conversion, options, [&](TileReader& tile, const ConversionOptions& own) {
-    return ConvertToOutput(tile, conversion.tile, own, format, conversion.destinationFolder,
-                           statusHook);
-  });
+  return ConvertTileFile(conversion, tilePath, options,
+                         [&](TileReader& tile, const ConversionOptions& own) {
+                           return ConvertToOutput(tile, conversion.tile, own, format,
+                                                  conversion.destinationFolder, statusHook);
+                         });
 }
 
 ConversionReport ConvertObjects(GridValueSource& source, const TileName& tile,
@@ -115,9 +119,11 @@ ConversionReport ConvertObjects(GridValueSource& source, const TileName& tile,
 ConversionReport ConvertTileObjects(const TileConversion& conversion,
                                     const ConversionOptions& options, const ValueColours* palette,
                                     OutputBuffer& mif, OutputBuffer& mid, ObjectSink* alsoTo) {
-  return ConvertTileFile(conversion, options, [&](TileReader& tile, const ConversionOptions& own) {
-    return ConvertObjects(tile, conversion.tile, own, palette, mif, mid, alsoTo);
-  });
+  return ConvertTileFile(conversion, TilePathOf(conversion), options,
+                         [&](TileReader& tile, const ConversionOptions& own) {
+                           return ConvertObjects(tile, conversion.tile, own, palette, mif, mid,
+                                                 alsoTo);
+                         });
 }
 
 std::string PairHeader(TileKind kind) {
