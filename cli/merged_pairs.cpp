@@ -1,7 +1,9 @@
 #include "cli/merged_pairs.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
+#include <new>
 
 #include "engine/files/directory_text.h"
 #include "engine/files/file_error.h"
@@ -41,6 +43,9 @@ MergedPairs::MergedPairs(const std::string& name, const std::string& destination
       Fail(pair, !pair.mif->IsOpen() ? pair.mif->Error() : pair.mid->Error());
     } else if (const int errorNumber = pair.mif->WriteAt(header, 0); errorNumber != 0) {
       Fail(pair, FileErrorText("Cannot write", pair.mif->FinalPath(), errorNumber));
+    } else {
+      pair.mifDirect = pair.mif->OpenDirectWrites();
+      pair.midDirect = pair.mid->OpenDirectWrites();
     }
     pair.mifEnd = header.size();
     for (const std::size_t index : jobsOfKind[kind]) {
@@ -102,6 +107,18 @@ void MergedPairs::EndTurn(Pair& pair, std::size_t jobIndex) {
   turnCame_[pair.turn % turnCame_.size()].notify_all();
 }
 
+MergedPairs::PositionedWrites::PositionedWrites(PendingOutputFile& file, std::uint64_t offset,
+                                                std::uint64_t size, const DirectBlocks* staged)
+    : file_(file), offset_(offset), end_(offset + size), directBegin_(end_), directEnd_(end_) {
+  constexpr std::uint64_t kBlock = OutputFile::kDirectBlock;
+  const std::uint64_t firstWholeBlock = (offset + kBlock - 1) / kBlock * kBlock;
+  const std::uint64_t afterLastWholeBlock = end_ / kBlock * kBlock;
+  if (!staged || firstWholeBlock >= afterLastWholeBlock) return;
+  directBegin_ = firstWholeBlock;
+  directEnd_ = afterLastWholeBlock;
+  staged_ = staged->Bytes();
+}
+
 // More bytes than claimed would overwrite the next job's; they are dropped,
 // and Filled() tells.
 int MergedPairs::PositionedWrites::Write(std::span<const char> bytes) {
@@ -109,9 +126,45 @@ int MergedPairs::PositionedWrites::Write(std::span<const char> bytes) {
     offset_ = end_ + 1;
     return 0;
   }
-  const int errorNumber = file_.WriteAt(bytes, offset_);
-  offset_ += bytes.size();
+  int errorNumber = 0;
+  while (!bytes.empty() && errorNumber == 0) {
+    const bool direct = offset_ >= directBegin_ && offset_ < directEnd_;
+    const std::uint64_t partEnd = offset_ < directBegin_ ? directBegin_
+                                  : direct               ? directEnd_
+                                                         : end_;
+    const auto count =
+        static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), partEnd - offset_));
+    errorNumber =
+        direct ? WriteDirect(bytes.first(count)) : file_.WriteAt(bytes.first(count), offset_);
+    offset_ += count;
+    bytes = bytes.subspan(count);
+  }
   return errorNumber;
+}
+
+// `bytes` go at offset_, after those staged.
+int MergedPairs::PositionedWrites::WriteDirect(std::span<const char> bytes) {
+  std::uint64_t at = offset_;
+  int errorNumber = 0;
+  while (!bytes.empty() && errorNumber == 0) {
+    if (stagedBytes_ == 0) stagedAt_ = at;
+    const std::size_t count = std::min(bytes.size(), staged_.size() - stagedBytes_);
+    std::copy_n(bytes.data(), count, staged_.data() + stagedBytes_);
+    stagedBytes_ += count;
+    at += count;
+    bytes = bytes.subspan(count);
+    if (stagedBytes_ == staged_.size() || at == directEnd_) errorNumber = WriteStaged();
+  }
+  return errorNumber;
+}
+
+// Where the file system wants another alignment after all, the page cache
+// takes the blocks.
+int MergedPairs::PositionedWrites::WriteStaged() {
+  const std::span<const char> blocks = staged_.first(stagedBytes_);
+  stagedBytes_ = 0;
+  const int errorNumber = file_.WriteDirectAt(blocks, stagedAt_);
+  return errorNumber == EINVAL ? file_.WriteAt(blocks, stagedAt_) : errorNumber;
 }
 
 // Called under the lock, or before any thread runs.
@@ -119,6 +172,48 @@ void MergedPairs::Fail(Pair& pair, const std::string& failure) {
   if (pair.whole) pair.failure = failure;
   pair.whole = false;
 }
+
+// Each worker's buffered writes into one file take that file's lock in
+// turn; where its blocks are still to be found, the file system does so
+// under the lock and the workers wait on each other twice as long. The room
+// is reserved ahead by as much as the file holds, between 1 and 128 MB: a
+// few reservations for a big merge, little to give back for a small one.
+void MergedPairs::ReserveAhead(PendingOutputFile& file, std::uint64_t end,
+                               Reservation& reservation) {
+  if (!reservation.possible || end <= reservation.end) return;
+  constexpr std::uint64_t kLeast = 1 << 20;
+  constexpr std::uint64_t kMost = 128 << 20;
+  const std::uint64_t reserveTo = end + std::clamp(end, kLeast, kMost);
+  const int errorNumber = file.Reserve(reserveTo);
+  reservation.possible = errorNumber == 0;
+  if (errorNumber != EOPNOTSUPP) reservation.end = reserveTo;
+}
+
+bool MergedPairs::FinishFile(PendingOutputFile& file, std::uint64_t end,
+                             const Reservation& reservation) {
+  if (!file.Finish()) return false;
+  return reservation.end == 0 || file.SetSize(end);
+}
+
+namespace {
+
+// A worker's memory for the blocks of its rooms, the .mif's and the .mid's,
+// which it fills one job at a time. Taken anew for each room, 1 MB blocks
+// freed on one thread and the next taken on another stayed with the
+// allocator's arenas: 140 MB for 15 workers. The .mif's are large enough
+// that its direct writes come near the disk's rate; a square's .mid holds
+// about a sixteenth of its .mif.
+struct StagedBlocks {
+  DirectBlocks mif{1024 * 1024};
+  DirectBlocks mid{128 * 1024};
+};
+
+StagedBlocks& WorkersBlocks() {
+  thread_local StagedBlocks blocks;
+  return blocks;
+}
+
+}  // namespace
 
 MergedPairs::Room MergedPairs::Claim(std::size_t jobIndex, std::uint64_t mifBytes,
                                      std::uint64_t midBytes) {
@@ -128,14 +223,22 @@ MergedPairs::Room MergedPairs::Claim(std::size_t jobIndex, std::uint64_t mifByte
   Room room;
   room.mifPath = pair.mif->FinalPath();
   room.midPath = pair.mid->FinalPath();
+  const std::uint64_t mifAt = pair.mifEnd;
+  const std::uint64_t midAt = pair.midEnd;
+  pair.mifEnd += mifBytes;
+  pair.midEnd += midBytes;
   if (pair.mif->IsOpen() && pair.mid->IsOpen()) {
-    room.mif = std::make_unique<PositionedWrites>(*pair.mif, pair.mifEnd, mifBytes);
-    room.mid = std::make_unique<PositionedWrites>(*pair.mid, pair.midEnd, midBytes);
+    ReserveAhead(*pair.mif, pair.mifEnd, pair.mifReserved);
+    ReserveAhead(*pair.mid, pair.midEnd, pair.midReserved);
+    room.mif = std::make_unique<PositionedWrites>(
+        *pair.mif, mifAt, mifBytes,
+        pair.mifDirect && pair.mifReserved.possible ? &WorkersBlocks().mif : nullptr);
+    room.mid = std::make_unique<PositionedWrites>(
+        *pair.mid, midAt, midBytes,
+        pair.midDirect && pair.midReserved.possible ? &WorkersBlocks().mid : nullptr);
   } else {
     room.failure = pair.failure;
   }
-  pair.mifEnd += mifBytes;
-  pair.midEnd += midBytes;
   EndTurn(pair, jobIndex);
   return room;
 }
@@ -167,7 +270,8 @@ std::vector<std::string> MergedPairs::Commit(bool inputsSound) {
     std::string failure = pair.failure;
     if (failure.empty() && !inputsSound) failure = "a GLOBE 1.0 file it takes from was damaged";
     if (failure.empty() && pair.turn < pair.jobCount) failure = "the run was stopped";
-    if (failure.empty() && (!pair.mif->Finish() || !pair.mid->Finish())) {
+    if (failure.empty() && (!FinishFile(*pair.mif, pair.mifEnd, pair.mifReserved) ||
+                            !FinishFile(*pair.mid, pair.midEnd, pair.midReserved))) {
       failure = !pair.mif->Error().empty() ? pair.mif->Error() : pair.mid->Error();
     }
     if (failure.empty() && pair.picture && !pair.picture->Finish()) {

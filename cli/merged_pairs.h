@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/tile_inputs.h"
+#include "engine/files/direct_blocks.h"
 #include "engine/files/pending_output_file.h"
 #include "engine/preview/merged_picture.h"
 
@@ -39,19 +40,35 @@ class MergedPairs {
 
   // A job's part of a merged file: the bytes go to their place one after
   // another, whatever the other threads write meanwhile, and never past it.
+  // Buffered writes into one file take its lock in turn, and the page
+  // cache's pages are found under it: with many workers the merge took
+  // twice as long as the pairs they write on their own. So where the file
+  // takes direct writes, the blocks that lie wholly in the part go that way,
+  // gathered in `staged`; the part's first and last bytes, in blocks it
+  // shares with its neighbours, go through the page cache, which puts the
+  // neighbours' bytes together.
   class PositionedWrites : public ByteDestination {
    public:
-    PositionedWrites(PendingOutputFile& file, std::uint64_t offset, std::uint64_t size)
-        : file_(file), offset_(offset), end_(offset + size) {}
+    // `staged` is null where the file takes no direct writes.
+    PositionedWrites(PendingOutputFile& file, std::uint64_t offset, std::uint64_t size,
+                     const DirectBlocks* staged);
 
     int Write(std::span<const char> bytes) override;
     // Whether exactly the room's bytes came.
     bool Filled() const { return offset_ == end_; }
 
    private:
+    int WriteDirect(std::span<const char> bytes);
+    int WriteStaged();
+
     PendingOutputFile& file_;
-    std::uint64_t offset_;
+    std::uint64_t offset_;  // where the next byte goes
     std::uint64_t end_;
+    std::uint64_t directBegin_;  // the blocks between these go directly
+    std::uint64_t directEnd_;
+    std::span<char> staged_;
+    std::size_t stagedBytes_ = 0;
+    std::uint64_t stagedAt_ = 0;  // where the staged bytes go
   };
 
   // The room a job claimed in its pair's files, where its objects go.
@@ -81,6 +98,13 @@ class MergedPairs {
  private:
   static constexpr std::size_t kNoPair = static_cast<std::size_t>(-1);
 
+  // The room reserved ahead of the claims in one of a pair's files, where
+  // the file system can.
+  struct Reservation {
+    std::uint64_t end = 0;  // how far the file may reach past its claims; 0: no farther
+    bool possible = true;
+  };
+
   struct Pair {
     std::unique_ptr<PendingOutputFile> mif;
     std::unique_ptr<PendingOutputFile> mid;
@@ -88,6 +112,10 @@ class MergedPairs {
     std::size_t turn = 0;  // the position, among the pair's jobs, of the next to claim
     std::uint64_t mifEnd = 0;
     std::uint64_t midEnd = 0;
+    Reservation mifReserved;
+    Reservation midReserved;
+    bool mifDirect = false;  // the file takes direct writes
+    bool midDirect = false;
     std::string failure;  // the first, where anything failed
     bool whole = true;
     std::unique_ptr<PendingOutputFile> png;
@@ -95,6 +123,9 @@ class MergedPairs {
     std::unique_ptr<MergedPicture> picture;
   };
 
+  static void ReserveAhead(PendingOutputFile& file, std::uint64_t end, Reservation& reservation);
+  static bool FinishFile(PendingOutputFile& file, std::uint64_t end,
+                         const Reservation& reservation);
   void StartPicture(Pair& pair, const std::string& base, const std::vector<std::size_t>& jobs);
   std::string CommitPicture(Pair& pair);
   void SquareDone(std::size_t jobIndex);

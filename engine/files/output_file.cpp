@@ -50,10 +50,12 @@ int OutputFile::Write(std::span<const char> bytes) {
   return 0;
 }
 
-int OutputFile::WriteAt(std::span<const char> bytes, std::uint64_t offset) {
+namespace {
+
+int WriteAllAt(int descriptor, std::span<const char> bytes, std::uint64_t offset) {
   while (!bytes.empty()) {
     const ssize_t written =
-        pwrite(descriptor_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+        pwrite(descriptor, bytes.data(), bytes.size(), static_cast<off_t>(offset));
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) return written < 0 ? ErrorNumberOr(EIO) : EIO;
     bytes = bytes.subspan(static_cast<std::size_t>(written));
@@ -62,7 +64,15 @@ int OutputFile::WriteAt(std::span<const char> bytes, std::uint64_t offset) {
   return 0;
 }
 
+}  // namespace
+
+int OutputFile::WriteAt(std::span<const char> bytes, std::uint64_t offset) {
+  return WriteAllAt(descriptor_, bytes, offset);
+}
+
 int OutputFile::Close() {
+  if (directDescriptor_ >= 0) close(directDescriptor_);
+  directDescriptor_ = -1;
   if (descriptor_ < 0) return 0;
   // Linux closes the descriptor even when close fails, so it is never retried.
   const int status = close(descriptor_);
@@ -130,6 +140,40 @@ void OutputFile::StartWriteOut() const {
   if (descriptor_ >= 0) sync_file_range(descriptor_, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
+// The room comes as unwritten extents, no bytes written; a file system
+// without them says so and nothing is reserved.
+int OutputFile::Reserve(std::uint64_t end) {
+  struct stat status {};
+  if (descriptor_ < 0) return EOPNOTSUPP;
+  if (fstat(descriptor_, &status) != 0) return ErrorNumberOr(EIO);
+  const auto size = static_cast<std::uint64_t>(status.st_size);
+  if (end <= size) return 0;
+  const auto length = static_cast<off_t>(end - size);
+  while (fallocate(descriptor_, 0, static_cast<off_t>(size), length) != 0) {
+    if (errno != EINTR) return errno == ENOSYS ? EOPNOTSUPP : ErrorNumberOr(EIO);
+  }
+  return 0;
+}
+
+// Through /proc, which opens the file itself, named or not, anew.
+bool OutputFile::OpenDirectWrites() {
+  if (descriptor_ < 0 || directDescriptor_ >= 0) return directDescriptor_ >= 0;
+  const std::string self = "/proc/self/fd/" + std::to_string(descriptor_);
+  directDescriptor_ = open(self.c_str(), O_WRONLY | O_DIRECT | O_CLOEXEC);
+  return directDescriptor_ >= 0;
+}
+
+int OutputFile::WriteDirectAt(std::span<const char> blocks, std::uint64_t offset) {
+  return WriteAllAt(directDescriptor_, blocks, offset);
+}
+
+int OutputFile::SetSize(std::uint64_t size) {
+  while (ftruncate(descriptor_, static_cast<off_t>(size)) != 0) {
+    if (errno != EINTR) return ErrorNumberOr(EIO);
+  }
+  return 0;
+}
+
 namespace {
 
 // linkat names an open file through /proc without privileges; where /proc
@@ -194,6 +238,14 @@ int RenameUnlessTaken(const std::string& from, const std::string& to) {
 #else
 
 void OutputFile::StartWriteOut() const {}
+
+int OutputFile::Reserve(std::uint64_t) { return EOPNOTSUPP; }
+
+int OutputFile::SetSize(std::uint64_t) { return EOPNOTSUPP; }
+
+bool OutputFile::OpenDirectWrites() { return false; }
+
+int OutputFile::WriteDirectAt(std::span<const char>, std::uint64_t) { return EOPNOTSUPP; }
 
 int OutputFile::CreateUnnamed(const std::string&) { return EOPNOTSUPP; }
 

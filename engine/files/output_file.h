@@ -45,6 +45,30 @@ class OutputFile final : public ByteDestination {
   // apart parts of one file at once. Returns 0 or the system's error number.
   int WriteAt(std::span<const char> bytes, std::uint64_t offset);
 
+  // Reserves the file's room up to `end` where the system and the file system
+  // can (Linux's fallocate), so that threads writing parts of one file at
+  // once find its blocks there instead of each asking for them in turn,
+  // under the file's lock; the file is `end` long until SetSize. Returns 0
+  // or the system's error number, EOPNOTSUPP where nothing can be reserved;
+  // a reservation that failed otherwise may have lengthened the file.
+  int Reserve(std::uint64_t end);
+  // Cuts the file to `size`, giving back the room reserved past it. Returns
+  // 0 or the system's error number.
+  int SetSize(std::uint64_t size);
+
+  // Opens a second way into the file that writes straight to its disk, past
+  // the page cache (Linux's O_DIRECT), for WriteDirectAt. False where the
+  // system or the file system has none.
+  bool OpenDirectWrites();
+  // Writes whole blocks at `offset` through that way: `blocks` starts on a
+  // multiple of kDirectBlock in memory and `offset` on one in the file, and
+  // is a whole number of them long. Threads write parts of one file so at
+  // once, where buffered writes take the file's lock in turn. Returns 0 or
+  // the system's error number, EINVAL where the file system wants another
+  // alignment.
+  int WriteDirectAt(std::span<const char> blocks, std::uint64_t offset);
+  static constexpr std::size_t kDirectBlock = 4096;
+
   // Locks a file just created under a temporary name, so that a run settling
   // what dead runs left in the folder leaves it alone while it is open.
   // Returns 0, or ENOENT when such a run removed the file before the lock
@@ -62,7 +86,8 @@ class OutputFile final : public ByteDestination {
 
  private:
   int descriptor_ = -1;  // where the system has POSIX files
-  FilePointer file_;     // elsewhere
+  int directDescriptor_ = -1;
+  FilePointer file_;  // elsewhere
 };
 
 // Renames `from` to `to` unless a file stands at `to` (Linux's

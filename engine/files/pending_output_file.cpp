@@ -56,8 +56,10 @@ int PendingOutputFile::Failed(int errorNumber) {
   return errorNumber;
 }
 
-int PendingOutputFile::WriteAt(std::span<const char> bytes, std::uint64_t offset) {
-  return file_.WriteAt(bytes, offset);
+bool PendingOutputFile::SetSize(std::uint64_t size) {
+  const int errorNumber = file_.SetSize(size);
+  if (errorNumber != 0) Failed(errorNumber);
+  return errorNumber == 0;
 }
 
 bool PendingOutputFile::Finish() {

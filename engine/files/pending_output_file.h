@@ -32,7 +32,20 @@ class PendingOutputFile {
   // Writes `bytes` at `offset`, past the buffer, for files that many threads
   // fill in parts at once; 0 or the system's error number (Error() is left
   // to the caller, which knows which of its threads failed first).
-  int WriteAt(std::span<const char> bytes, std::uint64_t offset);
+  int WriteAt(std::span<const char> bytes, std::uint64_t offset) {
+    return file_.WriteAt(bytes, offset);
+  }
+
+  // For a file filled with WriteAt: reserves its room up to `end` ahead of
+  // the writes, and cuts it to its size once they are done (OutputFile's
+  // Reserve and SetSize).
+  int Reserve(std::uint64_t end) { return file_.Reserve(end); }
+  bool SetSize(std::uint64_t size);
+  // OutputFile's way past the page cache, for such files.
+  bool OpenDirectWrites() { return file_.OpenDirectWrites(); }
+  int WriteDirectAt(std::span<const char> blocks, std::uint64_t offset) {
+    return file_.WriteDirectAt(blocks, offset);
+  }
 
   // Writes out what is buffered; false, with Error() set, if any write
   // failed. The file stays open until it is named.
