@@ -16,7 +16,7 @@
 namespace globetile::cli {
 
 MergedPairs::MergedPairs(const std::string& name, const std::string& destination,
-                         const std::vector<TileJob>& jobs, bool preview)
+                         const std::vector<TileJob>& jobs, const ValueColours* previewColours)
     : jobs_(jobs),
       pairOfJob_(jobs.size(), kNoPair),
       positionOfJob_(jobs.size()),
@@ -52,13 +52,13 @@ MergedPairs::MergedPairs(const std::string& name, const std::string& destination
       pairOfJob_[index] = pairs_.size() - 1;
       positionOfJob_[index] = pair.jobCount++;
     }
-    if (preview) StartPicture(pair, base, jobsOfKind[kind]);
+    if (previewColours) StartPicture(pair, base, jobsOfKind[kind], *previewColours);
   }
 }
 
 // The picture spans the box of the pair's squares.
 void MergedPairs::StartPicture(Pair& pair, const std::string& base,
-                               const std::vector<std::size_t>& jobs) {
+                               const std::vector<std::size_t>& jobs, const ValueColours& colours) {
   pair.png = std::make_unique<PendingOutputFile>(base + ".png");
   pair.world = std::make_unique<PendingOutputFile>(base + ".pgw");
   if (!pair.png->IsOpen() || !pair.world->IsOpen()) {
@@ -77,7 +77,7 @@ void MergedPairs::StartPicture(Pair& pair, const std::string& base,
     ++squaresPerBand[latitude];
   }
   pair.picture = std::make_unique<MergedPicture>(pair.png->Output(), west, south, east, north,
-                                                 std::move(squaresPerBand));
+                                                 squaresPerBand, colours);
   pair.world->Output().Append(WorldFileText(west, north, kPreviewPixelsPerDegree));
 }
 
@@ -204,7 +204,7 @@ namespace {
 // that its direct writes come near the disk's rate; a square's .mid holds
 // about a sixteenth of its .mif.
 struct StagedBlocks {
-  DirectBlocks mif{1024 * 1024};
+  DirectBlocks mif{512 * 1024};
   DirectBlocks mid{128 * 1024};
 };
 

@@ -28,9 +28,10 @@ namespace globetile::cli {
 // pair gets one picture of the box its squares span, with its world file.
 class MergedPairs {
  public:
-  // Nothing is merged when `name` is empty.
+  // Nothing is merged when `name` is empty; pictures are drawn in
+  // `previewColours` where given.
   MergedPairs(const std::string& name, const std::string& destination,
-              const std::vector<TileJob>& jobs, bool preview);
+              const std::vector<TileJob>& jobs, const ValueColours* previewColours);
 
   bool Merges(std::size_t jobIndex) const { return pairOfJob_[jobIndex] != kNoPair; }
 
@@ -126,7 +127,8 @@ class MergedPairs {
   static void ReserveAhead(PendingOutputFile& file, std::uint64_t end, Reservation& reservation);
   static bool FinishFile(PendingOutputFile& file, std::uint64_t end,
                          const Reservation& reservation);
-  void StartPicture(Pair& pair, const std::string& base, const std::vector<std::size_t>& jobs);
+  void StartPicture(Pair& pair, const std::string& base, const std::vector<std::size_t>& jobs,
+                    const ValueColours& colours);
   std::string CommitPicture(Pair& pair);
   void SquareDone(std::size_t jobIndex);
   void WaitForTurn(std::unique_lock<std::mutex>& lock, std::size_t jobIndex);

@@ -20,6 +20,7 @@
 #include "cli/durable_report.h"
 #include "cli/interruption.h"
 #include "cli/job_work.h"
+#include "cli/large_blocks.h"
 #include "cli/merged_pairs.h"
 #include "cli/palette_choice.h"
 #include "cli/progress_bar.h"
@@ -268,8 +269,9 @@ int Run(const CommandLine& commandLine) {
 
   SquareFeed feed(inputs, listener.stopRequested);
   UnverifiedReplacements replacements(commandLine.destinationDirectory, inputs);
-  MergedPairs merged(commandLine.mergeName, commandLine.destinationDirectory, jobs,
-                     commandLine.preview);
+  MergedPairs merged(
+      commandLine.mergeName, commandLine.destinationDirectory, jobs,
+      commandLine.preview ? &PreviewColours(commandLine.paletteColours.get()) : nullptr);
   {
     std::optional<std::jthread> reader;
     if (!inputs.globeFiles.empty()) reader = StartReader(commandLine, feed);
@@ -309,6 +311,7 @@ int Run(const CommandLine& commandLine) {
 }  // namespace
 
 int RunTool(Tool tool, int argc, char** argv) {
+  GiveLargeBlocksBackWhenFreed();
   EnsureStandardDescriptorsOpen();
   CatchInterruptions();
   const std::vector<std::string> arguments(argv + 1, argv + argc);

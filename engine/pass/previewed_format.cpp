@@ -84,9 +84,13 @@ const ValueColours& CycleColours() {
   return colours;
 }
 
+const ValueColours& PreviewColours(const ValueColours* palette) {
+  return palette ? *palette : CycleColours();
+}
+
 PreviewPainter MakePreviewPainter(PixelRows& out, const TileName& tile, const TileGrid& grid,
                                   const ValueColours* palette) {
-  return PreviewPainter(out, palette ? *palette : CycleColours(), grid.columnsPerRow, grid.rowCount,
+  return PreviewPainter(out, PreviewColours(palette), grid.columnsPerRow, grid.rowCount,
                         IsNodeKind(tile.kind));
 }
 

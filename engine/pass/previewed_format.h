@@ -15,6 +15,9 @@ namespace globetile {
 // cycle of the pair's own brushes, opaque.
 const ValueColours& CycleColours();
 
+// The colours of a preview in `palette`; none: the five-colour cycle.
+const ValueColours& PreviewColours(const ValueColours* palette);
+
 // The painter of `tile`, converted in `grid`, in the colours of `palette`
 // (none: the five-colour cycle), sending its rows to `out`: for a pair's
 // own preview and for a merged picture alike.

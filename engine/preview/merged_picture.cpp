@@ -1,7 +1,12 @@
 #include "engine/preview/merged_picture.h"
 
+#include <zlib.h>
+
 #include <algorithm>
+#include <array>
+#include <new>
 #include <span>
+#include <string_view>
 
 #include "engine/preview/preview_painter.h"
 
@@ -10,92 +15,263 @@ namespace globetile {
 namespace {
 
 constexpr std::size_t kPixels = kPreviewPixelsPerDegree;
+constexpr std::size_t kRgbaBytes = 4;
+static_assert(sizeof(Rgba) == kRgbaBytes);
+constexpr std::size_t kPaletteEntries = 256;  // with transparent
+constexpr std::size_t kCompressedPiece = 64 * 1024;
+
+void AppendBigEndian(std::vector<unsigned char>& bytes, std::uint32_t number) {
+  for (const int shift : {24, 16, 8, 0})
+    bytes.push_back(static_cast<unsigned char>(number >> shift));
+}
 
 }  // namespace
 
 // A square's rows, copied into its columns of its band.
 class MergedPicture::BandRows : public PixelRows {
  public:
-  BandRows(std::vector<Rgba>& band, std::size_t width, std::size_t firstColumn)
-      : band_(band), width_(width), firstColumn_(firstColumn) {}
+  BandRows(const MergedPicture& picture, std::vector<unsigned char>& rows, std::size_t firstColumn)
+      : picture_(picture), rows_(rows), firstColumn_(firstColumn) {}
 
   void WriteRow(std::span<const Rgba> pixels) override {
     if (row_ >= kPixels) return;
-    std::copy(pixels.begin(), pixels.end(), band_.data() + row_ * width_ + firstColumn_);
+    unsigned char* at =
+        rows_.data() + row_ * picture_.rowBytes_ + 1 + firstColumn_ * picture_.bytesPerPixel_;
+    if (picture_.indexOfColour_.empty()) {
+      for (const Rgba& pixel : pixels) at = std::copy_n(&pixel.red, kRgbaBytes, at);
+    } else {
+      WriteIndices(pixels, at);
+    }
     ++row_;
   }
 
  private:
-  std::vector<Rgba>& band_;
-  std::size_t width_;
+  // Objects are runs of pixels of one colour.
+  void WriteIndices(std::span<const Rgba> pixels, unsigned char* at) {
+    for (const Rgba& pixel : pixels) {
+      const std::uint32_t colour = Packed(pixel);
+      if (colour != lastColour_) {
+        lastColour_ = colour;
+        lastIndex_ = picture_.IndexOf(colour);
+      }
+      *at++ = lastIndex_;
+    }
+  }
+
+  const MergedPicture& picture_;
+  std::vector<unsigned char>& rows_;
   std::size_t firstColumn_;
   std::size_t row_ = 0;
+  std::uint32_t lastColour_ = 0;
+  unsigned char lastIndex_ = 0;
 };
 
-MergedPicture::MergedPicture(OutputBuffer& out, int west, int south, int east, int north,
-                             std::map<int, std::size_t> squaresPerBand)
-    : width_(static_cast<std::size_t>(east - west) * kPixels),
-      west_(west),
-      south_(south),
-      nextBand_(north - 1),
-      png_(out, static_cast<std::uint32_t>(width_),
-           static_cast<std::uint32_t>(static_cast<std::size_t>(north - south) * kPixels)),
-      squaresLeft_(std::move(squaresPerBand)) {}
-
-// Called under the lock; a band is made when its first square comes, in
-// the memory of a band written before where there is one: freed and taken
-// again on other threads, each band's memory stayed with the thread that
-// freed it (the allocator's arenas), a band's worth for every worker.
-std::vector<Rgba>& MergedPicture::BandOf(int latitude) {
-  std::vector<Rgba>& band = bands_[latitude];
-  if (!band.empty()) return band;
-  if (!spare_.empty()) {
-    band = std::move(spare_.back());
-    spare_.pop_back();
-    std::fill(band.begin(), band.end(), kTransparent);
-  } else {
-    band.assign(width_ * kPixels, kTransparent);
+// Index 0 is transparent, then the colours in their order: the palette
+// (PLTE) and the alpha of each entry (tRNS).
+std::vector<unsigned char> MergedPicture::IndexedColours(const ValueColours& colours) {
+  std::vector<unsigned char> palette{0, 0, 0};
+  std::vector<unsigned char> alphas{0};
+  indexOfColour_.emplace_back(0, 0);
+  for (std::size_t slot = 0; slot < colours.SlotCount(); ++slot) {
+    const Rgba colour = colours.ColourOfSlot(slot);
+    const auto index = static_cast<unsigned char>(slot + 1);
+    indexOfColour_.emplace_back(Packed(colour), index);
+    palette.insert(palette.end(), {colour.red, colour.green, colour.blue});
+    alphas.push_back(colour.alpha);
   }
-  return band;
+  std::stable_sort(indexOfColour_.begin(), indexOfColour_.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  WriteChunk("PLTE", palette.data(), palette.size());
+  return alphas;
 }
 
+// A colour no object has (none comes) shows transparent.
+unsigned char MergedPicture::IndexOf(std::uint32_t colour) const {
+  const auto found = std::lower_bound(indexOfColour_.begin(), indexOfColour_.end(), colour,
+                                      [](const std::pair<std::uint32_t, unsigned char>& entry,
+                                         std::uint32_t key) { return entry.first < key; });
+  return found != indexOfColour_.end() && found->first == colour ? found->second : 0;
+}
+
+// The PNG's signature, its header, the palette where there is one, and the
+// zlib stream's header (deflate, a 32 KB window, fast compression) come
+// first.
+MergedPicture::MergedPicture(OutputBuffer& out, int west, int south, int east, int north,
+                             const std::map<int, std::size_t>& squaresPerBand,
+                             const ValueColours& colours)
+    : out_(out),
+      bytesPerPixel_(colours.SlotCount() < kPaletteEntries ? 1 : kRgbaBytes),
+      rowBytes_(1 + static_cast<std::size_t>(east - west) * kPixels * bytesPerPixel_),
+      west_(west),
+      south_(south),
+      nextBand_(north - 1) {
+  for (const auto& [latitude, squares] : squaresPerBand) bands_[latitude].squaresLeft = squares;
+  out_.Append(std::string_view("\x89PNG\r\n\x1a\n", 8));
+  std::vector<unsigned char> header;
+  AppendBigEndian(header, static_cast<std::uint32_t>(east - west) * kPixels);
+  AppendBigEndian(header, static_cast<std::uint32_t>(north - south) * kPixels);
+  // 8 bits a channel or an index, indexed or RGBA, deflate, adaptive
+  // filters (each row says none), not interlaced.
+  const unsigned char colourType = bytesPerPixel_ == 1 ? 3 : 6;
+  header.insert(header.end(), {8, colourType, 0, 0, 0});
+  WriteChunk("IHDR", header.data(), header.size());
+  if (bytesPerPixel_ == 1) {
+    const std::vector<unsigned char> alphas = IndexedColours(colours);
+    WriteChunk("tRNS", alphas.data(), alphas.size());
+  }
+  const std::array<unsigned char, 2> zlibHeader{0x78, 0x01};
+  WriteChunk("IDAT", zlibHeader.data(), zlibHeader.size());
+}
+
+void MergedPicture::WriteChunk(const char* type, const unsigned char* bytes, std::size_t size) {
+  std::vector<unsigned char> head;
+  AppendBigEndian(head, static_cast<std::uint32_t>(size));
+  head.insert(head.end(), type, type + 4);
+  uLong crc = crc32(0, head.data() + 4, 4);
+  // zlib takes no bytes at all for a request to start anew.
+  if (size > 0) crc = crc32_z(crc, bytes, size);
+  out_.Append(std::string_view(reinterpret_cast<const char*>(head.data()), head.size()));
+  out_.Append(std::string_view(reinterpret_cast<const char*>(bytes), size));
+  std::vector<unsigned char> tail;
+  AppendBigEndian(tail, static_cast<std::uint32_t>(crc));
+  out_.Append(std::string_view(reinterpret_cast<const char*>(tail.data()), tail.size()));
+}
+
+// Called under the lock: a band's rows are made when its first square
+// comes, in the memory of a band compressed before where there is one
+// (freed and taken again on other threads, such memory stayed with the
+// allocator's arenas, a band's worth for every worker). All zero: every
+// row unfiltered, every pixel transparent.
+std::vector<unsigned char>& MergedPicture::RowsOfBand(Band& band) {
+  if (!band.rows.empty()) return band.rows;
+  if (!spare_.empty()) {
+    band.rows = std::move(spare_.back());
+    spare_.pop_back();
+    std::fill(band.rows.begin(), band.rows.end(), 0);
+  } else {
+    band.rows.assign(rowBytes_ * kPixels, 0);
+  }
+  return band.rows;
+}
+
+// A band begins only while the bands held take less than kMostRowBytes,
+// or none is being compressed: where compressing is slower than painting
+// (RGBA pixels of a palette's gradients), bands would pile up waiting for
+// it, 5 MB each for a picture 90 degrees wide. A compression ends on its
+// own, so the wait does too.
 std::unique_ptr<PixelRows> MergedPicture::RowsOf(int longitude, int latitude) {
-  const std::lock_guard guard(mutex_);
-  return std::make_unique<BandRows>(BandOf(latitude), width_,
+  std::unique_lock lock(mutex_);
+  Band& band = bands_[latitude];
+  if (band.rows.empty()) {
+    compressionEnded_.wait(lock, [this] {
+      return compressing_ == 0 || (heldBands_ + 1) * rowBytes_ * kPixels <= kMostRowBytes;
+    });
+    ++heldBands_;
+  }
+  return std::make_unique<BandRows>(*this, RowsOfBand(band),
                                     static_cast<std::size_t>(longitude - west_) * kPixels);
 }
 
-void MergedPicture::SquareDone(int latitude) {
-  const std::lock_guard guard(mutex_);
-  --squaresLeft_[latitude];
-  WriteFinishedBands();
+// Level 1: a preview is read by eye, and most of it is runs of one colour.
+MergedPicture::Compressed MergedPicture::Compress(const std::vector<unsigned char>& rows) {
+  Compressed compressed;
+  compressed.adler = static_cast<std::uint32_t>(adler32_z(1, rows.data(), rows.size()));
+  z_stream stream{};
+  if (deflateInit2(&stream, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    throw std::bad_alloc();
+  }
+  stream.next_in = const_cast<unsigned char*>(rows.data());
+  stream.avail_in = static_cast<uInt>(rows.size());
+  std::size_t used = 0;
+  int status = Z_OK;
+  try {
+    do {
+      compressed.bytes.resize(used + kCompressedPiece);
+      stream.next_out = compressed.bytes.data() + used;
+      stream.avail_out = static_cast<uInt>(kCompressedPiece);
+      status = deflate(&stream, Z_SYNC_FLUSH);
+      used = compressed.bytes.size() - stream.avail_out;
+    } while (status == Z_OK && stream.avail_out == 0);
+  } catch (...) {
+    deflateEnd(&stream);
+    throw;
+  }
+  deflateEnd(&stream);
+  if (status != Z_OK && status != Z_BUF_ERROR) throw std::bad_alloc();
+  compressed.bytes.resize(used);
+  return compressed;
 }
 
-// Bands without squares are transparent; the rows of a band are written
-// from north to south.
-void MergedPicture::WriteFinishedBands() {
-  const std::vector<Rgba> clear(width_, kTransparent);
-  while (nextBand_ >= south_) {
-    const auto left = squaresLeft_.find(nextBand_);
-    if (left != squaresLeft_.end() && left->second > 0) return;
+void MergedPicture::SquareDone(int latitude) {
+  std::unique_lock lock(mutex_);
+  Band& band = bands_[latitude];
+  if (--band.squaresLeft > 0) return;
+  std::vector<unsigned char> rows = std::move(band.rows);
+  if (!rows.empty()) {
+    ++compressing_;
+    lock.unlock();
+    Compressed compressed;
+    std::string failure;
+    try {
+      compressed = Compress(rows);
+    } catch (const std::bad_alloc&) {
+      failure = "Out of memory compressing";
+    }
+    lock.lock();
+    --compressing_;
+    --heldBands_;
+    compressionEnded_.notify_all();
+    band.compressed = std::move(compressed);
+    spare_.push_back(std::move(rows));
+    if (!failure.empty()) Fail(failure);
+  }
+  band.ready = true;
+  WriteReadyBands();
+}
+
+void MergedPicture::Fail(const std::string& failure) {
+  if (failure_.empty()) failure_ = failure;
+}
+
+// Called under the lock. A band without squares, or whose squares painted
+// nothing, is transparent: compressed once, when the first such band comes.
+void MergedPicture::WriteReadyBands() {
+  while (nextBand_ >= south_ && failure_.empty()) {
     const auto band = bands_.find(nextBand_);
-    for (std::size_t row = 0; row < kPixels; ++row) {
-      png_.WriteRow(band == bands_.end()
-                        ? std::span<const Rgba>(clear)
-                        : std::span<const Rgba>(band->second).subspan(row * width_, width_));
+    if (band != bands_.end() && !band->second.ready) return;
+    const bool painted = band != bands_.end() && !band->second.compressed.bytes.empty();
+    if (!painted && transparent_.bytes.empty()) {
+      try {
+        transparent_ = Compress(std::vector<unsigned char>(rowBytes_ * kPixels, 0));
+      } catch (const std::bad_alloc&) {
+        Fail("Out of memory compressing");
+        return;
+      }
     }
-    if (band != bands_.end()) {
-      spare_.push_back(std::move(band->second));
-      bands_.erase(band);
-    }
+    const Compressed& compressed = painted ? band->second.compressed : transparent_;
+    WriteChunk("IDAT", compressed.bytes.data(), compressed.bytes.size());
+    adler_ = static_cast<std::uint32_t>(
+        adler32_combine(adler_, compressed.adler, static_cast<z_off_t>(rowBytes_ * kPixels)));
+    if (band != bands_.end()) bands_.erase(band);
     --nextBand_;
   }
 }
 
+// The last block, empty, and the checksum of all the rows end the zlib
+// stream.
 bool MergedPicture::Finish() {
   const std::lock_guard guard(mutex_);
-  WriteFinishedBands();
-  return nextBand_ < south_ && png_.Finish();
+  WriteReadyBands();
+  if (!failure_.empty()) return false;
+  if (nextBand_ >= south_) {
+    Fail("Not every square was drawn into");
+    return false;
+  }
+  std::vector<unsigned char> end{0x03, 0x00};
+  AppendBigEndian(end, adler_);
+  WriteChunk("IDAT", end.data(), end.size());
+  WriteChunk("IEND", nullptr, 0);
+  return true;
 }
 
 }  // namespace globetile
