@@ -173,11 +173,11 @@ void MergedPairs::Fail(Pair& pair, const std::string& failure) {
   pair.whole = false;
 }
 
-// Each worker's buffered writes into one file take that file's lock in
-// turn; where its blocks are still to be found, the file system does so
-// under the lock and the workers wait on each other twice as long. The room
-// is reserved ahead by as much as the file holds, between 1 and 128 MB: a
-// few reservations for a big merge, little to give back for a small one.
+// Direct writes run side by side only into blocks the file already has:
+// one that lengthens the file or fills a hole takes the file's lock alone
+// (ext4). The room is reserved ahead by as much as the file holds, between
+// 1 and 128 MB: a few reservations for a big merge, little to give back for
+// a small one.
 void MergedPairs::ReserveAhead(PendingOutputFile& file, std::uint64_t end,
                                Reservation& reservation) {
   if (!reservation.possible || end <= reservation.end) return;
@@ -204,7 +204,7 @@ namespace {
 // that its direct writes come near the disk's rate; a square's .mid holds
 // about a sixteenth of its .mif.
 struct StagedBlocks {
-  DirectBlocks mif{512 * 1024};
+  DirectBlocks mif{1024 * 1024};
   DirectBlocks mid{128 * 1024};
 };
 
@@ -228,8 +228,8 @@ MergedPairs::Room MergedPairs::Claim(std::size_t jobIndex, std::uint64_t mifByte
   pair.mifEnd += mifBytes;
   pair.midEnd += midBytes;
   if (pair.mif->IsOpen() && pair.mid->IsOpen()) {
-    ReserveAhead(*pair.mif, pair.mifEnd, pair.mifReserved);
-    ReserveAhead(*pair.mid, pair.midEnd, pair.midReserved);
+    if (pair.mifDirect) ReserveAhead(*pair.mif, pair.mifEnd, pair.mifReserved);
+    if (pair.midDirect) ReserveAhead(*pair.mid, pair.midEnd, pair.midReserved);
     room.mif = std::make_unique<PositionedWrites>(
         *pair.mif, mifAt, mifBytes,
         pair.mifDirect && pair.mifReserved.possible ? &WorkersBlocks().mif : nullptr);

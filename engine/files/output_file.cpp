@@ -155,9 +155,27 @@ int OutputFile::Reserve(std::uint64_t end) {
   return 0;
 }
 
+namespace {
+
+// Where the file system writes directly, and at the alignment of whole
+// blocks: tmpfs takes O_DIRECT but puts the bytes in its pages all the
+// same, and an older kernel does not tell.
+bool WritesDirectlyInBlocks(int descriptor) {
+  struct statx status {};
+  if (statx(descriptor, "", AT_EMPTY_PATH, STATX_DIOALIGN, &status) != 0) return false;
+  const auto fits = [](std::uint32_t alignment) {
+    return alignment > 0 && OutputFile::kDirectBlock % alignment == 0;
+  };
+  return (status.stx_mask & STATX_DIOALIGN) != 0 && fits(status.stx_dio_offset_align) &&
+         fits(status.stx_dio_mem_align);
+}
+
+}  // namespace
+
 // Through /proc, which opens the file itself, named or not, anew.
 bool OutputFile::OpenDirectWrites() {
   if (descriptor_ < 0 || directDescriptor_ >= 0) return directDescriptor_ >= 0;
+  if (!WritesDirectlyInBlocks(descriptor_)) return false;
   const std::string self = "/proc/self/fd/" + std::to_string(descriptor_);
   directDescriptor_ = open(self.c_str(), O_WRONLY | O_DIRECT | O_CLOEXEC);
   return directDescriptor_ >= 0;

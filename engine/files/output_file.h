@@ -58,7 +58,7 @@ class OutputFile final : public ByteDestination {
 
   // Opens a second way into the file that writes straight to its disk, past
   // the page cache (Linux's O_DIRECT), for WriteDirectAt. False where the
-  // system or the file system has none.
+  // system or the file system has none, or writes in smaller blocks only.
   bool OpenDirectWrites();
   // Writes whole blocks at `offset` through that way: `blocks` starts on a
   // multiple of kDirectBlock in memory and `offset` on one in the file, and

@@ -146,7 +146,7 @@ TEST_P(PositionedWritesTest, BytesPastTheRoomAreDroppedAndTold) {
 INSTANTIATE_TEST_SUITE_P(Ways, PositionedWritesTest,
                          ::testing::Values(Filling{"DirectInTheTemporaryFolder", true, ""},
                                            Filling{"BufferedInTheTemporaryFolder", false, ""},
-                                           Filling{"DirectOnTmpfs", true, "/dev/shm"}),
+                                           Filling{"DirectAskedOnTmpfs", true, "/dev/shm"}),
                          [](const ::testing::TestParamInfo<Filling>& way) {
                            return way.param.name;
                          });

@@ -150,6 +150,18 @@ class MergedPictureTest : public ::testing::TestWithParam<Colouring> {
     return bytes;
   }
 
+  // The PNG that `paint` makes of the squares, finished.
+  template <typename Painting>
+  std::string Drawn(const Painting& paint) const {
+    CollectedBytes bytes;
+    OutputBuffer out(bytes);
+    MergedPicture picture(out, kWest, kSouth, kEast, kNorth, SquaresPerBand(), colours_);
+    paint(picture, out, bytes);
+    EXPECT_TRUE(picture.Finish()) << picture.Failure();
+    EXPECT_TRUE(out.Flush());
+    return bytes.text;
+  }
+
   // Read apart: the chunks, the zlib stream (which checks its end and its
   // checksum) and each row's filter byte; then with libpng.
   void ExpectWholePicture(const std::string& png) const {
@@ -191,36 +203,28 @@ class MergedPictureTest : public ::testing::TestWithParam<Colouring> {
 // The south bands finished first wait for the north ones: nothing of them
 // is written before, and all of them once the northmost band is done.
 TEST_P(MergedPictureTest, BandsFinishedSouthFirstWaitAndComeOutInPlace) {
-  CollectedBytes bytes;
-  {
-    OutputBuffer out(bytes);
-    MergedPicture picture(out, kWest, kSouth, kEast, kNorth, SquaresPerBand(), colours_);
-    ASSERT_TRUE(out.Flush());
-    const std::size_t headerSize = bytes.text.size();
-    for (auto square = squares_.rbegin(); square != squares_.rend(); ++square) {
-      if (square->latitude == 13) continue;
-      if (square->paints) Paint(picture, colours_, square->longitude, square->latitude);
-      picture.SquareDone(square->latitude);
-    }
-    ASSERT_TRUE(out.Flush());
-    EXPECT_EQ(bytes.text.size(), headerSize) << "a band went out before the bands north of it";
-    Paint(picture, colours_, 2, 13);
-    picture.SquareDone(13);
-    Paint(picture, colours_, 0, 13);
-    picture.SquareDone(13);
-    ASSERT_TRUE(picture.Finish()) << picture.Failure();
-    ASSERT_TRUE(out.Flush());
-  }
-  ExpectWholePicture(bytes.text);
+  ExpectWholePicture(
+      Drawn([this](MergedPicture& picture, OutputBuffer& out, const CollectedBytes& bytes) {
+        ASSERT_TRUE(out.Flush());
+        const std::size_t headerSize = bytes.text.size();
+        for (auto square = squares_.rbegin(); square != squares_.rend(); ++square) {
+          if (square->latitude == 13) continue;
+          if (square->paints) Paint(picture, colours_, square->longitude, square->latitude);
+          picture.SquareDone(square->latitude);
+        }
+        ASSERT_TRUE(out.Flush());
+        EXPECT_EQ(bytes.text.size(), headerSize) << "a band went out before the bands north of it";
+        Paint(picture, colours_, 2, 13);
+        picture.SquareDone(13);
+        Paint(picture, colours_, 0, 13);
+        picture.SquareDone(13);
+      }));
 }
 
 // Squares painted on threads of their own, each band compressed by the
 // thread that finished it.
 TEST_P(MergedPictureTest, SquaresPaintedAtOnceMakeTheSamePicture) {
-  CollectedBytes bytes;
-  {
-    OutputBuffer out(bytes);
-    MergedPicture picture(out, kWest, kSouth, kEast, kNorth, SquaresPerBand(), colours_);
+  ExpectWholePicture(Drawn([this](MergedPicture& picture, OutputBuffer&, const CollectedBytes&) {
     std::vector<std::thread> painters;
     for (const Square& square : squares_) {
       painters.emplace_back([this, &picture, square] {
@@ -229,10 +233,7 @@ TEST_P(MergedPictureTest, SquaresPaintedAtOnceMakeTheSamePicture) {
       });
     }
     for (std::thread& painter : painters) painter.join();
-    ASSERT_TRUE(picture.Finish()) << picture.Failure();
-    ASSERT_TRUE(out.Flush());
-  }
-  ExpectWholePicture(bytes.text);
+  }));
 }
 
 // A run stopped before every square was done leaves the picture unfinished.
