@@ -73,8 +73,8 @@ class MergedPicture {
 
   // A pixel's colour as one number, its red first; transparent is 0.
   static std::uint32_t Packed(const Rgba& colour) {
-    return static_cast<std::uint32_t>(colour.red) << 24 | colour.green << 16 | colour.blue << 8 |
-           colour.alpha;
+    return std::uint32_t{colour.red} << 24 | std::uint32_t{colour.green} << 16 |
+           std::uint32_t{colour.blue} << 8 | std::uint32_t{colour.alpha};
   }
 
   std::vector<unsigned char> IndexedColours(const ValueColours& colours);
