@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <map>
-#include <new>
 
 #include "engine/files/directory_text.h"
 #include "engine/files/file_error.h"

@@ -20,14 +20,14 @@ namespace globetile {
 // PNG of 8-bit RGBA pixels, or of indices into a palette where the colours
 // of the objects, with transparent, are at most 256 (the five-colour cycle,
 // a palette of classes), a quarter of the bytes to hold and compress. Each
-// square paints itself into the band of its
-// latitude (one degree of rows); once all of a band's squares are done, the
-// thread that finished the last compresses the band on its own, so that the
-// bands of a large picture are compressed on every worker at once. The
-// compressed bands go to the file from north to south as soon as those
-// north of them are there; a band finished before them waits compressed,
-// so that memory holds the bands being painted and the compressed ones
-// waiting, never the picture, in whatever order the squares come.
+// square paints itself into the band of its latitude (one degree of rows);
+// once all of a band's squares are done, the thread that finished the last
+// compresses the band on its own, so that the bands of a large picture are
+// compressed on every worker at once. The compressed bands go to the file
+// from north to south as soon as those north of them are there; a band
+// finished before them waits compressed, so that memory holds the bands
+// being painted and the compressed ones waiting, never the picture, in
+// whatever order the squares come.
 //
 // Each band is a deflate stream of its own ended on a byte (a sync flush),
 // and the picture's zlib stream is the bands one after the other, an empty
