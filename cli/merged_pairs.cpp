@@ -282,21 +282,15 @@ std::vector<std::string> MergedPairs::Commit(bool inputsSound) {
     if (failure.empty()) {
       const FolderLock lock(FolderOf(pair.mif->FinalPath()));
       KeptGroup replaced;
-      failure = !lock.Failure().empty() ? lock.Failure()
-                                        : CommitPair(*pair.mif, *pair.mid, nullptr, replaced);
-      if (failure.empty()) failure = CommitPicture(pair);
+      std::vector<PendingOutputFile*> beside;
+      if (pair.png) beside = {pair.png.get(), pair.world.get()};
+      failure = !lock.Failure().empty()
+                    ? lock.Failure()
+                    : CommitPair(*pair.mif, *pair.mid, beside, nullptr, replaced);
     }
     if (!failure.empty()) failures.push_back(names + " were not written: " + failure);
   }
   return failures;
-}
-
-// Under the folder's lock, after the pair it shows.
-std::string MergedPairs::CommitPicture(Pair& pair) {
-  if (!pair.png) return {};
-  if (!pair.png->Commit()) return pair.png->Error();
-  if (!pair.world->Commit()) return pair.world->Error();
-  return {};
 }
 
 }  // namespace globetile::cli

@@ -129,7 +129,6 @@ class MergedPairs {
                          const Reservation& reservation);
   void StartPicture(Pair& pair, const std::string& base, const std::vector<std::size_t>& jobs,
                     const ValueColours& colours);
-  std::string CommitPicture(Pair& pair);
   void SquareDone(std::size_t jobIndex);
   void WaitForTurn(std::unique_lock<std::mutex>& lock, std::size_t jobIndex);
   void EndTurn(Pair& pair, std::size_t jobIndex);

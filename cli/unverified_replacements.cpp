@@ -43,15 +43,18 @@ UnverifiedReplacements::Settled UnverifiedReplacements::Settle(const SquareFeed&
   std::sort(records_.begin(), records_.end(),
             [](const auto& left, const auto& right) { return left.first < right.first; });
   const FolderLock lock(folder_);
+  // Every put-back comes before the one step that lets the rest go: a kill
+  // before that step puts every kept pair back, after it none. Where one
+  // could not be put back, nothing is let go: the next run into the folder
+  // puts every kept pair back, rather than lose one.
+  bool allPutBack = true;
   for (const auto& [jobIndex, replaced] : records_) {
     const TileJob& job = jobs[jobIndex];
     const SquareFeed::FileCheck& check = feed.CheckOf(job.origin->fileIndex);
-    if (check.readWhole) {
-      kept_.LetGo(replaced);
-      continue;
-    }
+    if (check.readWhole) continue;
     if (std::string failure = kept_.PutBack(replaced); !failure.empty()) {
       PrintLine(stderr, job.label, failure);
+      allPutBack = false;
       continue;
     }
     ++settled.putBack[job.origin->fileIndex];
@@ -63,6 +66,7 @@ UnverifiedReplacements::Settled UnverifiedReplacements::Settle(const SquareFeed&
           "the earlier " + what + " is back in place of the one written from the damaged file");
     }
   }
+  if (allPutBack) kept_.LetGoAll();
   records_.clear();
   return settled;
 }

@@ -5,7 +5,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
+#include "engine/files/commit_record.h"
 #include "engine/files/folder_lock_wait.h"
 #include "engine/files/interrupted_commits.h"
 
@@ -163,7 +165,7 @@ void Unlock([[maybe_unused]] int descriptor) {
 // This process's hold on one folder's lock.
 class SharedFolderLock {
  public:
-  explicit SharedFolderLock(std::string folder) : folder_(std::move(folder)) {}
+  explicit SharedFolderLock(std::string folder) : folder_(std::move(folder)), record_(folder_) {}
 
   // The system's lock, or why this thread holds nothing.
   SystemLock Join() {
@@ -194,9 +196,21 @@ class SharedFolderLock {
     return lock;
   }
 
+  // Only where the system's lock is held does a settling run look for it.
+  std::string Record(const std::vector<std::string>& finalNames) {
+    {
+      const std::lock_guard guard(mutex_);
+      if (holders_ == 0 || descriptor_ < 0) return {};
+    }
+    return record_.Add(finalNames);
+  }
+
   void Leave() {
     const std::lock_guard guard(mutex_);
     if (--holders_ > 0) return;
+    // Before the lock goes: a record must never be found unlocked but by a
+    // run that holds the lock after a kill.
+    record_.Clear();
     Unlock(descriptor_);
     descriptor_ = -1;
     draining_ = false;
@@ -205,6 +219,7 @@ class SharedFolderLock {
 
  private:
   const std::string folder_;
+  CommitRecord record_;  // of this process's commits under its hold
   std::mutex mutex_;
   std::condition_variable released_;
   int holders_ = 0;
@@ -232,6 +247,10 @@ FolderLock::FolderLock(const std::string& folder) : shared_(SharedLockOf(folder)
   SystemLock lock = shared_.Join();
   failure_ = std::move(lock.failure);
   stopped_ = lock.stopped;
+}
+
+std::string RecordCommit(const std::string& folder, const std::vector<std::string>& finalNames) {
+  return SharedLockOf(folder).Record(finalNames);
 }
 
 FolderLock::~FolderLock() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace globetile {
 
@@ -41,5 +42,12 @@ class FolderLock {
   std::string failure_;
   bool stopped_ = false;
 };
+
+// Records the final names of the files of a commit that this process is
+// about to make in `folder` (as FolderOf names it) under a FolderLock it
+// holds, the leading file first: until the hold ends, a kill leaves them for
+// the next run to settle whatever their names (engine/files/commit_record.h).
+// "" or the path and the system's reason.
+std::string RecordCommit(const std::string& folder, const std::vector<std::string>& finalNames);
 
 }  // namespace globetile

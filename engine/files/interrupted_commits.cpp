@@ -1,12 +1,13 @@
 #include "engine/files/interrupted_commits.h"
 
+#include <algorithm>
 #include <filesystem>
-#include <map>
 #include <mutex>
 #include <set>
 #include <system_error>
 #include <vector>
 
+#include "engine/files/commit_record.h"
 #include "engine/files/directory_text.h"
 #include "engine/files/folder_names.h"
 #include "engine/files/kept_folder.h"
@@ -27,23 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The role names one pair's files were found under.
-struct PairLeft {
-  bool waitingMif = false;
-  bool waitingMid = false;
-  bool midBesideFreeMif = false;
-};
-
-void Record(PairLeft& pair, const RoleName& name) {
-  if (name.role == PairRole::kWaitingBesideFreeMif) {
-    pair.midBesideFreeMif = true;
-  } else if (name.isMid) {
-    pair.waitingMid = true;
-  } else {
-    pair.waitingMif = true;
-  }
-}
-
 void RenameQuietly(const std::string& from, const std::string& to) {
   std::error_code ignored;
   fs::rename(from, to, ignored);
@@ -54,23 +38,26 @@ void RemoveQuietly(const std::string& path) {
   fs::remove(path, ignored);
 }
 
-void SettlePair(const std::string& folder, const std::string& stem, const PairLeft& pair) {
-  const std::string mif = FileInFolder(folder, MifName(stem));
-  const std::string mid = FileInFolder(folder, MidName(stem));
-  const std::string waitingMif = RolePath(mif, PairRole::kWaiting);
-  if (pair.waitingMid) {
-    if (pair.waitingMif) RenameQuietly(waitingMif, mif);
-    RenameQuietly(RolePath(mid, PairRole::kWaiting), mid);
-  } else if (pair.waitingMif) {
-    RemoveQuietly(waitingMif);
+// The files of one commit by their final names, the .mif first, the .mid
+// second (see pair_commit.h): the .mid's role name means the group was
+// committed, and its new files are renamed onto their final names, the .mid
+// last as in the commit; otherwise they go. The role names beside a free
+// .mif commit the group only once the new .mif took its final name, and go
+// if not.
+void SettleCommit(const std::string& folder, const std::vector<std::string>& names) {
+  if (names.size() < 2) return;
+  std::vector<std::string> finals;
+  for (const std::string& name : names) finals.push_back(FileInFolder(folder, name));
+  std::rotate(finals.begin() + 1, finals.begin() + 2, finals.end());  // the .mid last
+  const bool committed = FinalNameTaken(RolePath(finals.back(), PairRole::kWaiting));
+  for (const std::string& final : finals) {
+    const std::string waiting = RolePath(final, PairRole::kWaiting);
+    committed ? RenameQuietly(waiting, final) : RemoveQuietly(waiting);
   }
-  if (pair.midBesideFreeMif) {
-    const std::string waitingMid = RolePath(mid, PairRole::kWaitingBesideFreeMif);
-    if (FinalNameTaken(mif)) {
-      RenameQuietly(waitingMid, mid);
-    } else {
-      RemoveQuietly(waitingMid);
-    }
+  const bool mifPlaced = FinalNameTaken(finals.front());
+  for (std::size_t index = 1; index < finals.size(); ++index) {
+    const std::string beside = RolePath(finals[index], PairRole::kWaitingBesideFreeMif);
+    mifPlaced ? RenameQuietly(beside, finals[index]) : RemoveQuietly(beside);
   }
 }
 
@@ -94,21 +81,38 @@ void SettleTemporary([[maybe_unused]] const std::string& folder,
 
 }  // namespace
 
-// Pairs first: a dead run's kept pair goes back over whatever its commit
-// came to.
+// Commits first: a dead run's kept pair goes back over whatever its commit
+// came to. A tile's pair is told by its role names alone, which a machine
+// crash leaves where it may lose the record.
 void SettleInterruptedCommits(const std::string& folder) {
-  std::map<std::string, PairLeft> pairs;
+  std::set<std::string> pairStems;
+  std::vector<std::string> records;
+  std::vector<std::string> letGo;
   std::vector<std::string> temporaries;
   std::error_code failure;
   for (const std::string& name : NamesInFolder(folder.empty() ? "." : folder, failure)) {
     if (name.front() != '.') continue;
     if (const std::optional<RoleName> role = ParseRoleName(name)) {
-      Record(pairs[role->stem], *role);
+      pairStems.insert(role->stem);
+    } else if (IsCommitRecordName(name)) {
+      records.push_back(FileInFolder(folder, name));
+    } else if (IsLetGoName(name)) {
+      letGo.push_back(FileInFolder(folder, name));
     } else if (IsTemporaryName(name)) {
       temporaries.push_back(FileInFolder(folder, name));
     }
   }
-  for (const auto& [stem, pair] : pairs) SettlePair(folder, stem, pair);
+  for (const std::string& record : records) {
+    for (const std::vector<std::string>& names : ReadCommitRecord(record)) {
+      SettleCommit(folder, names);
+    }
+    RemoveQuietly(record);
+  }
+  for (const std::string& stem : pairStems) SettleCommit(folder, {MifName(stem), MidName(stem)});
+  for (const std::string& path : letGo) {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
   for (const std::string& path : temporaries) SettleTemporary(folder, path);
 }
 

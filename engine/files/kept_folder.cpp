@@ -2,8 +2,11 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
+#include "engine/files/commit_steps.h"
 #include "engine/files/directory_text.h"
 #include "engine/files/file_error.h"
 #include "engine/files/folder_names.h"
@@ -22,8 +25,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A name as long as the final names, for the kept folder's random one.
-constexpr std::string_view kNameOfFinalLength = "E000N00a.mif";
+// Names that no final name takes, since every final name ends in its
+// format's extension.
+constexpr std::string_view kAbsentListName = "~absent";
+constexpr std::string_view kLetGoMark = "~gone";
+constexpr char kNameEnd = '\0';
 
 bool IsWholeFile(const std::string& path) {
   std::error_code ignored;
@@ -64,13 +70,23 @@ int PutBackOne(int folder, const std::string& name, const std::string& finalPath
   return ErrorNumberOf(renameat(folder, name.c_str(), AT_FDCWD, finalPath.c_str()));
 }
 
-void LetGoOne(int folder, const std::string& name) { unlinkat(folder, name.c_str(), 0); }
-
 int OpenFolder(const std::string& path) {
   return open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
 void CloseFolder(int descriptor) { close(descriptor); }
+
+int OpenAbsentList(int folder) {
+  return openat(folder, std::string(kAbsentListName).c_str(),
+                O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+}
+
+// One write a group: a kill lands before it or after it.
+int Append(int descriptor, const std::string& bytes) {
+  const ssize_t written = write(descriptor, bytes.data(), bytes.size());
+  if (written == static_cast<ssize_t>(bytes.size())) return 0;
+  return written < 0 ? errno : ENOSPC;
+}
 
 #else
 
@@ -79,23 +95,55 @@ void CloseFolder(int descriptor) { close(descriptor); }
 // is kept.
 int KeepOne(const std::string&, int, const std::string&) { return EOPNOTSUPP; }
 int PutBackOne(int, const std::string&, const std::string&) { return 0; }
-void LetGoOne(int, const std::string&) {}
 int OpenFolder(const std::string&) { return -1; }
 void CloseFolder(int) {}
+int OpenAbsentList(int) { return -1; }
+int Append(int, const std::string&) { return EOPNOTSUPP; }
 
 #endif
 
 std::string NameOf(const std::string& finalPath) { return fs::path(finalPath).filename().string(); }
+
+bool Exists(const std::string& path) {
+  std::error_code ignored;
+  return fs::exists(fs::symlink_status(path, ignored));
+}
+
+// Removes what stands at `path`; "" or the path and the system's reason.
+std::string RemoveNew(const std::string& path) {
+  std::error_code failure;
+  fs::remove(path, failure);
+  return failure ? FileErrorText("Cannot remove", path, failure.value()) : std::string();
+}
+
+// The names a kept folder's list of absent names holds.
+std::vector<std::string> AbsentNames(const std::string& keptFolder) {
+  std::ifstream file(FileInFolder(keptFolder, kAbsentListName), std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  std::vector<std::string> names;
+  std::size_t start = 0;
+  for (std::size_t end = bytes.find(kNameEnd); end != std::string::npos;
+       start = end + 1, end = bytes.find(kNameEnd, start)) {
+    names.emplace_back(bytes, start, end - start);
+  }
+  return names;
+}
 
 }  // namespace
 
 KeptFolder::KeptFolder(std::string destinationFolder)
     : destination_(std::move(destinationFolder)) {}
 
+// The list of absent names alone keeps nothing.
 KeptFolder::~KeptFolder() {
   if (path_.empty()) return;
   std::error_code ignored;
+  const std::vector<std::string> names = NamesInFolder(path_, ignored);
+  if (names.size() == 1 && names.front() == kAbsentListName) {
+    fs::remove(FileInFolder(path_, kAbsentListName), ignored);
+  }
   fs::remove(path_, ignored);
+  if (absentList_ >= 0) CloseFolder(absentList_);
   if (descriptor_ >= 0) CloseFolder(descriptor_);
 }
 
@@ -123,15 +171,22 @@ std::string KeptFolder::Open() {
   return {};
 }
 
-std::string KeptFolder::Keep(const std::vector<std::string>& finalPaths, KeptGroup& kept) {
+std::string KeptFolder::Keep(const std::vector<std::string>& finalPaths, std::size_t wholeCount,
+                             KeptGroup& kept) {
   kept = {};
-  for (const std::string& finalPath : finalPaths) {
-    if (!IsWholeFile(finalPath)) return {};
+  for (std::size_t index = 0; index < wholeCount; ++index) {
+    if (!IsWholeFile(finalPaths[index])) return {};
   }
   const std::lock_guard guard(mutex_);
   if (std::string failure = Open(); !failure.empty()) return failure;
   if (descriptor_ < 0) return {};
-  for (const std::string& finalPath : finalPaths) {
+  std::vector<std::string> absent;
+  for (std::size_t index = 0; index < finalPaths.size(); ++index) {
+    const std::string& finalPath = finalPaths[index];
+    if (index >= wholeCount && !Exists(finalPath)) {
+      absent.push_back(finalPath);
+      continue;
+    }
     if (const int errorNumber = KeepOne(finalPath, descriptor_, NameOf(finalPath));
         errorNumber != 0) {
       PutBack(kept);
@@ -140,7 +195,26 @@ std::string KeptFolder::Keep(const std::vector<std::string>& finalPaths, KeptGro
     }
     kept.finalPaths.push_back(finalPath);
   }
+  if (std::string failure = ListAbsent(absent); !failure.empty()) {
+    PutBack(kept);
+    kept = {};
+    return failure;
+  }
+  kept.absentPaths = std::move(absent);
   return {};
+}
+
+std::string KeptFolder::ListAbsent(const std::vector<std::string>& absentPaths) {
+  if (absentPaths.empty()) return {};
+  std::string names;
+  for (const std::string& path : absentPaths) {
+    names += NameOf(path);
+    names += kNameEnd;
+  }
+  if (absentList_ < 0) absentList_ = OpenAbsentList(descriptor_);
+  const int errorNumber = absentList_ < 0 ? errno : Append(absentList_, names);
+  if (errorNumber == 0) return {};
+  return FileErrorText("Cannot write", FileInFolder(path_, kAbsentListName), errorNumber);
 }
 
 std::string KeptFolder::PutBack(const KeptGroup& kept) {
@@ -150,26 +224,54 @@ std::string KeptFolder::PutBack(const KeptGroup& kept) {
       return FileErrorText("Cannot put back", finalPath, errorNumber);
     }
   }
+  for (const std::string& absentPath : kept.absentPaths) {
+    if (std::string failure = RemoveNew(absentPath); !failure.empty()) return failure;
+  }
   return {};
 }
 
-void KeptFolder::LetGo(const KeptGroup& kept) {
-  for (const std::string& finalPath : kept.finalPaths) LetGoOne(descriptor_, NameOf(finalPath));
+// Where the folder cannot be renamed, its files go one at a time.
+void KeptFolder::LetGoAll() {
+  const std::lock_guard guard(mutex_);
+  if (path_.empty()) return;
+  const std::string letGo = path_ + std::string(kLetGoMark);
+  std::error_code failure(CommitStepFailure(CommitStep::kKeptLetGo, letGo),
+                          std::generic_category());
+  if (!failure) fs::rename(path_, letGo, failure);
+  const std::string& gone = failure ? path_ : letGo;
+  if (CommitStepFailure(CommitStep::kKeptFilesGone, gone) == 0) fs::remove_all(gone, failure);
+  if (absentList_ >= 0) CloseFolder(absentList_);
+  if (descriptor_ >= 0) CloseFolder(descriptor_);
+  path_.clear();
+  absentList_ = -1;
+  descriptor_ = -1;
 }
 
 std::string PutBackAll(const std::string& destination, const std::string& keptFolder,
                        int descriptor) {
   std::error_code failure;
   for (const std::string& name : NamesInFolder(keptFolder, failure)) {
+    if (name == kAbsentListName) continue;
     const std::string finalPath = FileInFolder(destination, name);
     if (const int errorNumber = PutBackOne(descriptor, name, finalPath); errorNumber != 0) {
       return FileErrorText("Cannot put back", finalPath, errorNumber);
     }
   }
   if (failure) return FileErrorText("Cannot read", keptFolder, failure.value());
+  for (const std::string& name : AbsentNames(keptFolder)) {
+    if (std::string removing = RemoveNew(FileInFolder(destination, name)); !removing.empty()) {
+      return removing;
+    }
+  }
+  fs::remove(FileInFolder(keptFolder, kAbsentListName), failure);
   fs::remove(keptFolder, failure);
   if (failure) return FileErrorText("Cannot remove", keptFolder, failure.value());
   return {};
+}
+
+bool IsLetGoName(std::string_view fileName) {
+  return fileName.ends_with(kLetGoMark) &&
+         IsTemporaryName(fileName.substr(0, fileName.size() - kLetGoMark.size()));
 }
 
 }  // namespace globetile

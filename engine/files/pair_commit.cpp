@@ -5,19 +5,16 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/files/directory_text.h"
 #include "engine/files/file_error.h"
+#include "engine/files/folder_lock.h"
 #include "engine/files/pair_role_names.h"
 
 namespace globetile {
 
 namespace {
 
-CommitStepHook& Hook() {
-  static CommitStepHook hook;
-  return hook;
-}
-
-int Step(CommitStep step, const std::string& path) { return Hook() ? Hook()(step, path) : 0; }
+int Step(CommitStep step, const std::string& path) { return CommitStepFailure(step, path); }
 
 // What stands at a final name before the commit.
 enum class Standing { kNothing, kFile, kFolder };
@@ -35,26 +32,68 @@ std::string WriteFailure(const PendingOutputFile& file, int errorNumber) {
 
 class PairCommit {
  public:
-  PairCommit(PendingOutputFile& mif, PendingOutputFile& mid) : mif_{mif}, mid_{mid} {}
+  PairCommit(PendingOutputFile& mif, PendingOutputFile& mid,
+             const std::vector<PendingOutputFile*>& beside)
+      : mif_{mif, CommitStep::kMifNamed, CommitStep::kMifInPlace},
+        mid_{mid, CommitStep::kMidNamed, CommitStep::kMidInPlace} {
+    for (PendingOutputFile* file : beside) {
+      beside_.push_back({*file, CommitStep::kBesideNamed, CommitStep::kBesideInPlace});
+    }
+  }
 
   std::string Run(KeptFolder* kept, KeptGroup& replaced);
 
  private:
   struct OneFile {
     PendingOutputFile& pending;
+    CommitStep named;
+    CommitStep inPlace;
     bool writeOutStarted = false;
   };
 
+  std::vector<OneFile*> InOrder();
+  std::vector<std::string> FinalPaths() const;
+  std::string Record() const;
   std::string CommitUnderLock();
   static void StartWriteOut(OneFile& file);
-  static int MoveOntoFinalName(OneFile& file, CommitStep step);
+  static int MoveOntoFinalName(OneFile& file);
+  static std::string Name(OneFile& file, PairRole role);
+  std::string Place(OneFile& file);
   std::string CommitBesideOldMif();
   std::string CommitBesideFreeMif();
 
   OneFile mif_;
   OneFile mid_;
-  bool newMifStandsAlone_ = false;  // the .mid failed after the .mif replaced the old one
+  std::vector<OneFile> beside_;
+  std::vector<std::string> placed_;  // final names taken before a later file failed
 };
+
+// The order of the steps: the .mif, the files beside, the .mid, whose role
+// name commits the group and which takes its final name last.
+std::vector<PairCommit::OneFile*> PairCommit::InOrder() {
+  std::vector<OneFile*> files{&mif_};
+  for (OneFile& file : beside_) files.push_back(&file);
+  files.push_back(&mid_);
+  return files;
+}
+
+// The pair first, as a kept group and a commit record take them.
+std::vector<std::string> PairCommit::FinalPaths() const {
+  std::vector<std::string> paths{mif_.pending.FinalPath(), mid_.pending.FinalPath()};
+  for (const OneFile& file : beside_) paths.push_back(file.pending.FinalPath());
+  return paths;
+}
+
+std::string PairCommit::Record() const {
+  const std::string& mif = mif_.pending.FinalPath();
+  const std::filesystem::path mifName = std::filesystem::path(mif).filename();
+  if (beside_.empty() && RoleNamesReadBack(mifName.string())) return {};
+  std::vector<std::string> names;
+  for (const std::string& path : FinalPaths()) {
+    names.push_back(std::filesystem::path(path).filename().string());
+  }
+  return RecordCommit(FolderOf(mif), names);
+}
 
 void PairCommit::StartWriteOut(OneFile& file) {
   if (Step(CommitStep::kWriteOutStarted, file.pending.FinalPath()) == 0) {
@@ -65,51 +104,73 @@ void PairCommit::StartWriteOut(OneFile& file) {
 
 // A final name not known to be taken is taken only while free; where it is
 // taken, the write-out starts first (of a file that is still open).
-int PairCommit::MoveOntoFinalName(OneFile& file, CommitStep step) {
+int PairCommit::MoveOntoFinalName(OneFile& file) {
   if (!file.writeOutStarted) {
-    if (const int failure = Step(step, file.pending.FinalPath()); failure != 0) return failure;
+    if (const int failure = Step(file.inPlace, file.pending.FinalPath()); failure != 0) {
+      return failure;
+    }
     const int taking = file.pending.TakeFreeFinalName();
     if (taking != EEXIST) return taking;
     StartWriteOut(file);
   }
-  if (const int failure = Step(step, file.pending.FinalPath()); failure != 0) return failure;
+  if (const int failure = Step(file.inPlace, file.pending.FinalPath()); failure != 0) {
+    return failure;
+  }
   return file.pending.MoveOntoFinalName();
 }
 
-std::string PairCommit::CommitBesideOldMif() {
-  const std::string mifRole = RolePath(mif_.pending.FinalPath(), PairRole::kWaiting);
-  int failure = Step(CommitStep::kMifNamed, mifRole);
-  if (failure == 0) failure = mif_.pending.Name(mifRole);
-  if (failure != 0) return WriteFailure(mif_.pending, failure);
-  const std::string midRole = RolePath(mid_.pending.FinalPath(), PairRole::kWaiting);
-  failure = Step(CommitStep::kMidNamed, midRole);
-  if (failure == 0) failure = mid_.pending.Name(midRole);
-  if (failure != 0) return WriteFailure(mid_.pending, failure);
-  // Committed: from here a kill is rolled forward.
-  failure = MoveOntoFinalName(mif_, CommitStep::kMifInPlace);
-  if (failure != 0) return WriteFailure(mif_.pending, failure);
-  failure = MoveOntoFinalName(mid_, CommitStep::kMidInPlace);
-  if (failure == 0) return {};
-  newMifStandsAlone_ = true;
-  return WriteFailure(mid_.pending, failure);
+std::string PairCommit::Name(OneFile& file, PairRole role) {
+  const std::string rolePath = RolePath(file.pending.FinalPath(), role);
+  int failure = Step(file.named, rolePath);
+  if (failure == 0) failure = file.pending.Name(rolePath);
+  return failure == 0 ? std::string() : WriteFailure(file.pending, failure);
 }
 
-// The .mif's final name taken commits the pair; a .mif that cannot take it
-// leaves the pair as it was.
+std::string PairCommit::Place(OneFile& file) {
+  if (const int failure = MoveOntoFinalName(file); failure != 0) {
+    return WriteFailure(file.pending, failure);
+  }
+  placed_.push_back(file.pending.FinalPath());
+  return {};
+}
+
+std::string PairCommit::CommitBesideOldMif() {
+  const std::vector<OneFile*> files = InOrder();
+  for (OneFile* file : files) {
+    if (std::string failure = Name(*file, PairRole::kWaiting); !failure.empty()) return failure;
+  }
+  // Committed: from here a kill is rolled forward.
+  for (OneFile* file : files) {
+    if (std::string failure = Place(*file); !failure.empty()) return failure;
+  }
+  return {};
+}
+
+// The .mif's final name taken commits the group; a .mif that cannot take it
+// leaves the group as it was.
 std::string PairCommit::CommitBesideFreeMif() {
-  const std::string midRole = RolePath(mid_.pending.FinalPath(), PairRole::kWaitingBesideFreeMif);
-  int failure = Step(CommitStep::kMidNamed, midRole);
-  if (failure == 0) failure = mid_.pending.Name(midRole);
-  if (failure != 0) return WriteFailure(mid_.pending, failure);
-  failure = Step(CommitStep::kMifInPlace, mif_.pending.FinalPath());
+  std::vector<OneFile*> others{&mid_};
+  for (OneFile& file : beside_) others.push_back(&file);
+  for (OneFile* file : others) {
+    if (std::string failure = Name(*file, PairRole::kWaitingBesideFreeMif); !failure.empty()) {
+      return failure;
+    }
+  }
+  int failure = Step(CommitStep::kMifInPlace, mif_.pending.FinalPath());
   if (failure == 0) failure = mif_.pending.TakeFreeFinalName();
   if (failure != 0) return WriteFailure(mif_.pending, failure);
-  failure = MoveOntoFinalName(mid_, CommitStep::kMidInPlace);
-  if (failure == 0) return {};
-  // The pair was never whole here: without the new .mif it is as it was.
-  std::error_code ignored;
-  std::filesystem::remove(mif_.pending.FinalPath(), ignored);
-  return WriteFailure(mid_.pending, failure);
+  placed_.push_back(mif_.pending.FinalPath());
+  if (std::string failing = Place(mid_); !failing.empty()) {
+    // The pair was never whole here: without the new .mif it is as it was.
+    std::error_code ignored;
+    std::filesystem::remove(mif_.pending.FinalPath(), ignored);
+    placed_.clear();
+    return failing;
+  }
+  for (OneFile& file : beside_) {
+    if (std::string failing = Place(file); !failing.empty()) return failing;
+  }
+  return {};
 }
 
 // No name is looked at before the lock: a look at a free name takes the
@@ -118,45 +179,63 @@ std::string PairCommit::CommitBesideFreeMif() {
 // the write-out of a file that replaces another starts just before it does.
 std::string PairCommit::CommitUnderLock() {
   const Standing mif = StandingAt(mif_.pending.FinalPath());
-  if (mif == Standing::kNothing) return CommitBesideFreeMif();
-  // A folder at a final name fails the commit before anything moves.
   if (mif == Standing::kFolder) return WriteFailure(mif_.pending, EISDIR);
-  const Standing mid = StandingAt(mid_.pending.FinalPath());
-  if (mid == Standing::kFolder) return WriteFailure(mid_.pending, EISDIR);
+  std::vector<std::pair<OneFile*, Standing>> others;
+  for (OneFile* file : InOrder()) {
+    if (file == &mif_) continue;
+    const Standing standing = StandingAt(file->pending.FinalPath());
+    // A folder at a final name fails the commit before anything moves.
+    if (standing == Standing::kFolder) return WriteFailure(file->pending, EISDIR);
+    others.emplace_back(file, standing);
+  }
+  if (mif == Standing::kNothing) return CommitBesideFreeMif();
   StartWriteOut(mif_);
-  if (mid == Standing::kFile) StartWriteOut(mid_);
+  for (const auto& [file, standing] : others) {
+    if (standing == Standing::kFile) StartWriteOut(*file);
+  }
   return CommitBesideOldMif();
+}
+
+// "a", "a and b", "a, b and c".
+std::string Listed(const std::vector<std::string>& paths) {
+  std::string text;
+  for (std::size_t index = 0; index < paths.size(); ++index) {
+    if (index > 0) text += index + 1 == paths.size() ? " and " : ", ";
+    text += paths[index];
+  }
+  return text;
 }
 
 std::string PairCommit::Run(KeptFolder* kept, KeptGroup& replaced) {
   replaced = {};
   if (kept) {
-    std::string failure =
-        kept->Keep({mif_.pending.FinalPath(), mid_.pending.FinalPath()}, replaced);
+    std::string failure = kept->Keep(FinalPaths(), 2, replaced);
     if (!failure.empty()) return failure;
   }
-  std::string failure = CommitUnderLock();
+  std::string failure = Record();
+  if (failure.empty()) failure = CommitUnderLock();
   if (failure.empty()) return {};
-  // A kept old pair returns whole, whatever the failure did.
+  // A kept old group returns whole, whatever the failure did.
   if (!replaced.IsEmpty()) {
     std::string puttingBack = kept->PutBack(replaced);
     replaced = {};
     if (puttingBack.empty()) return failure;
     return failure + "; " + puttingBack;
   }
-  if (newMifStandsAlone_) {
-    failure += "; " + mif_.pending.FinalPath() + " was replaced by the new one all the same";
+  if (placed_.size() == 1) {
+    failure += "; " + placed_.front() + " was replaced by the new one all the same";
+  } else if (!placed_.empty()) {
+    failure += "; " + Listed(placed_) + " were replaced by the new ones all the same";
   }
   return failure;
 }
 
 }  // namespace
 
-std::string CommitPair(PendingOutputFile& mif, PendingOutputFile& mid, KeptFolder* kept,
+std::string CommitPair(PendingOutputFile& mif, PendingOutputFile& mid,
+                       const std::vector<PendingOutputFile*>& beside, KeptFolder* kept,
                        KeptGroup& replaced) {
-  return PairCommit(mif, mid).Run(kept, replaced);
+  return PairCommit(mif, mid, beside).Run(kept, replaced);
 }
-
-void SetCommitStepHook(CommitStepHook hook) { Hook() = std::move(hook); }
 
 }  // namespace globetile

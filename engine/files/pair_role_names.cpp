@@ -68,4 +68,8 @@ std::optional<RoleName> ParseRoleName(std::string_view fileName) {
   return name;
 }
 
+bool RoleNamesReadBack(const std::string& mifFileName) {
+  return ParseRoleName(RolePath(mifFileName, PairRole::kWaiting)).has_value();
+}
+
 }  // namespace globetile

@@ -6,19 +6,21 @@
 
 namespace globetile {
 
-// The names a .mif/.mid pair's new files take in its folder while the pair is
-// committed, under the folder's lock: hidden, named after the pair, and as
-// long as the final names, so that wherever those fit these fit too.
-// "E006N45a.mif" waits as ".E006N45a~nf", "E006N45a.mid" as ".E006N45a~nd";
-// a .mid written where no .mif stood waits as ".E006N45a~xd". A run that
-// dies leaves them for the next run into the folder to settle.
+// The names a .mif/.mid pair's new files, and those of the files beside it,
+// take in their folder while the group is committed, under the folder's
+// lock: hidden, named after the file, and as long as the final names, so
+// that wherever those fit these fit too. "E006N45a.mif" waits as
+// ".E006N45a~nf", "E006N45a.mid" as ".E006N45a~nd", "E006N45a.png" as
+// ".E006N45a~ng"; where no .mif stood, the others wait as ".E006N45a~xd"
+// and so on. A run that dies leaves them for the next run into the folder
+// to settle.
 enum class PairRole : char {
   kWaiting = 'n',              // the new file, to be renamed onto its final name
-  kWaitingBesideFreeMif = 'x'  // the new .mid, written where the .mif's name was free
+  kWaitingBesideFreeMif = 'x'  // a file other than the .mif, written where the .mif's name was free
 };
 
-// The role name of the pair file at `finalPath` (a .mif or a .mid), in its
-// folder.
+// The role name of the file at `finalPath` (a .mif, a .mid, a file beside
+// them), in its folder.
 std::string RolePath(const std::string& finalPath, PairRole role);
 
 // What a file name in a folder says as a role name; only names of pairs
@@ -30,6 +32,11 @@ struct RoleName {
   bool isMid = false;  // else the .mif
 };
 std::optional<RoleName> ParseRoleName(std::string_view fileName);
+
+// Whether a run that settles the folder tells the role names of the pair
+// whose .mif is `mifFileName` by their names alone; the others it learns
+// from the dead run's commit record (engine/files/commit_record.h).
+bool RoleNamesReadBack(const std::string& mifFileName);
 
 // The final names of a pair from its stem.
 std::string MifName(const std::string& stem);

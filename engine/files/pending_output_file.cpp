@@ -94,18 +94,24 @@ int PendingOutputFile::TakeFreeFinalName() {
   return 0;
 }
 
+// A file at `path` is what a run lost with the machine left: under the
+// folder's lock no live commit has that name. A rename replaces it, as it
+// does for a named file.
 int PendingOutputFile::Name(const std::string& path) {
   if (const int closing = CloseBeforeNaming(); closing != 0) return Failed(closing);
-  int errorNumber = 0;
   if (unnamed_) {
-    errorNumber = file_.Link(path);
-  } else {
-    std::error_code failure;
-    std::filesystem::rename(temporaryPath_, path, failure);
-    errorNumber = failure.value();
+    const int linking = file_.Link(path);
+    if (linking == 0) {
+      unnamed_ = false;
+      temporaryPath_ = path;
+      return 0;
+    }
+    if (linking != EEXIST) return Failed(linking);
+    if (!GiveTemporaryName()) return EEXIST;
   }
-  if (errorNumber != 0) return Failed(errorNumber);
-  unnamed_ = false;
+  std::error_code failure;
+  std::filesystem::rename(temporaryPath_, path, failure);
+  if (failure) return Failed(failure.value());
   temporaryPath_ = path;
   return 0;
 }

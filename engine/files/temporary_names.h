@@ -12,6 +12,10 @@ namespace globetile {
 // so does the folder in which a run keeps the files it replaced.
 inline constexpr std::string_view kTemporaryPrefix = ".gt";
 
+// A name as long as the final names of a tile's pair, for the random names
+// of what a run keeps beside its files (the kept folder, the commit record).
+inline constexpr std::string_view kNameOfFinalLength = "E000N00a.mif";
+
 // A fresh temporary path in the folder of `finalPath`.
 std::string TemporaryPathBeside(const std::string& finalPath);
 

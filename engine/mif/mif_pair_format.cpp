@@ -41,8 +41,9 @@ class PendingPair : public PendingOutput {
     return {};
   }
 
-  std::string Commit(KeptFolder* kept, KeptGroup& replaced) override {
-    return CommitPair(mif_, *mid_, kept, replaced);
+  std::string Commit(KeptFolder* kept, KeptGroup& replaced,
+                     const std::vector<PendingOutputFile*>& beside) override {
+    return CommitPair(mif_, *mid_, beside, kept, replaced);
   }
 
  private:

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/files/kept_folder.h"
+#include "engine/files/pending_output_file.h"
 #include "engine/seams/object_sink.h"
 #include "engine/tile/tile_name.h"
 
@@ -24,10 +25,12 @@ class PendingOutput {
   virtual std::string Finish() = 0;
 
   // The all-or-nothing step, under the folder's lock (a FolderLock the caller
-  // holds): every file takes its name, or none does and whatever stood there
+  // holds): every file, those `beside` the output's own included (a
+  // picture of it), takes its name, or none does and whatever stood there
   // stays. With `kept`, the files replaced are kept there, in `replaced`, for
   // the caller to put back or let go. "" or what failed.
-  virtual std::string Commit(KeptFolder* kept, KeptGroup& replaced) = 0;
+  virtual std::string Commit(KeptFolder* kept, KeptGroup& replaced,
+                             const std::vector<PendingOutputFile*>& beside) = 0;
 };
 
 // A file format a tile is converted into.

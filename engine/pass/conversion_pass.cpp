@@ -53,7 +53,7 @@ ConversionReport FinishAndCommit(PendingOutput& output, const std::filesystem::p
   if (std::string failure = output.Finish(); !failure.empty()) return Failure(std::move(failure));
   const FolderLock lock(FolderOfFilesIn(folder));
   if (!lock.Failure().empty()) return LockRefusal(lock);
-  if (std::string failure = output.Commit(kept, replaced); !failure.empty()) {
+  if (std::string failure = output.Commit(kept, replaced, {}); !failure.empty()) {
     return Failure(std::move(failure));
   }
   return {};

@@ -61,11 +61,13 @@ class PendingPreviewed : public PendingOutput {
     return {};
   }
 
-  std::string Commit(KeptFolder* kept, KeptGroup& replaced) override {
-    if (std::string failure = inner_->Commit(kept, replaced); !failure.empty()) return failure;
-    if (!png_.Commit()) return png_.Error();
-    if (!world_.Commit()) return world_.Error();
-    return {};
+  // The preview and its world file go in with the other format's files,
+  // as one group.
+  std::string Commit(KeptFolder* kept, KeptGroup& replaced,
+                     const std::vector<PendingOutputFile*>& beside) override {
+    std::vector<PendingOutputFile*> files{&png_, &world_};
+    files.insert(files.end(), beside.begin(), beside.end());
+    return inner_->Commit(kept, replaced, files);
   }
 
  private:

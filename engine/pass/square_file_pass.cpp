@@ -38,7 +38,7 @@ std::size_t SettleKept(KeptFolder& kept, const KeptGroup& replaced, bool fileSou
   if (replaced.IsEmpty()) return 0;
   const FolderLock lock(FolderOf(replaced.finalPaths.front()));
   if (fileSound) {
-    kept.LetGo(replaced);
+    kept.LetGoAll();
     return 0;
   }
   failure = kept.PutBack(replaced);

@@ -19,7 +19,7 @@ std::string WriteTileFile(const std::string& path, std::span<const std::int16_t>
   if (!lock.Failure().empty()) return lock.Failure();
   KeptGroup keptHere;
   if (kept) {
-    if (std::string failure = kept->Keep({path}, keptHere); !failure.empty()) return failure;
+    if (std::string failure = kept->Keep({path}, 1, keptHere); !failure.empty()) return failure;
   }
   if (!file.Commit()) {
     if (kept) kept->PutBack(keptHere);

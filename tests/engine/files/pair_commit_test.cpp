@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <optional>
@@ -31,18 +32,18 @@ using testing::FileNamesIn;
 using testing::TemporaryFolder;
 using testing::WriteBytes;
 
-constexpr const char* kMif = "E006N45a.mif";
-constexpr const char* kMid = "E006N45a.mid";
-
-// What a folder holds of the pair; nullopt for a file that is not there.
-struct PairState {
+// A commit's files: the pair, and a picture beside it where the case has
+// one; nullopt for a file that is not there.
+struct GroupState {
   std::optional<std::string> mif;
   std::optional<std::string> mid;
-  bool operator==(const PairState&) const = default;
+  std::optional<std::string> png;
+  bool operator==(const GroupState&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const PairState& state) {
-  return out << "{" << state.mif.value_or("(none)") << ", " << state.mid.value_or("(none)") << "}";
+std::ostream& operator<<(std::ostream& out, const GroupState& state) {
+  return out << "{" << state.mif.value_or("(none)") << ", " << state.mid.value_or("(none)") << ", "
+             << state.png.value_or("(none)") << "}";
 }
 
 std::optional<std::string> FileAt(const fs::path& path) {
@@ -50,30 +51,56 @@ std::optional<std::string> FileAt(const fs::path& path) {
   return FileBytes(path);
 }
 
-PairState StateIn(const fs::path& folder) { return {FileAt(folder / kMif), FileAt(folder / kMid)}; }
+// A tile's pair, whose role names tell it apart by their shape, or a
+// merged one, which only the commit record makes ours.
+struct GroupNames {
+  explicit GroupNames(const std::string& stem)
+      : mif(stem + ".mif"), mid(stem + ".mid"), png(stem + ".png") {}
+  std::string mif;
+  std::string mid;
+  std::string png;
+};
 
-void Place(const fs::path& folder, const PairState& state) {
-  if (state.mif) WriteBytes(folder / kMif, *state.mif);
-  if (state.mid) WriteBytes(folder / kMid, *state.mid);
+const GroupNames kTilePair("E006N45a");
+
+GroupState StateIn(const fs::path& folder, const GroupNames& names = kTilePair) {
+  return {FileAt(folder / names.mif), FileAt(folder / names.mid), FileAt(folder / names.png)};
 }
 
-const PairState kNewPair{"new geometry", "new attributes"};
-const PairState kOldPair{"old geometry", "old attributes"};
+void Place(const fs::path& folder, const GroupState& state, const GroupNames& names = kTilePair) {
+  if (state.mif) WriteBytes(folder / names.mif, *state.mif);
+  if (state.mid) WriteBytes(folder / names.mid, *state.mid);
+  if (state.png) WriteBytes(folder / names.png, *state.png);
+}
+
+const GroupState kNewPair{"new geometry", "new attributes", std::nullopt};
+const GroupState kOldPair{"old geometry", "old attributes", std::nullopt};
+const GroupState kOldGroup{"old geometry", "old attributes", "old picture"};
+constexpr const char* kNewPicture = "new picture";
 
 struct Case {
   const char* name;
-  PairState before;
-  bool named;  // named temporary files, as without O_TMPFILE
-  bool keep;   // with a kept folder, as for squares of a .gz file
+  GroupState before;
+  bool named;    // named temporary files, as without O_TMPFILE
+  bool keep;     // with a kept folder, as for squares of a .gz file
+  bool picture;  // a picture beside the pair, committed with it
+  const char* stem = "E006N45a";
 };
 
 std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.name; }
 
-// Writes the new pair and commits it, in a child process whose hook may
+// What the folder holds once the case's commit went through.
+GroupState Committed(const Case& c) {
+  GroupState state = kNewPair;
+  state.png = c.picture ? std::optional<std::string>(kNewPicture) : c.before.png;
+  return state;
+}
+
+// Writes the new group and commits it, in a child process whose hook may
 // kill it before its `killAt`-th step or fail the step named by `failure`.
 class Commit {
  public:
-  Commit(const Case& c, const fs::path& folder) : case_(c), folder_(folder) {}
+  Commit(const Case& c, const fs::path& folder) : case_(c), folder_(folder), names_(c.stem) {}
 
   // The hook's steps until the commit ended; the commit's failure text.
   std::string Run(const CommitStepHook& hook, bool letGo = true) const {
@@ -84,33 +111,46 @@ class Commit {
     KeptGroup replaced;
     std::string failure;
     {
-      PendingOutputFile mif((folder_ / kMif).string());
-      PendingOutputFile mid((folder_ / kMid).string());
+      PendingOutputFile mif((folder_ / names_.mif).string());
+      PendingOutputFile mid((folder_ / names_.mid).string());
+      PendingOutputFile png((folder_ / names_.png).string());
       mif.Output().Append(*kNewPair.mif);
       mid.Output().Append(*kNewPair.mid);
-      EXPECT_TRUE(mif.Finish() && mid.Finish());
+      png.Output().Append(kNewPicture);
+      EXPECT_TRUE(mif.Finish() && mid.Finish() && png.Finish());
+      std::vector<PendingOutputFile*> beside;
+      if (case_.picture) beside.push_back(&png);
       const FolderLock lock(folder_.string());
-      failure = CommitPair(mif, mid, kept ? &*kept : nullptr, replaced);
+      failure = CommitPair(mif, mid, beside, kept ? &*kept : nullptr, replaced);
+      if (kept && letGo) kept->LetGoAll();
     }
-    if (kept && letGo) kept->LetGo(replaced);
     SetCommitStepHook({});
     unsetenv("GLOBETILE_NAMED_TEMPORARY_FILES");
     return failure;
   }
 
-  // True when the child was killed before step `killAt` (counted from 1),
-  // false when it committed first.
-  bool KilledBefore(int killAt) const {
+  // The step before which the child was killed, its `killAt`-th (counted
+  // from 1); none when it committed first.
+  std::optional<CommitStep> KilledBefore(int killAt) const {
+    int told[2];
+    if (pipe(told) != 0) return std::nullopt;
     const pid_t child = fork();
     if (child == 0) {
       int steps = 0;
-      Run([&](CommitStep, const std::string&) {
-        if (++steps == killAt) raise(SIGKILL);
+      Run([&](CommitStep step, const std::string&) {
+        if (++steps == killAt && write(told[1], &step, sizeof step) == sizeof step) {
+          raise(SIGKILL);
+        }
         return 0;
       });
       _exit(0);
     }
-    return DiedOfKill(child);
+    close(told[1]);
+    CommitStep step{};
+    const bool stepTold = read(told[0], &step, sizeof step) == sizeof step;
+    close(told[0]);
+    if (!DiedOfKill(child) || !stepTold) return std::nullopt;
+    return step;
   }
 
   // Commits in a child that dies at once after, as if killed.
@@ -132,19 +172,30 @@ class Commit {
 
   const Case& case_;
   fs::path folder_;
+  GroupNames names_;
 };
 
 class PairCommitTest : public ::testing::TestWithParam<Case> {
  protected:
-  void SetUp() override { Place(folder_.Path(), GetParam().before); }
+  void SetUp() override { PlaceBefore(); }
 
-  // Only the pair's files, old or new, and nothing of ours.
-  void ExpectWholeAndAlone(const PairState& expected) const {
-    EXPECT_EQ(StateIn(folder_.Path()), expected);
+  void PlaceBefore() const { Place(folder_.Path(), GetParam().before, Names()); }
+  GroupNames Names() const { return GroupNames(GetParam().stem); }
+  GroupState State() const { return StateIn(folder_.Path(), Names()); }
+
+  // Only the group's files, old or new, and nothing of ours.
+  void ExpectWholeAndAlone(const GroupState& expected) const {
+    EXPECT_EQ(State(), expected);
     std::vector<std::string> names;
-    if (expected.mid) names.push_back(kMid);
-    if (expected.mif) names.push_back(kMif);
+    if (expected.mid) names.push_back(Names().mid);
+    if (expected.mif) names.push_back(Names().mif);
+    if (expected.png) names.push_back(Names().png);
+    std::sort(names.begin(), names.end());
     EXPECT_EQ(FileNamesIn(folder_.Path()), names);
+  }
+
+  bool WholePairKept() const {
+    return GetParam().keep && GetParam().before.mif && GetParam().before.mid;
   }
 
   TemporaryFolder folder_;
@@ -156,21 +207,21 @@ class PairCommitTest : public ::testing::TestWithParam<Case> {
 TEST_P(PairCommitTest, KillAtAnyStepIsSettledByTheNextRun) {
   const Commit commit(GetParam(), folder_.Path());
   int killAt = 1;
-  for (; commit.KilledBefore(killAt); ++killAt) {
+  for (std::optional<CommitStep> step; (step = commit.KilledBefore(killAt)); ++killAt) {
     SCOPED_TRACE("killed before step " + std::to_string(killAt));
     SettleInterruptedCommits(folder_.Text());
-    const PairState settled = StateIn(folder_.Path());
-    const bool wholePairKept = GetParam().keep && GetParam().before.mif && GetParam().before.mid;
-    ExpectWholeAndAlone(wholePairKept || settled == GetParam().before ? GetParam().before
-                                                                      : kNewPair);
+    const GroupState settled = State();
+    const bool putBack = WholePairKept() && *step != CommitStep::kKeptFilesGone;
+    ExpectWholeAndAlone(putBack || settled == GetParam().before ? GetParam().before
+                                                                : Committed(GetParam()));
     SettleInterruptedCommits(folder_.Text());
-    EXPECT_EQ(StateIn(folder_.Path()), settled) << "settling twice changed the pair";
+    EXPECT_EQ(State(), settled) << "settling twice changed the group";
     fs::remove_all(folder_.Path());
     fs::create_directory(folder_.Path());
-    Place(folder_.Path(), GetParam().before);
+    PlaceBefore();
   }
   EXPECT_GE(killAt, 4) << "too few steps were reached";
-  ExpectWholeAndAlone(kNewPair);
+  ExpectWholeAndAlone(Committed(GetParam()));
 }
 
 // ext4 starts writing a file out when a rename replaces one with it, not
@@ -184,8 +235,11 @@ TEST_P(PairCommitTest, WriteOutStartsBeforeAFileIsReplacedAndOnlyThen) {
         return 0;
       });
   ASSERT_EQ(failure, "");
-  for (const auto& [name, existed] : {std::pair{kMif, GetParam().before.mif.has_value()},
-                                      std::pair{kMid, GetParam().before.mid.has_value()}}) {
+  const GroupNames names = Names();
+  std::vector<std::pair<std::string, bool>> files{{names.mif, GetParam().before.mif.has_value()},
+                                                  {names.mid, GetParam().before.mid.has_value()}};
+  if (GetParam().picture) files.emplace_back(names.png, GetParam().before.png.has_value());
+  for (const auto& [name, existed] : files) {
     SCOPED_TRACE(name);
     std::size_t writeOut = steps.size();
     std::size_t inPlace = steps.size();
@@ -193,7 +247,10 @@ TEST_P(PairCommitTest, WriteOutStartsBeforeAFileIsReplacedAndOnlyThen) {
       const auto& [step, path] = steps[index];
       if (path != name) continue;
       if (step == CommitStep::kWriteOutStarted) writeOut = index;
-      if (step == CommitStep::kMifInPlace || step == CommitStep::kMidInPlace) inPlace = index;
+      if (step == CommitStep::kMifInPlace || step == CommitStep::kMidInPlace ||
+          step == CommitStep::kBesideInPlace) {
+        inPlace = index;
+      }
     }
     ASSERT_LT(inPlace, steps.size()) << "never put in place";
     if (existed) {
@@ -202,41 +259,60 @@ TEST_P(PairCommitTest, WriteOutStartsBeforeAFileIsReplacedAndOnlyThen) {
       EXPECT_EQ(writeOut, steps.size()) << "a file that replaces none needs no early write-out";
     }
   }
-  ExpectWholeAndAlone(kNewPair);
+  ExpectWholeAndAlone(Committed(GetParam()));
 }
 
 // A run that dies after its commit, before the file it converted was
-// vouched for: the next run puts the kept pair back, whole.
+// vouched for: the next run puts the kept pair back, whole, with what stood
+// beside it (a picture where none stood goes).
 TEST_P(PairCommitTest, DeadRunsKeptPairIsPutBack) {
   const Commit commit(GetParam(), folder_.Path());
   commit.RunAndDie();
   SettleInterruptedCommits(folder_.Text());
-  const bool wholePairKept = GetParam().keep && GetParam().before.mif && GetParam().before.mid;
-  ExpectWholeAndAlone(wholePairKept ? GetParam().before : kNewPair);
+  ExpectWholeAndAlone(WholePairKept() ? GetParam().before : Committed(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PairCommitTest,
-    ::testing::Values(Case{"Fresh", {}, false, false}, Case{"FreshNamed", {}, true, false},
-                      Case{"OverOldPair", kOldPair, false, false},
-                      Case{"OverOldPairNamed", kOldPair, true, false},
-                      Case{"OverLoneMif", {"old geometry", std::nullopt}, false, false},
-                      Case{"OverLoneMid", {std::nullopt, "old attributes"}, false, false},
-                      Case{"OverLoneMidNamed", {std::nullopt, "old attributes"}, true, false},
-                      Case{"OverOldPairKept", kOldPair, false, true},
-                      Case{"OverOldPairKeptNamed", kOldPair, true, true},
-                      Case{"FreshKept", {}, false, true}),
+    ::testing::Values(
+        Case{"Fresh", {}, false, false, false}, Case{"FreshNamed", {}, true, false, false},
+        Case{"OverOldPair", kOldPair, false, false, false},
+        Case{"OverOldPairNamed", kOldPair, true, false, false},
+        Case{"OverLoneMif", {"old geometry", std::nullopt, std::nullopt}, false, false, false},
+        Case{"OverLoneMid", {std::nullopt, "old attributes", std::nullopt}, false, false, false},
+        Case{
+            "OverLoneMidNamed", {std::nullopt, "old attributes", std::nullopt}, true, false, false},
+        Case{"OverOldPairKept", kOldPair, false, true, false},
+        Case{"OverOldPairKeptNamed", kOldPair, true, true, false},
+        Case{"FreshKept", {}, false, true, false},
+        // Pictures beside the pair, and names only a commit record makes ours.
+        Case{"FreshWithPicture", {}, false, false, true},
+        Case{"OverOldGroup", kOldGroup, false, false, true},
+        Case{"OverOldGroupNamed", kOldGroup, true, false, true},
+        Case{"OverLonePicture", {std::nullopt, std::nullopt, "old picture"}, false, false, true},
+        Case{"OverOldGroupKept", kOldGroup, false, true, true},
+        Case{"PictureWhereNoneStoodKept", kOldPair, false, true, true},
+        Case{"OverOldPictureNotInTheGroup", kOldGroup, false, false, false},
+        Case{"MergedFresh", {}, false, false, false, "regiona"},
+        Case{"MergedOverOldGroup", kOldGroup, false, false, true, "regiona"},
+        Case{"MergedOverLoneMidNamed",
+             {std::nullopt, "old attributes", std::nullopt},
+             true,
+             false,
+             true,
+             "region.a"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // Settling touches only what a dead run of ours left: not a file being
 // written by a live run, nor a user's file that merely looks like ours.
 TEST(SettlingInterruptedCommits, LeavesLiveTemporariesAndOthersFilesAlone) {
   const TemporaryFolder folder;
-  const std::vector<std::string> others{".E006N45a~zz", ".gt.profile", ".notes~nd", ".E006N45~nf",
-                                        "E006N45a~nd"};
+  const std::vector<std::string> others{".E006N45a~zz",        ".gt.profile", ".notes~nd",
+                                        ".E006N45~nf",         "E006N45a~nd", ".regiona~nd",
+                                        ".gt12345678~commits~"};
   for (const std::string& name : others) WriteBytes(folder.Path() / name, "theirs");
   setenv("GLOBETILE_NAMED_TEMPORARY_FILES", "1", 1);
-  PendingOutputFile live((folder.Path() / kMif).string());
+  PendingOutputFile live((folder.Path() / kTilePair.mif).string());
   unsetenv("GLOBETILE_NAMED_TEMPORARY_FILES");
   ASSERT_TRUE(live.IsOpen()) << live.Error();
   const std::vector<std::string> before = FileNamesIn(folder.Path());
@@ -252,11 +328,12 @@ TEST(SettlingInterruptedCommits, LeavesLiveTemporariesAndOthersFilesAlone) {
 // system without hard links (FAT through FUSE), where only renames serve.
 struct FailureCase {
   const char* name;
-  PairState before;
+  GroupState before;
   bool keep;
+  bool picture;
   CommitStep failing;
-  PairState after;
-  const char* failingFile;
+  GroupState after;
+  std::string failingFile;
   const char* addition;  // to the message, after the system's reason
 };
 
@@ -270,45 +347,133 @@ class PairCommitFailure : public ::testing::TestWithParam<FailureCase> {
 TEST_P(PairCommitFailure, KeepsTheOldPairOrSaysWhatWasReplaced) {
   const FailureCase& c = GetParam();
   Place(folder_.Path(), c.before);
-  const Case commitCase{c.name, c.before, true, c.keep};
+  const Case commitCase{c.name, c.before, true, c.keep, c.picture};
   const std::string failure =
       Commit(commitCase, folder_.Path()).Run([&](CommitStep step, const std::string&) {
         return step == c.failing ? EIO : 0;
       });
   std::string expected =
       "Cannot write " + (folder_.Path() / c.failingFile).string() + ": Input/output error";
-  if (*c.addition) expected += "; " + (folder_.Path() / kMif).string() + c.addition;
+  if (*c.addition) expected += "; " + (folder_.Path() / kTilePair.mif).string() + c.addition;
   EXPECT_EQ(failure, expected);
   EXPECT_EQ(StateIn(folder_.Path()), c.after);
   std::vector<std::string> names;
-  if (c.after.mid) names.push_back(kMid);
-  if (c.after.mif) names.push_back(kMif);
+  if (c.after.mid) names.push_back(kTilePair.mid);
+  if (c.after.mif) names.push_back(kTilePair.mif);
+  if (c.after.png) names.push_back(kTilePair.png);
   EXPECT_EQ(FileNamesIn(folder_.Path()), names) << "a temporary file is left";
 }
 
+constexpr const char* kReplacedAllTheSame = " was replaced by the new one all the same";
+const GroupState kOldLoneMid{std::nullopt, "old attributes", std::nullopt};
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, PairCommitFailure,
-    ::testing::Values(
-        FailureCase{"MidNotNamed", kOldPair, false, CommitStep::kMidNamed, kOldPair, kMid, ""},
-        FailureCase{"MifNotInPlace", kOldPair, false, CommitStep::kMifInPlace, kOldPair, kMif, ""},
-        FailureCase{"MidNotInPlace",
-                    kOldPair,
-                    false,
-                    CommitStep::kMidInPlace,
-                    {"new geometry", "old attributes"},
-                    kMid,
-                    " was replaced by the new one all the same"},
-        FailureCase{"MidNotInPlaceOldPairKept", kOldPair, true, CommitStep::kMidInPlace, kOldPair,
-                    kMid, ""},
-        FailureCase{"MidNotInPlaceBesideNoMif",
-                    {std::nullopt, "old attributes"},
-                    false,
-                    CommitStep::kMidInPlace,
-                    {std::nullopt, "old attributes"},
-                    kMid,
-                    ""},
-        FailureCase{"MifNotInPlaceBesideNoMif", {}, false, CommitStep::kMifInPlace, {}, kMif, ""}),
+    ::testing::Values(FailureCase{"MidNotNamed", kOldPair, false, false, CommitStep::kMidNamed,
+                                  kOldPair, kTilePair.mid, ""},
+                      FailureCase{"MifNotInPlace", kOldPair, false, false, CommitStep::kMifInPlace,
+                                  kOldPair, kTilePair.mif, ""},
+                      FailureCase{"MidNotInPlace",
+                                  kOldPair,
+                                  false,
+                                  false,
+                                  CommitStep::kMidInPlace,
+                                  {"new geometry", "old attributes", std::nullopt},
+                                  kTilePair.mid,
+                                  kReplacedAllTheSame},
+                      FailureCase{"MidNotInPlaceOldPairKept", kOldPair, true, false,
+                                  CommitStep::kMidInPlace, kOldPair, kTilePair.mid, ""},
+                      FailureCase{"MidNotInPlaceBesideNoMif", kOldLoneMid, false, false,
+                                  CommitStep::kMidInPlace, kOldLoneMid, kTilePair.mid, ""},
+                      FailureCase{"MifNotInPlaceBesideNoMif",
+                                  {},
+                                  false,
+                                  false,
+                                  CommitStep::kMifInPlace,
+                                  {},
+                                  kTilePair.mif,
+                                  ""},
+                      FailureCase{"PictureNotNamed", kOldGroup, false, true,
+                                  CommitStep::kBesideNamed, kOldGroup, kTilePair.png, ""},
+                      FailureCase{"PictureNotInPlace",
+                                  kOldGroup,
+                                  false,
+                                  true,
+                                  CommitStep::kBesideInPlace,
+                                  {"new geometry", "old attributes", "old picture"},
+                                  kTilePair.png,
+                                  kReplacedAllTheSame},
+                      FailureCase{"PictureNotInPlaceOldGroupKept", kOldGroup, true, true,
+                                  CommitStep::kBesideInPlace, kOldGroup, kTilePair.png, ""},
+                      FailureCase{"PictureWhereNoneStoodNotInPlaceKept", kOldPair, true, true,
+                                  CommitStep::kBesideInPlace, kOldPair, kTilePair.png, ""}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// The kept pairs of a run go in one step once vouched for: a kill before it
+// brings every one back, a kill after it none, and nothing of ours is left.
+TEST(LettingKeptPairsGo, AKillBringsBackEveryPairOrNone) {
+  const std::vector<GroupNames> pairs{GroupNames("E006N45a"), GroupNames("E007N45a"),
+                                      GroupNames("regiona")};
+  for (const CommitStep killedAt : {CommitStep::kKeptLetGo, CommitStep::kKeptFilesGone}) {
+    SCOPED_TRACE(killedAt == CommitStep::kKeptLetGo ? "before the rename" : "after it");
+    const TemporaryFolder folder;
+    for (const GroupNames& names : pairs) Place(folder.Path(), kOldGroup, names);
+    const pid_t child = fork();
+    if (child == 0) {
+      KeptFolder kept(folder.Text());
+      for (const GroupNames& names : pairs) {
+        PendingOutputFile mif((folder.Path() / names.mif).string());
+        PendingOutputFile mid((folder.Path() / names.mid).string());
+        PendingOutputFile png((folder.Path() / names.png).string());
+        mif.Output().Append(*kNewPair.mif);
+        mid.Output().Append(*kNewPair.mid);
+        png.Output().Append(kNewPicture);
+        KeptGroup replaced;
+        const FolderLock lock(folder.Text());
+        if (!mif.Finish() || !mid.Finish() || !png.Finish() ||
+            !CommitPair(mif, mid, {&png}, &kept, replaced).empty()) {
+          _exit(1);
+        }
+      }
+      SetCommitStepHook([&](CommitStep step, const std::string&) {
+        if (step == killedAt) raise(SIGKILL);
+        return 0;
+      });
+      const FolderLock lock(folder.Text());
+      kept.LetGoAll();
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended with " << WEXITSTATUS(status);
+
+    SettleInterruptedCommits(folder.Text());
+
+    const GroupState expected{kNewPair.mif, kNewPair.mid, kNewPicture};
+    std::vector<std::string> names;
+    for (const GroupNames& pair : pairs) {
+      SCOPED_TRACE(pair.mif);
+      EXPECT_EQ(StateIn(folder.Path(), pair),
+                killedAt == CommitStep::kKeptLetGo ? kOldGroup : expected);
+      names.insert(names.end(), {pair.mif, pair.mid, pair.png});
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(FileNamesIn(folder.Path()), names) << "a file of ours is left";
+  }
+}
+
+// A role name that a run lost with the machine left, its record gone with
+// it, does not keep the next commit of that name from going through.
+TEST(CommittingAfterACrash, ReplacesAStaleRoleName) {
+  const TemporaryFolder folder;
+  const GroupNames names("regiona");
+  Place(folder.Path(), kOldPair, names);
+  WriteBytes(folder.Path() / ".regiona~nd", "stale");
+  const Case c{"Merged", kOldPair, false, false, false, "regiona"};
+  EXPECT_EQ(Commit(c, folder.Path()).Run({}), "");
+  EXPECT_EQ(StateIn(folder.Path(), names), kNewPair);
+  EXPECT_EQ(FileNamesIn(folder.Path()), (std::vector<std::string>{names.mid, names.mif}));
+}
 
 }  // namespace
 }  // namespace globetile

@@ -40,7 +40,9 @@ class LoggingOutput : public PendingOutput {
   explicit LoggingOutput(FormatLog& log) : log_(log), sink_(log) {}
   ObjectSink& Sink() override { return sink_; }
   std::string Finish() override { return Step("finish"); }
-  std::string Commit(KeptFolder*, KeptGroup&) override { return Step("commit"); }
+  std::string Commit(KeptFolder*, KeptGroup&, const std::vector<PendingOutputFile*>&) override {
+    return Step("commit");
+  }
 
  private:
   std::string Step(const std::string& step) {
