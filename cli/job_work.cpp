@@ -48,12 +48,24 @@ TileOutcome TriedAgainIfShortOfDescriptors(const Attempt& attempt) {
   return attempt();
 }
 
+void NotePictureLeft(const std::string& firstFilePath, TileOutcome& outcome) {
+  const std::string note = PictureLeftBeside(firstFilePath);
+  if (note.empty()) return;
+  if (!outcome.warning.empty()) outcome.warning += "; ";
+  outcome.warning += note;
+}
+
 }  // namespace
 
 // A merged pair's next job waits for this one's turn, whatever came of it.
 TileOutcome JobWork::operator()(std::size_t jobIndex) const {
-  const TileOutcome outcome = Work(jobIndex, inputs_.jobs[jobIndex]);
+  const TileJob& job = inputs_.jobs[jobIndex];
+  TileOutcome outcome = Work(jobIndex, job);
   merged_.Settle(jobIndex, !outcome.empty);
+  if (outcome.converted && !merged_.Merges(jobIndex) && commandLine_.tool == Tool::kConvert &&
+      !commandLine_.preview) {
+    NotePictureLeft(DestinationPath(job.outputFileNames[0]), outcome);
+  }
   return outcome;
 }
 

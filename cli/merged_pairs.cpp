@@ -15,8 +15,10 @@
 namespace globetile::cli {
 
 MergedPairs::MergedPairs(const std::string& name, const std::string& destination,
-                         const std::vector<TileJob>& jobs, const ValueColours* previewColours)
+                         const std::vector<TileJob>& jobs, const ValueColours* previewColours,
+                         bool keepEmpty)
     : jobs_(jobs),
+      keepEmpty_(keepEmpty),
       pairOfJob_(jobs.size(), kNoPair),
       positionOfJob_(jobs.size()),
       claimed_(jobs.size()) {
@@ -226,6 +228,7 @@ MergedPairs::Room MergedPairs::Claim(std::size_t jobIndex, std::uint64_t mifByte
   const std::uint64_t midAt = pair.midEnd;
   pair.mifEnd += mifBytes;
   pair.midEnd += midBytes;
+  pair.holdsObjects = pair.holdsObjects || mifBytes > 0;
   if (pair.mif->IsOpen() && pair.mid->IsOpen()) {
     if (pair.mifDirect) ReserveAhead(*pair.mif, pair.mifEnd, pair.mifReserved);
     if (pair.midDirect) ReserveAhead(*pair.mid, pair.midEnd, pair.midReserved);
@@ -262,35 +265,43 @@ void MergedPairs::Settle(std::size_t jobIndex, bool adds) {
   SquareDone(jobIndex);
 }
 
-std::vector<std::string> MergedPairs::Commit(bool inputsSound) {
-  std::vector<std::string> failures;
+std::vector<MergedPairs::Outcome> MergedPairs::Commit(const std::string& runFailure,
+                                                      const std::function<bool()>& stopRequested) {
+  std::vector<Outcome> outcomes;
   for (Pair& pair : pairs_) {
-    const std::string names = pair.mif->FinalPath() + " and " + pair.mid->FinalPath();
-    std::string failure = pair.failure;
-    if (failure.empty() && !inputsSound) failure = "a GLOBE 1.0 file it takes from was damaged";
-    if (failure.empty() && pair.turn < pair.jobCount) failure = "the run was stopped";
-    if (failure.empty() && (!FinishFile(*pair.mif, pair.mifEnd, pair.mifReserved) ||
-                            !FinishFile(*pair.mid, pair.midEnd, pair.midReserved))) {
-      failure = !pair.mif->Error().empty() ? pair.mif->Error() : pair.mid->Error();
+    Outcome& outcome = outcomes.emplace_back();
+    outcome.mifPath = pair.mif->FinalPath();
+    outcome.names = outcome.mifPath + " and " + pair.mid->FinalPath();
+    outcome.failure = pair.failure;
+    if (outcome.failure.empty()) outcome.failure = runFailure;
+    if (outcome.failure.empty() && (pair.turn < pair.jobCount || stopRequested())) {
+      outcome.failure = "the run was stopped";
     }
-    if (failure.empty() && pair.picture && !pair.picture->Finish()) {
-      failure = pair.picture->Failure() + " " + pair.png->FinalPath();
-    }
-    if (failure.empty() && pair.png && (!pair.png->Finish() || !pair.world->Finish())) {
-      failure = !pair.png->Error().empty() ? pair.png->Error() : pair.world->Error();
-    }
-    if (failure.empty()) {
-      const FolderLock lock(FolderOf(pair.mif->FinalPath()));
-      KeptGroup replaced;
-      std::vector<PendingOutputFile*> beside;
-      if (pair.png) beside = {pair.png.get(), pair.world.get()};
-      failure = !lock.Failure().empty()
-                    ? lock.Failure()
-                    : CommitPair(*pair.mif, *pair.mid, beside, nullptr, replaced);
-    }
-    if (!failure.empty()) failures.push_back(names + " were not written: " + failure);
+    if (!outcome.failure.empty()) continue;
+    // An earlier pair of the name is worth more than one of no object.
+    outcome.empty = !pair.holdsObjects && !keepEmpty_;
+    if (!outcome.empty) outcome.failure = FinishAndCommit(pair);
   }
-  return failures;
+  return outcomes;
+}
+
+std::string MergedPairs::FinishAndCommit(Pair& pair) {
+  if (!FinishFile(*pair.mif, pair.mifEnd, pair.mifReserved) ||
+      !FinishFile(*pair.mid, pair.midEnd, pair.midReserved)) {
+    return !pair.mif->Error().empty() ? pair.mif->Error() : pair.mid->Error();
+  }
+  if (pair.picture && !pair.picture->Finish()) {
+    return pair.picture->Failure() + " " + pair.png->FinalPath();
+  }
+  if (pair.png && (!pair.png->Finish() || !pair.world->Finish())) {
+    return !pair.png->Error().empty() ? pair.png->Error() : pair.world->Error();
+  }
+  const FolderLock lock(FolderOf(pair.mif->FinalPath()));
+  if (!lock.Failure().empty()) return lock.Failure();
+  std::vector<PendingOutputFile*> beside;
+  if (pair.png) beside = {pair.png.get(), pair.world.get()};
+  KeptGroup replaced;
+  return CommitPair(*pair.mif, *pair.mid, beside, nullptr, replaced);
 }
 
 }  // namespace globetile::cli

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -29,9 +30,12 @@ namespace globetile::cli {
 class MergedPairs {
  public:
   // Nothing is merged when `name` is empty; pictures are drawn in
-  // `previewColours` where given.
+  // `previewColours` where given; with `keepEmpty`, a pair with no object
+  // is written too.
   MergedPairs(const std::string& name, const std::string& destination,
-              const std::vector<TileJob>& jobs, const ValueColours* previewColours);
+              const std::vector<TileJob>& jobs, const ValueColours* previewColours, bool keepEmpty);
+
+  bool MergesAny() const { return !pairs_.empty(); }
 
   bool Merges(std::size_t jobIndex) const { return pairOfJob_[jobIndex] != kNoPair; }
 
@@ -92,9 +96,21 @@ class MergedPairs {
   // stopped leaves its pair short, a square left out as empty does not.
   void Settle(std::size_t jobIndex, bool adds);
 
-  // Commits each pair that is whole, once the run is over and its inputs
-  // were read soundly; what failed, one text per pair.
-  std::vector<std::string> Commit(bool inputsSound);
+  // What became of one pair at the end of the run.
+  struct Outcome {
+    std::string names;  // "maps/regiona.mif and maps/regiona.mid"
+    std::string mifPath;
+    std::string failure;  // why it was not written
+    bool empty = false;   // not written, and no failure: it would hold no object
+    bool Written() const { return failure.empty() && !empty; }
+  };
+
+  // Commits each pair that is whole, once the run is over, unless
+  // `runFailure` says why none may be (an input it lacks, a damaged file)
+  // or a stop is requested before the pair's commit begins; a commit once
+  // begun is finished whatever comes.
+  std::vector<Outcome> Commit(const std::string& runFailure,
+                              const std::function<bool()>& stopRequested);
 
  private:
   static constexpr std::size_t kNoPair = static_cast<std::size_t>(-1);
@@ -119,6 +135,7 @@ class MergedPairs {
     bool midDirect = false;
     std::string failure;  // the first, where anything failed
     bool whole = true;
+    bool holdsObjects = false;
     std::unique_ptr<PendingOutputFile> png;
     std::unique_ptr<PendingOutputFile> world;
     std::unique_ptr<MergedPicture> picture;
@@ -127,6 +144,7 @@ class MergedPairs {
   static void ReserveAhead(PendingOutputFile& file, std::uint64_t end, Reservation& reservation);
   static bool FinishFile(PendingOutputFile& file, std::uint64_t end,
                          const Reservation& reservation);
+  std::string FinishAndCommit(Pair& pair);
   void StartPicture(Pair& pair, const std::string& base, const std::vector<std::size_t>& jobs,
                     const ValueColours& colours);
   void SquareDone(std::size_t jobIndex);
@@ -135,6 +153,7 @@ class MergedPairs {
   void Fail(Pair& pair, const std::string& failure);
 
   const std::vector<TileJob>& jobs_;
+  const bool keepEmpty_;
   std::vector<Pair> pairs_;
   std::vector<std::size_t> pairOfJob_;
   std::vector<std::size_t> positionOfJob_;  // among the jobs of its pair

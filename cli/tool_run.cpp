@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 #include <new>
@@ -214,6 +215,42 @@ bool AllRead(const SquareFeed& feed, const ExpandedInputs& inputs) {
   return true;
 }
 
+// Why no merged pair may be written, whatever its squares came to: a file
+// it takes from was damaged, or an input given is not in it (missing,
+// refused, skipped, a box that the files given hold only in part).
+std::string MergeLacks(const SquareFeed& feed, const ExpandedInputs& inputs) {
+  if (!AllRead(feed, inputs)) return "a GLOBE 1.0 file it takes from was damaged";
+  const bool inputLeftOut = !inputs.misnamedFiles.empty() || !inputs.uncoveredSquares.empty() ||
+                            std::any_of(inputs.jobs.begin(), inputs.jobs.end(),
+                                        [](const TileJob& job) { return !job.problem.empty(); });
+  return inputLeftOut ? "not every tile of it was converted" : std::string();
+}
+
+// What became of the merged pairs, each said once; true when none failed.
+bool ReportMergedPairs(const CommandLine& commandLine,
+                       const std::vector<MergedPairs::Outcome>& outcomes) {
+  bool allWritten = true;
+  for (const MergedPairs::Outcome& outcome : outcomes) {
+    if (outcome.empty) {
+      SayOnce(commandLine, outcome.names +
+                               " would hold no object and were not written; --keep-empty "
+                               "writes them");
+    } else if (!outcome.failure.empty()) {
+      SayOnce(commandLine, outcome.names + " were not written: " + outcome.failure);
+      allWritten = false;
+    } else if (InterruptingSignal() != 0) {
+      SayOnce(commandLine,
+              outcome.names + " were written: the stop came once their commit had begun");
+    }
+    if (outcome.Written() && !commandLine.preview) {
+      if (const std::string note = PictureLeftBeside(outcome.mifPath); !note.empty()) {
+        SayOnce(commandLine, note);
+      }
+    }
+  }
+  return allWritten;
+}
+
 int Run(const CommandLine& commandLine) {
   ExpandedInputs inputs = ExpandInputs(commandLine);
   if (!inputs.unusableChoice.empty()) {
@@ -232,6 +269,14 @@ int Run(const CommandLine& commandLine) {
   std::mutex barInUse;  // the reports and a worker's word that it waits for a lock
   ReportOutput report;
   RunTally tally(inputs.globeFiles.size());
+  MergedPairs merged(
+      commandLine.mergeName, commandLine.destinationDirectory, jobs,
+      commandLine.preview ? &PreviewColours(commandLine.paletteColours.get()) : nullptr,
+      commandLine.keepEmpty);
+  // A merged run's lines claim its merged pairs: with --sync they wait for
+  // their commit and the sync after it.
+  const auto syncInterval = merged.MergesAny() ? std::chrono::steady_clock::duration::max()
+                                               : DurableReport::kSyncInterval;
   DurableReport durable(
       commandLine.sync ? std::optional(commandLine.destinationDirectory) : std::nullopt,
       [&](std::size_t jobIndex, const TileOutcome& outcome) {
@@ -243,7 +288,8 @@ int Run(const CommandLine& commandLine) {
         const std::lock_guard guard(barInUse);
         if (bar) bar->Clear();
         SayOnce(commandLine, failure);
-      });
+      },
+      syncInterval);
   BatchListener listener;
   listener.reportInOrder = [&](std::size_t jobIndex, const TileOutcome& outcome) {
     tally.Count(jobs[jobIndex], outcome);
@@ -269,17 +315,14 @@ int Run(const CommandLine& commandLine) {
 
   SquareFeed feed(inputs, listener.stopRequested);
   UnverifiedReplacements replacements(commandLine.destinationDirectory, inputs);
-  MergedPairs merged(
-      commandLine.mergeName, commandLine.destinationDirectory, jobs,
-      commandLine.preview ? &PreviewColours(commandLine.paletteColours.get()) : nullptr);
   {
     std::optional<std::jthread> reader;
     if (!inputs.globeFiles.empty()) reader = StartReader(commandLine, feed);
     RunBatch(jobs.size(), WorkersToStart(commandLine, jobs.size()),
              JobWork(commandLine, inputs, feed, replacements, merged), listener);
   }
-  const std::vector<std::string> mergeFailures = merged.Commit(AllRead(feed, inputs));
-  for (const std::string& failure : mergeFailures) SayOnce(commandLine, failure);
+  const bool mergedWritten = ReportMergedPairs(
+      commandLine, merged.Commit(MergeLacks(feed, inputs), listener.stopRequested));
   durable.Finish();
   SetFolderLockWait({});
   if (bar) bar->Clear();
@@ -303,7 +346,7 @@ int Run(const CommandLine& commandLine) {
   const bool wroteNothingAsked = !inputs.emptyFolders.empty() && tally.converted == 0;
   const bool allFound = inputs.misnamedFiles.empty() && inputs.uncoveredSquares.empty();
   return tally.allDone && filesSound && !wroteNothingAsked && allFound && durable.AllSynced() &&
-                 mergeFailures.empty()
+                 mergedWritten
              ? kAllConverted
              : kSomeFailed;
 }

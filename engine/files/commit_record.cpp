@@ -45,8 +45,7 @@ std::string CommitRecord::Open() {
       },
       errorNumber);
   if (path.empty()) {
-    return FileErrorText("Cannot create a file in", WithoutTrailingSeparator(folder_),
-                         errorNumber);
+    return FileErrorText("Cannot create a file in", WithoutTrailingSeparator(folder_), errorNumber);
   }
   path_ = path + std::string(kRecordMark);
   return {};

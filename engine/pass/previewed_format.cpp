@@ -81,6 +81,12 @@ class PendingPreviewed : public PendingOutput {
 
 }  // namespace
 
+std::string PictureLeftBeside(const std::string& firstFilePath) {
+  const std::string picture = BesideFile(firstFilePath, ".png");
+  if (!FinalNameTaken(picture)) return {};
+  return picture + " was left as it stood and no longer shows the pair (--preview draws it anew)";
+}
+
 const ValueColours& CycleColours() {
   static const ValueColours colours([](std::int16_t value) { return RgbaOf(CellColour(value)); });
   return colours;

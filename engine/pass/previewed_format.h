@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/colour/value_colours.h"
 #include "engine/output/output_format.h"
@@ -23,6 +24,12 @@ const ValueColours& PreviewColours(const ValueColours* palette);
 // own preview and for a merged picture alike.
 PreviewPainter MakePreviewPainter(PixelRows& out, const TileName& tile, const TileGrid& grid,
                                   const ValueColours* palette);
+
+// The note for a pair written without a preview (its first file at
+// `firstFilePath`) where a picture of its name stands: it may be the user's
+// own, so it is left as it stood, but it no longer shows the pair. "" where
+// none stands.
+std::string PictureLeftBeside(const std::string& firstFilePath);
 
 // Another format's files with a preview beside them: a PNG of the objects,
 // 120 pixels a degree, and the world file that places it, named like the
