@@ -10,6 +10,7 @@
 
 #include "engine/globe10/globe10_file_name.h"
 #include "engine/tile/tile_grid.h"
+#include "fifo_input.h"
 #include "generated_tile.h"
 #include "globe10_fixture.h"
 #include "png_picture.h"
@@ -212,6 +213,141 @@ TEST_F(MergeTest, PairThatCannotBeCommittedIsNotWrittenAndFailsTheRun) {
   EXPECT_TRUE(fs::exists(folder / "luxa.mif")) << "the other kind's pair is whole";
   EXPECT_EQ(FileNamesIn(folder),
             (std::vector<std::string>{"luxa.mid", "luxa.mif", "luxh.mid", "luxh.mif"}));
+}
+
+// The text of a merged pair that was not written, for `base` in `folder`.
+std::string NotWritten(const fs::path& folder, const std::string& base) {
+  return (folder / (base + ".mif")).string() + " and " + (folder / (base + ".mid")).string() +
+         " were not written: ";
+}
+
+// Anything that keeps an input given out of the merged pairs keeps them from
+// being written: the earlier ones stay, and the run fails.
+TEST_F(MergeTest, AnInputLeftOutKeepsTheEarlierMergedPairs) {
+  MakeFifo(source_.Path() / "E022N45.AVG");
+  WriteBytes(source_.Path() / "E200N45.AVG", std::string(100, 'x'));
+  const std::pair<const char*, std::vector<std::string>> cases[] = {
+      {"missing tile", {"E030N45.AVG"}},
+      {"FIFO", {"E022N45.AVG"}},
+      {"skipped duplicate", {"E020N45.AVG"}},
+      {"refused name", {"E200N45.AVG"}},
+      {"box the files hold in part", {"--squares", "E089N49:E090N49"}},
+  };
+  int runs = 0;
+  for (const auto& [what, arguments] : cases) {
+    SCOPED_TRACE(what);
+    const fs::path folder = destination_.Path() / std::to_string(++runs);
+    fs::create_directory(folder);
+    for (const char* name : {"luxa.mif", "luxa.mid", "luxh.mif", "luxh.mid"}) {
+      WriteBytes(folder / name, "earlier");
+    }
+    std::vector<std::string> options{"--merge", "lux"};
+    options.insert(options.end(), arguments.begin(), arguments.end());
+    const ProgramRun run = Convert(folder, options);
+    EXPECT_EQ(run.exitStatus, 1) << run.standardError;
+    for (const char* base : {"luxa", "luxh"}) {
+      EXPECT_NE(
+          run.standardError.find(NotWritten(folder, base) + "not every tile of it was converted"),
+          std::string::npos)
+          << run.standardError;
+    }
+    EXPECT_EQ(FolderContents(folder), (std::map<std::string, std::string>{
+                                          {"luxa.mid", "earlier"},
+                                          {"luxa.mif", "earlier"},
+                                          {"luxh.mid", "earlier"},
+                                          {"luxh.mif", "earlier"},
+                                      }));
+  }
+}
+
+// Squares that hold no object (land at sea level, without --all-values)
+// make no merged pair: an earlier one is worth more, and the run succeeds,
+// as it does for squares left out as empty. --keep-empty writes it.
+TEST_F(MergeTest, PairOfNoObjectIsNotWrittenUnlessAskedFor) {
+  const fs::path folder = destination_.Path() / "maps";
+  fs::create_directory(folder);
+  WriteBytes(folder / "levela.mif", "earlier");
+  WriteBytes(folder / "levela.mid", "earlier");
+  const std::vector<std::string> arguments{
+      "-q", "-o", folder.string(), "--squares", "E004N40:E005N40", "--merge", "level", "g10g"};
+  const ProgramRun run = RunProgram(kConvertTool, arguments, source_.Path());
+  EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+  EXPECT_NE(run.standardError.find((folder / "levela.mif").string() + " and " +
+                                   (folder / "levela.mid").string() +
+                                   " would hold no object and were not written; --keep-empty "
+                                   "writes them"),
+            std::string::npos)
+      << run.standardError;
+  EXPECT_EQ(FileBytes(folder / "levela.mif"), "earlier");
+
+  std::vector<std::string> keepEmpty = arguments;
+  keepEmpty.push_back("--keep-empty");
+  const ProgramRun kept = RunProgram(kConvertTool, keepEmpty, source_.Path());
+  EXPECT_EQ(kept.exitStatus, 0) << kept.standardError;
+  EXPECT_EQ(Objects(FileBytes(folder / "levela.mif")), "");
+  EXPECT_EQ(FileBytes(folder / "levela.mid"), "");
+}
+
+// A picture is a file of the commit: a folder at its name keeps the pair it
+// shows from being written, per tile and merged alike.
+TEST_F(MergeTest, FolderAtThePicturesNameKeepsTheEarlierPair) {
+  const std::pair<std::vector<std::string>, std::string> runs[] = {
+      {{"--preview"}, "E020N45a"},
+      {{"--preview", "--merge", "lux"}, "luxa"},
+  };
+  int trial = 0;
+  for (const auto& [options, base] : runs) {
+    SCOPED_TRACE(base);
+    for (const char* blocked : {".png", ".pgw"}) {
+      const fs::path folder = destination_.Path() / std::to_string(++trial);
+      fs::create_directories(folder / (base + blocked));
+      WriteBytes(folder / (base + ".mif"), "earlier");
+      WriteBytes(folder / (base + ".mid"), "earlier");
+      const ProgramRun run = Convert(folder, options);
+      EXPECT_EQ(run.exitStatus, 1) << run.standardError;
+      EXPECT_NE(run.standardError.find("Cannot write " + (folder / (base + blocked)).string() +
+                                       ": Is a directory"),
+                std::string::npos)
+          << run.standardError;
+      EXPECT_EQ(FileBytes(folder / (base + ".mif")), "earlier");
+      EXPECT_EQ(FileBytes(folder / (base + ".mid")), "earlier");
+    }
+  }
+}
+
+// A pair written without --preview leaves a picture of its name as it
+// stood, which may be the user's own, and says that it no longer shows it.
+TEST_F(MergeTest, PictureLeftBesideAPairWrittenWithoutPreviewIsSaid) {
+  for (const std::string base : {"E020N45a", "luxa"}) {
+    SCOPED_TRACE(base);
+    const fs::path folder = destination_.Path() / base;
+    fs::create_directory(folder);
+    WriteBytes(folder / (base + ".png"), "mine");
+    const ProgramRun run =
+        Convert(folder, base == "luxa" ? std::vector<std::string>{"--merge", "lux"}
+                                       : std::vector<std::string>{});
+    EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+    EXPECT_NE(run.standardError.find((folder / (base + ".png")).string() +
+                                     " was left as it stood and no longer shows the pair"),
+              std::string::npos)
+        << run.standardError;
+    EXPECT_EQ(FileBytes(folder / (base + ".png")), "mine");
+  }
+}
+
+// With --sync, a merged run's lines claim the merged pairs: none comes out
+// before they are committed and synced.
+TEST_F(MergeTest, SyncedLinesWaitForTheMergedPairs) {
+  const fs::path folder = destination_.Path() / "maps";
+  RunningProgram run(kConvertTool,
+                     {"-q", "-j", "1", "--sync", "--fuse", "--kind", "avg,min,max", "--squares",
+                      "E000N40:E089N49", "--merge", "lux", "-o", folder.string(), "g10g"},
+                     source_.Path());
+  run.WaitForOutput();
+  const bool mergedFirst = fs::exists(folder / "luxa.mif") && fs::exists(folder / "luxh.mid");
+  const ProgramRun finished = run.Wait();
+  ASSERT_EQ(finished.exitStatus, 0) << finished.standardError;
+  EXPECT_TRUE(mergedFirst) << "a line came out before the merged pairs were in place";
 }
 
 TEST_F(MergeTest, NameWithAFolderIsAUsageError) {

@@ -151,5 +151,57 @@ INSTANTIATE_TEST_SUITE_P(Ways, PositionedWritesTest,
                            return way.param.name;
                          });
 
+// The merged pair of one tile whose objects are `objects` bytes long, at
+// the end of a run that a stop may have reached.
+struct EndOfRun {
+  const char* name;
+  std::uint64_t objects;
+  bool stopped;
+  bool keepEmpty;
+  bool written;
+  const char* failure;
+  bool empty;
+};
+
+std::ostream& operator<<(std::ostream& out, const EndOfRun& end) { return out << end.name; }
+
+class MergedPairsCommit : public ::testing::TestWithParam<EndOfRun> {};
+
+// A stop before the commit begins keeps the pair from being written, as one
+// of no object is unless asked for; either leaves an earlier pair as it was.
+TEST_P(MergedPairsCommit, WritesThePairOnlyWhenWholeNotStoppedAndHoldingObjects) {
+  const EndOfRun& end = GetParam();
+  const TemporaryFolder folder;
+  std::vector<TileJob> jobs(1);
+  jobs[0].tile = *ReadTileName("E006N45.AVG");
+  globetile::testing::WriteBytes(folder.Path() / "ma.mif", "earlier");
+  globetile::testing::WriteBytes(folder.Path() / "ma.mid", "earlier");
+  MergedPairs merged("m", folder.Text(), jobs, nullptr, end.keepEmpty);
+  MergedPairs::Room room = merged.Claim(0, end.objects, 0);
+  const std::string objects(end.objects, 'x');
+  ASSERT_EQ(room.mif->Write(objects), 0);
+  merged.Finished(0, "");
+
+  const std::vector<MergedPairs::Outcome> outcomes = merged.Commit("", [&] { return end.stopped; });
+
+  ASSERT_EQ(outcomes.size(), 1u);
+  EXPECT_EQ(outcomes[0].failure, end.failure);
+  EXPECT_EQ(outcomes[0].empty, end.empty);
+  EXPECT_EQ(outcomes[0].Written(), end.written);
+  const std::string mif = FileBytes(folder.Path() / "ma.mif");
+  EXPECT_EQ(mif != "earlier", end.written) << mif;
+  EXPECT_EQ(globetile::testing::FileNamesIn(folder.Path()),
+            (std::vector<std::string>{"ma.mid", "ma.mif"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, MergedPairsCommit,
+    ::testing::Values(EndOfRun{"Whole", 10, false, false, true, "", false},
+                      EndOfRun{"StoppedAfterTheLastTile", 10, true, false, false,
+                               "the run was stopped", false},
+                      EndOfRun{"NoObject", 0, false, false, false, "", true},
+                      EndOfRun{"NoObjectKeptEmpty", 0, false, true, true, "", false}),
+    [](const ::testing::TestParamInfo<EndOfRun>& end) { return end.param.name; });
+
 }  // namespace
 }  // namespace globetile::cli
