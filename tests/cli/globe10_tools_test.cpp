@@ -426,8 +426,9 @@ TEST_F(Globe10ToolTest, DamageFoundPastTheSquaresAskedForFailsTheRun) {
 
 // A .gz whose data still inflates shows its damage only in the checksum at
 // its end, after squares from it replaced earlier files: those come back
-// byte for byte, each named; where none stood, the new file stays. A sound
-// file's squares replace them for good.
+// byte for byte, each named, a pair without the picture that did not stand
+// beside it; where none stood, the new file stays. A sound file's squares
+// replace them for good.
 TEST_F(Globe10ToolTest, EarlierFilesReplacedFromAFileThatFailsItsChecksumComeBack) {
   const fs::path sound = Gzipped(Globe10File("g10g", {49}));
   std::string compressed = FileBytes(sound);
@@ -437,19 +438,36 @@ TEST_F(Globe10ToolTest, EarlierFilesReplacedFromAFileThatFailsItsChecksumComeBac
   WriteBytes(damaged, compressed);
   struct ToolCase {
     const char* tool;
+    std::vector<std::string> options;
     std::vector<std::string> earlierFiles;  // of square E000N49
     std::vector<std::string> newFiles;      // of square E001N49
+    std::vector<std::string> newBeside;     // of square E000N49, once the file is sound
     const char* kind;
   };
-  const ToolCase cases[] = {
-      {kConvertTool, {"E000N49a.mif", "E000N49a.mid"}, {"E001N49a.mid", "E001N49a.mif"}, "pair"},
-      {kCutTool, {"E000N49.AVG"}, {"E001N49.AVG"}, "tile"}};
+  const ToolCase cases[] = {{kConvertTool,
+                             {},
+                             {"E000N49a.mif", "E000N49a.mid"},
+                             {"E001N49a.mid", "E001N49a.mif"},
+                             {},
+                             "pair"},
+                            {kConvertTool,
+                             {"--preview"},
+                             {"E000N49a.mif", "E000N49a.mid"},
+                             {"E001N49a.mid", "E001N49a.mif", "E001N49a.pgw", "E001N49a.png"},
+                             {"E000N49a.pgw", "E000N49a.png"},
+                             "pair"},
+                            {kCutTool, {}, {"E000N49.AVG"}, {"E001N49.AVG"}, {}, "tile"}};
+  int trial = 0;
   for (const ToolCase& c : cases) {
-    SCOPED_TRACE(c.tool);
-    const fs::path folder = Output(fs::path(c.tool).filename().string());
+    SCOPED_TRACE(c.tool + ::testing::PrintToString(c.options));
+    const fs::path folder = Output(std::to_string(++trial));
     for (const std::string& name : c.earlierFiles) WriteBytes(folder / name, "earlier " + name);
-    const ProgramRun run = Run(
-        c.tool, {"-q", "--squares", "E000N49:E001N49", "-o", folder.string(), damaged.string()});
+    std::vector<std::string> arguments{"-q", "--squares", "E000N49:E001N49", "-o", folder.string()};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    std::vector<std::string> soundArguments = arguments;
+    arguments.push_back(damaged.string());
+    soundArguments.push_back(sound.string());
+    const ProgramRun run = Run(c.tool, arguments);
     EXPECT_EQ(run.exitStatus, 1);
     for (const std::string& name : c.earlierFiles) {
       EXPECT_EQ(FileBytes(folder / name), "earlier " + name);
@@ -467,9 +485,10 @@ TEST_F(Globe10ToolTest, EarlierFilesReplacedFromAFileThatFailsItsChecksumComeBac
                   "s written from it before the damage showed could not be checked; 1 of them "
                   "replaced earlier ones, which are back, the others may hold wrong values\n");
 
-    const ProgramRun soundRun =
-        Run(c.tool, {"-q", "--squares", "E000N49:E001N49", "-o", folder.string(), sound.string()});
+    const ProgramRun soundRun = Run(c.tool, soundArguments);
     EXPECT_EQ(soundRun.exitStatus, 0) << soundRun.standardError;
+    names.insert(names.end(), c.newBeside.begin(), c.newBeside.end());
+    std::sort(names.begin(), names.end());
     EXPECT_EQ(FileNamesIn(folder), names);
     for (const std::string& name : c.earlierFiles) {
       EXPECT_NE(FileBytes(folder / name), "earlier " + name);
