@@ -12,6 +12,7 @@ struct TileOutcome {
   bool skipped = false;  // not started because the batch was asked to stop
   bool empty = false;    // a square that holds no data, left out as asked
   std::string completionMessage;
+  int objectCount = 0;  // of a tile converted
   std::string warning;
   std::string failure;
 };

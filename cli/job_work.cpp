@@ -33,6 +33,7 @@ TileOutcome FromReport(const ConversionReport& report) {
   outcome.converted = report.completed;
   outcome.skipped = report.stopped;
   outcome.completionMessage = report.completionMessage;
+  outcome.objectCount = report.objectCount;
   outcome.warning = report.warning;
   outcome.failure = report.failure;
   return outcome;
@@ -120,7 +121,7 @@ TileOutcome JobWork::Merge(std::size_t jobIndex, const Conversion& convert) cons
   } catch (const std::bad_alloc&) {
     outcome = Failed(std::string(kOutOfMemory));
   }
-  merged_.Finished(jobIndex, outcome.failure);
+  merged_.Finished(jobIndex, outcome.failure, outcome.objectCount);
   return outcome;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/files/folder_lock.h"
 #include "engine/files/pair_commit.h"
 #include "engine/pass/conversion_pass.h"
+#include "engine/preview/auxiliary_file.h"
 #include "engine/preview/preview_painter.h"
 #include "engine/preview/world_file.h"
 
@@ -62,9 +63,12 @@ void MergedPairs::StartPicture(Pair& pair, const std::string& base,
                                const std::vector<std::size_t>& jobs, const ValueColours& colours) {
   pair.png = std::make_unique<PendingOutputFile>(base + ".png");
   pair.world = std::make_unique<PendingOutputFile>(base + ".pgw");
-  if (!pair.png->IsOpen() || !pair.world->IsOpen()) {
-    Fail(pair, !pair.png->IsOpen() ? pair.png->Error() : pair.world->Error());
-    return;
+  pair.auxiliary = std::make_unique<PendingOutputFile>(AuxiliaryFilePath(base + ".png"));
+  for (const auto* file : {&pair.png, &pair.world, &pair.auxiliary}) {
+    if (!(*file)->IsOpen()) {
+      Fail(pair, (*file)->Error());
+      return;
+    }
   }
   int west = 180, south = 90, east = -180, north = -90;
   std::map<int, std::size_t> squaresPerBand;
@@ -80,6 +84,7 @@ void MergedPairs::StartPicture(Pair& pair, const std::string& base,
   pair.picture = std::make_unique<MergedPicture>(pair.png->Output(), west, south, east, north,
                                                  squaresPerBand, colours);
   pair.world->Output().Append(WorldFileText(west, north, kPreviewPixelsPerDegree));
+  pair.auxiliary->Output().Append(AuxiliaryFileText());
 }
 
 std::unique_ptr<PixelRows> MergedPairs::PictureRows(std::size_t jobIndex) {
@@ -245,10 +250,16 @@ MergedPairs::Room MergedPairs::Claim(std::size_t jobIndex, std::uint64_t mifByte
   return room;
 }
 
-void MergedPairs::Finished(std::size_t jobIndex, const std::string& failure) {
-  if (!failure.empty()) {
+void MergedPairs::Finished(std::size_t jobIndex, const std::string& failure, int objectCount) {
+  {
     const std::lock_guard guard(mutex_);
-    Fail(pairs_[pairOfJob_[jobIndex]], failure);
+    Pair& pair = pairs_[pairOfJob_[jobIndex]];
+    if (failure.empty()) {
+      ++pair.squaresWritten;
+      pair.objectsWritten += static_cast<std::uint64_t>(objectCount);
+    } else {
+      Fail(pair, failure);
+    }
   }
   SquareDone(jobIndex);
 }
@@ -272,6 +283,8 @@ std::vector<MergedPairs::Outcome> MergedPairs::Commit(const std::string& runFail
     Outcome& outcome = outcomes.emplace_back();
     outcome.mifPath = pair.mif->FinalPath();
     outcome.names = outcome.mifPath + " and " + pair.mid->FinalPath();
+    outcome.squares = pair.squaresWritten;
+    outcome.objects = pair.objectsWritten;
     outcome.failure = pair.failure;
     if (outcome.failure.empty()) outcome.failure = runFailure;
     if (outcome.failure.empty() && (pair.turn < pair.jobCount || stopRequested())) {
@@ -293,13 +306,13 @@ std::string MergedPairs::FinishAndCommit(Pair& pair) {
   if (pair.picture && !pair.picture->Finish()) {
     return pair.picture->Failure() + " " + pair.png->FinalPath();
   }
-  if (pair.png && (!pair.png->Finish() || !pair.world->Finish())) {
-    return !pair.png->Error().empty() ? pair.png->Error() : pair.world->Error();
+  std::vector<PendingOutputFile*> beside;
+  if (pair.png) beside = {pair.png.get(), pair.world.get(), pair.auxiliary.get()};
+  for (PendingOutputFile* file : beside) {
+    if (!file->Finish()) return file->Error();
   }
   const FolderLock lock(FolderOf(pair.mif->FinalPath()));
   if (!lock.Failure().empty()) return lock.Failure();
-  std::vector<PendingOutputFile*> beside;
-  if (pair.png) beside = {pair.png.get(), pair.world.get()};
   KeptGroup replaced;
   return CommitPair(*pair.mif, *pair.mid, beside, nullptr, replaced);
 }

@@ -89,8 +89,9 @@ class MergedPairs {
   // objects, `mifBytes` and `midBytes` long, and ends its turn.
   Room Claim(std::size_t jobIndex, std::uint64_t mifBytes, std::uint64_t midBytes);
 
-  // A job that claimed its room has written into it, "" or what failed.
-  void Finished(std::size_t jobIndex, const std::string& failure);
+  // A job that claimed its room has written `objectCount` objects into it,
+  // "" or what failed.
+  void Finished(std::size_t jobIndex, const std::string& failure, int objectCount);
 
   // Ends the job's turn where it claimed no room: a job that failed or
   // stopped leaves its pair short, a square left out as empty does not.
@@ -100,6 +101,8 @@ class MergedPairs {
   struct Outcome {
     std::string names;  // "maps/regiona.mif and maps/regiona.mid"
     std::string mifPath;
+    std::size_t squares = 0;  // merged into it
+    std::uint64_t objects = 0;
     std::string failure;  // why it was not written
     bool empty = false;   // not written, and no failure: it would hold no object
     bool Written() const { return failure.empty() && !empty; }
@@ -136,8 +139,11 @@ class MergedPairs {
     std::string failure;  // the first, where anything failed
     bool whole = true;
     bool holdsObjects = false;
+    std::size_t squaresWritten = 0;
+    std::uint64_t objectsWritten = 0;
     std::unique_ptr<PendingOutputFile> png;
     std::unique_ptr<PendingOutputFile> world;
+    std::unique_ptr<PendingOutputFile> auxiliary;
     std::unique_ptr<MergedPicture> picture;
   };
 

@@ -226,6 +226,12 @@ std::string MergeLacks(const SquareFeed& feed, const ExpandedInputs& inputs) {
   return inputLeftOut ? "not every tile of it was converted" : std::string();
 }
 
+// "16 squares merged into 155114 objects".
+std::string MergedText(const MergedPairs::Outcome& outcome) {
+  return Counted(outcome.squares, "square") + " merged into " +
+         Counted(static_cast<std::size_t>(outcome.objects), "object");
+}
+
 // What became of the merged pairs, each said once; true when none failed.
 bool ReportMergedPairs(const CommandLine& commandLine,
                        const std::vector<MergedPairs::Outcome>& outcomes) {
@@ -321,9 +327,14 @@ int Run(const CommandLine& commandLine) {
     RunBatch(jobs.size(), WorkersToStart(commandLine, jobs.size()),
              JobWork(commandLine, inputs, feed, replacements, merged), listener);
   }
-  const bool mergedWritten = ReportMergedPairs(
-      commandLine, merged.Commit(MergeLacks(feed, inputs), listener.stopRequested));
+  const std::vector<MergedPairs::Outcome> mergedPairs =
+      merged.Commit(MergeLacks(feed, inputs), listener.stopRequested);
+  const bool mergedWritten = ReportMergedPairs(commandLine, mergedPairs);
   durable.Finish();
+  // After the lines of their squares, which a sync may have held.
+  for (const MergedPairs::Outcome& outcome : mergedPairs) {
+    if (outcome.Written()) report.PrintLine(outcome.names, MergedText(outcome));
+  }
   SetFolderLockWait({});
   if (bar) bar->Clear();
   report.Flush();

@@ -45,9 +45,12 @@ constexpr std::array<std::uint16_t, 100> kDigitPairs = [] {
 
 namespace {
 
-std::string CellStyle(std::int32_t colour) {
+// MapInfo's pattern 1 fills nothing: a wholly transparent colour shows in
+// GIS programs as it does in the preview.
+std::string CellStyle(std::int32_t colour, bool hollow = false) {
   const std::string text = NumberText(colour);
-  return "   PEN(0,1,0)\r\n   BRUSH(2," + text + ',' + text + ")\r\n";
+  return std::string("   PEN(0,1,0)\r\n   BRUSH(") + (hollow ? "1," : "2,") + text + ',' + text +
+         ")\r\n";
 }
 
 std::string NodeStyle(std::int32_t colour) {
@@ -79,8 +82,9 @@ MifMidWriter::MifMidWriter(OutputBuffer& mif, OutputBuffer& mid, const ValueColo
 }
 
 void MifMidWriter::FormStyles(std::size_t slot) {
-  const std::int32_t colour = MifColour(palette_->ColourOfSlot(slot));
-  cellStyles_.Set(slot, CellStyle(colour));
+  const Rgba rgba = palette_->ColourOfSlot(slot);
+  const std::int32_t colour = MifColour(rgba);
+  cellStyles_.Set(slot, CellStyle(colour, rgba.alpha == 0));
   nodeStyles_.Set(slot, NodeStyle(colour));
 }
 
@@ -123,6 +127,10 @@ void MifMidWriter::WriteCellObject(int west, int east, int north, std::int16_t v
   out = cellStyles_.CopyTo(out, StyleSlot(value));
   mif_.Advance(out);
   WriteAttribute(value);
+}
+
+bool MifMidWriter::TakesNode(std::int16_t value) const {
+  return !palette_ || palette_->ColourOf(value).alpha != 0;
 }
 
 void MifMidWriter::WriteNodeObject(int column, int row, std::int16_t value) {

@@ -27,6 +27,9 @@ class MifMidWriter : public ObjectSink {
   void UseLines(const GridLines& lines) override;
   void WriteCellObject(int west, int east, int north, std::int16_t value) override;
   void WriteNodeObject(int column, int row, std::int16_t value) override;
+  // A SYMBOL has no transparency: a point of a wholly transparent palette
+  // colour is left out.
+  bool TakesNode(std::int16_t value) const override;
 
  private:
   void WriteAttribute(std::int16_t value);

@@ -81,7 +81,7 @@ int ConvertNodes(GridValueSource& source, const TileGrid& grid, Square square,
     const std::vector<std::int16_t>& values = rows.Next();
     for (int column = 0; column < grid.columnsPerRow; ++column) {
       const std::int16_t value = values[static_cast<std::size_t>(column)];
-      if (!IsIncluded(value, aboveSeaLevelOnly)) continue;
+      if (!IsIncluded(value, aboveSeaLevelOnly) || !sink.TakesNode(value)) continue;
       sink.WriteNodeObject(column, row, value);
       ++objectCount;
     }

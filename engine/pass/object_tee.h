@@ -21,6 +21,8 @@ class ObjectTee : public ObjectSink {
     first_.WriteNodeObject(column, row, value);
     second_.WriteNodeObject(column, row, value);
   }
+  // The preview draws what the pair holds.
+  bool TakesNode(std::int16_t value) const override { return first_.TakesNode(value); }
 
  private:
   ObjectSink& first_;

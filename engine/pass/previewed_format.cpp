@@ -8,6 +8,7 @@
 #include "engine/mif/cell_colour.h"
 #include "engine/pass/converted_grid.h"
 #include "engine/pass/object_tee.h"
+#include "engine/preview/auxiliary_file.h"
 #include "engine/preview/png_row_writer.h"
 #include "engine/preview/preview_painter.h"
 #include "engine/preview/world_file.h"
@@ -33,12 +34,16 @@ class PendingPreviewed : public PendingOutput {
  public:
   PendingPreviewed(std::unique_ptr<PendingOutput> inner, const std::filesystem::path& pngPath,
                    const std::filesystem::path& worldPath)
-      : inner_(std::move(inner)), png_(pngPath.string()), world_(worldPath.string()) {}
+      : inner_(std::move(inner)),
+        png_(pngPath.string()),
+        world_(worldPath.string()),
+        auxiliary_(AuxiliaryFilePath(pngPath.string())) {}
 
-  // "" once both files are open, else why the first that is not failed.
+  // "" once the files are open, else why the first that is not failed.
   std::string Failure() const {
-    if (!png_.IsOpen()) return png_.Error();
-    if (!world_.IsOpen()) return world_.Error();
+    for (const PendingOutputFile* file : {&png_, &world_, &auxiliary_}) {
+      if (!file->IsOpen()) return file->Error();
+    }
     return {};
   }
 
@@ -48,6 +53,7 @@ class PendingPreviewed : public PendingOutput {
     tee_.emplace(inner_->Sink(), *painter_);
     world_.Output().Append(WorldFileText(tile.square.longitude, TileNorthEdge(tile.square.latitude),
                                          kPreviewPixelsPerDegree));
+    auxiliary_.Output().Append(AuxiliaryFileText());
   }
 
   ObjectSink& Sink() override { return *tee_; }
@@ -58,14 +64,15 @@ class PendingPreviewed : public PendingOutput {
     if (!writer_->Finish()) return writer_->Failure() + " " + png_.FinalPath();
     if (!png_.Finish()) return png_.Error();
     if (!world_.Finish()) return world_.Error();
+    if (!auxiliary_.Finish()) return auxiliary_.Error();
     return {};
   }
 
-  // The preview and its world file go in with the other format's files,
-  // as one group.
+  // The preview and the files that place it go in with the other format's
+  // files, as one group.
   std::string Commit(KeptFolder* kept, KeptGroup& replaced,
                      const std::vector<PendingOutputFile*>& beside) override {
-    std::vector<PendingOutputFile*> files{&png_, &world_};
+    std::vector<PendingOutputFile*> files{&png_, &world_, &auxiliary_};
     files.insert(files.end(), beside.begin(), beside.end());
     return inner_->Commit(kept, replaced, files);
   }
@@ -74,6 +81,7 @@ class PendingPreviewed : public PendingOutput {
   std::unique_ptr<PendingOutput> inner_;
   PendingOutputFile png_;
   PendingOutputFile world_;
+  PendingOutputFile auxiliary_;
   std::optional<PngRowWriter> writer_;
   std::optional<PreviewPainter> painter_;
   std::optional<ObjectTee> tee_;

@@ -29,6 +29,10 @@ class ObjectSink {
 
   // The point at longitudes[column], latitudes[row].
   virtual void WriteNodeObject(int column, int row, std::int16_t value) = 0;
+
+  // Whether a point of `value` is written at all: a format whose points
+  // have no transparency leaves out those of a wholly transparent colour.
+  virtual bool TakesNode(std::int16_t /*value*/) const { return true; }
 };
 
 }  // namespace globetile

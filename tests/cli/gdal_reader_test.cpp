@@ -175,6 +175,45 @@ TEST_F(GdalReaderTest, FusedCellsAreOneRectanglePerRunOfEqualValues) {
                  RunValues(GridOfTile("E010N85.AVG"), CellValue), {10, 85, 11, 86});
 }
 
+// A wholly transparent palette colour (the default for missing values) is
+// drawn as nothing, as the preview draws it: MapInfo's hollow brush, which
+// GDAL reads as its null brush; every other colour stays solid.
+TEST_F(GdalReaderTest, TransparentPaletteColoursAreHollowBrushes) {
+  const fs::path tile = WriteGeneratedTile(tiles_.Path(), "E010N85.AVG", CellValue);
+  const ProgramRun run = RunProgram(
+      GLOBETILE_CONVERT_PATH, {"--fuse", "--palette", "grey", "-o", output_.Text(), tile.string()},
+      tiles_.Path());
+  ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+  const std::string features =
+      RunOgrinfo({"-ro", "-al", "E010N85a.mif"}, output_.Path()).standardOutput;
+  const std::regex styled(
+      "Aver_alt \\(Integer\\) = (-?\\d+)\n  Style = BRUSH\\([^)]*"
+      "id:\"mapinfo-brush-(\\d+),ogr-brush-(\\d+)\"");
+  int hollow = 0;
+  int solid = 0;
+  for (std::sregex_iterator it(features.begin(), features.end(), styled), end; it != end; ++it) {
+    const bool missing = std::stoi((*it)[1]) == kMissingValue;
+    EXPECT_EQ((*it)[2], missing ? "1" : "2") << (*it)[0];
+    EXPECT_EQ((*it)[3], missing ? "1" : "0") << (*it)[0];
+    (missing ? hollow : solid) += 1;
+  }
+  EXPECT_GT(hollow, 0);
+  EXPECT_GT(solid, 0);
+}
+
+// A point has no transparency in MIF: one of a wholly transparent colour is
+// left out, and the count says so.
+TEST_F(GdalReaderTest, NodesOfATransparentColourAreLeftOut) {
+  const fs::path palette = tiles_.Path() / "see-through.txt";
+  WriteBytes(palette, "-5 0 0 255 0\n1 255 0 0\n6 0 255 0\n");
+  std::vector<int> kept;
+  for (const std::int16_t value : ValuesInFileOrder(GridOfTile("E010N85.SW"), NodeValue)) {
+    if (value != kMissingValue && value != -5) kept.push_back(value);
+  }
+  ExpectReadBack("E010N85.SW", NodeValue, {"--all-values", "--palette", palette.string()}, kept,
+                 {10, 85, 11, 86.0 - 1.0 / 120});
+}
+
 TEST_F(GdalReaderTest, DiscreteNodesArePointsAtTheKeptNodes) {
   ExpectReadBack("E010N85.SW", NodeValue, {},
                  PositiveValues(ValuesInFileOrder(GridOfTile("E010N85.SW"), NodeValue)),

@@ -444,19 +444,20 @@ TEST_F(Globe10ToolTest, EarlierFilesReplacedFromAFileThatFailsItsChecksumComeBac
     std::vector<std::string> newBeside;     // of square E000N49, once the file is sound
     const char* kind;
   };
-  const ToolCase cases[] = {{kConvertTool,
-                             {},
-                             {"E000N49a.mif", "E000N49a.mid"},
-                             {"E001N49a.mid", "E001N49a.mif"},
-                             {},
-                             "pair"},
-                            {kConvertTool,
-                             {"--preview"},
-                             {"E000N49a.mif", "E000N49a.mid"},
-                             {"E001N49a.mid", "E001N49a.mif", "E001N49a.pgw", "E001N49a.png"},
-                             {"E000N49a.pgw", "E000N49a.png"},
-                             "pair"},
-                            {kCutTool, {}, {"E000N49.AVG"}, {"E001N49.AVG"}, {}, "tile"}};
+  const ToolCase cases[] = {
+      {kConvertTool,
+       {},
+       {"E000N49a.mif", "E000N49a.mid"},
+       {"E001N49a.mid", "E001N49a.mif"},
+       {},
+       "pair"},
+      {kConvertTool,
+       {"--preview"},
+       {"E000N49a.mif", "E000N49a.mid"},
+       {"E001N49a.mid", "E001N49a.mif", "E001N49a.pgw", "E001N49a.png", "E001N49a.png.aux.xml"},
+       {"E000N49a.pgw", "E000N49a.png", "E000N49a.png.aux.xml"},
+       "pair"},
+      {kCutTool, {}, {"E000N49.AVG"}, {"E001N49.AVG"}, {}, "tile"}};
   int trial = 0;
   for (const ToolCase& c : cases) {
     SCOPED_TRACE(c.tool + ::testing::PrintToString(c.options));

@@ -123,6 +123,31 @@ TEST_F(MapOptionsTest, PaletteColoursEveryObjectAsItsTableSays) {
   }
 }
 
+// -500 is the ocean of GLOBE's one-degree tiles, while land lies as low as
+// -410 m (the Dead Sea): each shipped palette gives the sea a colour of its
+// own and land below sea level another, in the hypsometric tint a land
+// colour, not the blue of water.
+TEST(ShippedPalettes, TellTheOceanFlagFromLandBelowSeaLevel) {
+  for (const char* name : {"hypsometric", "grey"}) {
+    SCOPED_TRACE(name);
+    const ColourTableReading reading =
+        ReadColourTable((fs::path(GLOBETILE_PALETTE_DIR) / (std::string(name) + ".txt")).string());
+    ASSERT_TRUE(reading.table) << reading.problem;
+    const ColourTable& table = *reading.table;
+    const Rgba sea = table.ColourOf(-500);
+    for (const double land : {-499.0, -100.0, 0.0, 1.0}) {
+      SCOPED_TRACE(land);
+      const Rgba colour = table.ColourOf(land);
+      EXPECT_FALSE(colour == sea);
+      if (std::string(name) == "hypsometric") {
+        EXPECT_GT(sea.blue, sea.green);
+        EXPECT_GE(colour.green, colour.blue) << "land in the colour of water";
+      }
+    }
+    EXPECT_FALSE(table.ColourOf(-499) == table.ColourOf(1)) << "depressions look like lowland";
+  }
+}
+
 TEST_F(MapOptionsTest, PaletteThatCannotBeUsedIsAUsageError) {
   WriteBytes(source_.Path() / "relative.txt", "0 black\n# the data's own range\n100% white\n");
   struct Case {

@@ -83,7 +83,8 @@ class MergeTest : public ::testing::Test {
 };
 
 // One header, then each square's and tile's objects exactly as its own pair
-// holds them, in the order of the report; the report itself unchanged.
+// holds them, in the order of the report; the report's lines unchanged, and
+// after them one for each merged pair, with its squares and objects.
 TEST_F(MergeTest, MergedPairHoldsEveryPairsObjectsInReportOrder) {
   const std::vector<std::vector<std::string>> optionSets{
       {},
@@ -102,17 +103,28 @@ TEST_F(MergeTest, MergedPairHoldsEveryPairsObjectsInReportOrder) {
     mergeOptions.insert(mergeOptions.begin(), {"--merge", "lux"});
     const ProgramRun run = Convert(merged, mergeOptions);
     ASSERT_EQ(run.exitStatus, 0) << run.standardError;
-    EXPECT_EQ(run.standardOutput, plain.standardOutput);
 
     std::map<char, std::pair<std::string, std::string>> expected;  // by kind letter
+    std::map<char, std::pair<int, int>> counted;                   // squares and objects
     for (const std::string& line : Lines(plain.standardOutput)) {
       const std::string base = PairBase(line);
+      auto& [squares, objects] = counted[base.back()];
+      ++squares;
+      objects += std::stoi(line.substr(line.find("into") + 4));
       const std::string mif = FileBytes(own / (base + ".mif"));
       auto& [mifText, midText] = expected[base.back()];
       if (mifText.empty()) mifText = Header(mif);
       mifText += Objects(mif);
       midText += FileBytes(own / (base + ".mid"));
     }
+    std::string report = plain.standardOutput;
+    for (const auto& [letter, counts] : counted) {
+      const std::string base = (merged / (std::string("lux") + letter)).string();
+      report += base + ".mif and " + base + ".mid: " + std::to_string(counts.first) +
+                (counts.first == 1 ? " square" : " squares") + " merged into " +
+                std::to_string(counts.second) + " objects\n";
+    }
+    EXPECT_EQ(run.standardOutput, report);
     std::vector<std::string> names;
     for (const auto& [letter, texts] : expected) {
       const std::string base = std::string("lux") + letter;
@@ -192,8 +204,9 @@ TEST_F(MergeTest, MergedPictureHoldsEverySquaresPreviewInItsPlace) {
     EXPECT_DOUBLE_EQ(numbers[5], box.north - 1.0 / 240);
   }
   EXPECT_EQ(FileNamesIn(merged),
-            (std::vector<std::string>{"luxa.mid", "luxa.mif", "luxa.pgw", "luxa.png", "luxh.mid",
-                                      "luxh.mif", "luxh.pgw", "luxh.png"}));
+            (std::vector<std::string>{"luxa.mid", "luxa.mif", "luxa.pgw", "luxa.png",
+                                      "luxa.png.aux.xml", "luxh.mid", "luxh.mif", "luxh.pgw",
+                                      "luxh.png", "luxh.png.aux.xml"}));
 }
 
 // A merged pair that cannot be committed is not written, says why and fails

@@ -119,6 +119,11 @@ TEST_F(PreviewTest, EveryPixelHasTheColourOfTheObjectCoveringIt) {
       EXPECT_EQ(picture.At(0, 4).alpha, 0) << "a missing value without fusion paints nothing";
     }
 
+    if (IsOnPath("gdalsrsinfo")) {
+      const ProgramRun srs = RunProgram(
+          "gdalsrsinfo", {"-o", "epsg", fs::path(mif).replace_extension(".png").string()}, folder);
+      EXPECT_NE(srs.standardOutput.find("EPSG:4326"), std::string::npos) << srs.standardError;
+    }
     const std::vector<double> world = Numbers(fs::path(mif).replace_extension(".pgw"));
     ASSERT_EQ(world.size(), 6u);
     EXPECT_DOUBLE_EQ(world[0], 1.0 / 120);
