@@ -8,7 +8,9 @@
 #include <span>
 #include <string_view>
 
+#include "engine/preview/png_row_writer.h"
 #include "engine/preview/preview_painter.h"
+#include "engine/preview/row_filters.h"
 
 namespace globetile {
 
@@ -94,8 +96,8 @@ unsigned char MergedPicture::IndexOf(std::uint32_t colour) const {
 }
 
 // The PNG's signature, its header, the palette where there is one, and the
-// zlib stream's header (deflate, a 32 KB window, fast compression) come
-// first.
+// zlib stream's header (deflate, a 32 KB window, the default compression)
+// come first.
 MergedPicture::MergedPicture(OutputBuffer& out, int west, int south, int east, int north,
                              const std::map<int, std::size_t>& squaresPerBand,
                              const ValueColours& colours)
@@ -119,7 +121,7 @@ MergedPicture::MergedPicture(OutputBuffer& out, int west, int south, int east, i
     const std::vector<unsigned char> alphas = IndexedColours(colours);
     WriteChunk("tRNS", alphas.data(), alphas.size());
   }
-  const std::array<unsigned char, 2> zlibHeader{0x78, 0x01};
+  const std::array<unsigned char, 2> zlibHeader{0x78, 0x9c};
   WriteChunk("IDAT", zlibHeader.data(), zlibHeader.size());
 }
 
@@ -172,12 +174,16 @@ std::unique_ptr<PixelRows> MergedPicture::RowsOf(int longitude, int latitude) {
                                     static_cast<std::size_t>(longitude - west_) * kPixels);
 }
 
-// Level 1: a preview is read by eye, and most of it is runs of one colour.
-MergedPicture::Compressed MergedPicture::Compress(const std::vector<unsigned char>& rows) {
+// Filtered and compressed as gdaldem's pictures are (zlib's level 6), so
+// that a preview takes no more room than the GIS tools' own; the colours of
+// a palette PNG are indexes, which filters do not help.
+MergedPicture::Compressed MergedPicture::Compress(std::vector<unsigned char>& rows) {
+  if (bytesPerPixel_ > 1) FilterRows(rows, rowBytes_, bytesPerPixel_);
   Compressed compressed;
   compressed.adler = static_cast<std::uint32_t>(adler32_z(1, rows.data(), rows.size()));
   z_stream stream{};
-  if (deflateInit2(&stream, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+  if (deflateInit2(&stream, kPreviewCompressionLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) !=
+      Z_OK) {
     throw std::bad_alloc();
   }
   stream.next_in = const_cast<unsigned char*>(rows.data());
@@ -242,7 +248,8 @@ void MergedPicture::WriteReadyBands() {
     const bool painted = band != bands_.end() && !band->second.compressed.bytes.empty();
     if (!painted && transparent_.bytes.empty()) {
       try {
-        transparent_ = Compress(std::vector<unsigned char>(rowBytes_ * kPixels, 0));
+        std::vector<unsigned char> rows(rowBytes_ * kPixels, 0);
+        transparent_ = Compress(rows);
       } catch (const std::bad_alloc&) {
         Fail("Out of memory compressing");
         return;

@@ -80,7 +80,7 @@ class MergedPicture {
   std::vector<unsigned char> IndexedColours(const ValueColours& colours);
   unsigned char IndexOf(std::uint32_t colour) const;
   std::vector<unsigned char>& RowsOfBand(Band& band);
-  Compressed Compress(const std::vector<unsigned char>& rows);
+  Compressed Compress(std::vector<unsigned char>& rows);
   void WriteReadyBands();
   void WriteChunk(const char* type, const unsigned char* bytes, std::size_t size);
   void Fail(const std::string& failure);

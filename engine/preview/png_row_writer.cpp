@@ -41,8 +41,9 @@ bool Start(PngRowWriter::Png* state, std::uint32_t width, std::uint32_t height) 
   png_set_write_fn(state->png, state, WriteBytes, Flush);
   png_set_IHDR(state->png, state->info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_filter(state->png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  png_set_compression_level(state->png, 1);
+  // libpng's own choice of filters, row by row, at gdaldem's level.
+  png_set_filter(state->png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
+  png_set_compression_level(state->png, kPreviewCompressionLevel);
   png_write_info(state->png, state->info);
   return true;
 }

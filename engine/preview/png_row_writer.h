@@ -11,6 +11,9 @@
 
 namespace globetile {
 
+// zlib's level for previews: its default, as gdaldem's pictures take it.
+inline constexpr int kPreviewCompressionLevel = 6;
+
 // A PNG of 8-bit RGBA pixels written a row at a time into `out` with
 // libpng, so that a picture of any size takes the memory of one row. Rows
 // are compressed fast (zlib level 1, no filter): a preview is read by eye.

@@ -135,5 +135,41 @@ TEST_F(PreviewTest, EveryPixelHasTheColourOfTheObjectCoveringIt) {
   }
 }
 
+// Smooth terrain, as most land is at 30 arc seconds, in a palette's
+// gradients: what a picture's row filters are for.
+std::int16_t SmoothTerrain(int row, int column) {
+  return static_cast<std::int16_t>(300 + 9 * row + 6 * column + (row * column) % 7);
+}
+
+// A preview takes little more room than GDAL's PNG of the same picture (the
+// pixels read back through GDAL), per pair and merged alike.
+TEST_F(PreviewTest, PictureIsAboutAsSmallAsGdalsOwn) {
+  if (!IsOnPath("gdal_translate")) GTEST_SKIP() << "gdal_translate is not on PATH";
+  for (const char* tile : {"E006N45.AVG", "E007N45.AVG", "E006N46.AVG", "E007N46.AVG"}) {
+    WriteGeneratedTile(source_.Path(), tile, SmoothTerrain);
+  }
+  const std::vector<std::string> tiles{"E006N45.AVG", "E007N45.AVG", "E006N46.AVG", "E007N46.AVG"};
+  const std::pair<std::vector<std::string>, std::string> runs[] = {
+      {{"--palette", "hypsometric"}, "E006N45a.png"},
+      {{"--fuse", "--palette", "hypsometric", "--merge", "m"}, "ma.png"},
+  };
+  for (const auto& [options, picture] : runs) {
+    SCOPED_TRACE(picture);
+    std::vector<std::string> arguments{"-q", "--preview", "-o", destination_.Text()};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    arguments.insert(arguments.end(), tiles.begin(), tiles.end());
+    const ProgramRun run = RunProgram(kConvertTool, arguments, source_.Path());
+    ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+    const fs::path ours = destination_.Path() / picture;
+    const fs::path gdals = destination_.Path() / ("gdal-" + picture);
+    const ProgramRun translated = RunProgram(
+        "gdal_translate", {"-q", "-of", "PNG", ours.string(), gdals.string()}, destination_.Path());
+    ASSERT_EQ(translated.exitStatus, 0) << translated.standardError;
+    EXPECT_LE(static_cast<double>(fs::file_size(ours)),
+              1.2 * static_cast<double>(fs::file_size(gdals)))
+        << fs::file_size(ours) << " bytes against GDAL's " << fs::file_size(gdals);
+  }
+}
+
 }  // namespace
 }  // namespace globetile::testing

@@ -163,7 +163,8 @@ class MergedPictureTest : public ::testing::TestWithParam<Colouring> {
   }
 
   // Read apart: the chunks, the zlib stream (which checks its end and its
-  // checksum) and each row's filter byte; then with libpng.
+  // checksum) and each row's filter byte; then with libpng, which undoes
+  // the filters.
   void ExpectWholePicture(const std::string& png) const {
     const Chunks chunks = ReadChunks(png);
     ASSERT_FALSE(chunks.types.empty());
@@ -188,7 +189,18 @@ class MergedPictureTest : public ::testing::TestWithParam<Colouring> {
                          reinterpret_cast<const Bytef*>(chunks.zlib.data()), chunks.zlib.size()),
               Z_OK);
     ASSERT_EQ(size, rowBytes * height);
-    for (std::size_t row = 0; row < height; ++row) ASSERT_EQ(rows[row * rowBytes], '\0') << row;
+    // Indexes are not filtered; RGBA rows are, but the first of each band,
+    // filtered apart from the band above, refers to no row above it.
+    for (std::size_t row = 0; row < height; ++row) {
+      const int filter = rows[row * rowBytes];
+      if (indexed) {
+        ASSERT_EQ(filter, 0) << row;
+      } else if (row % kPixels == 0) {
+        ASSERT_TRUE(filter == 0 || filter == 1) << row << ": filter " << filter;
+      } else {
+        ASSERT_LE(filter, 4) << row;
+      }
+    }
 
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
