@@ -4,6 +4,7 @@
 // the new one, whole, and no file of ours is left.
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "engine/mif/output_names.h"
+#include "globe10_fixture.h"
 #include "tool_fixture.h"
 
 namespace globetile::testing {
@@ -102,6 +104,75 @@ TEST_F(KilledRuns, EveryPairIsOldOrNewOnceTheNextRunHasSettledTheFolder) {
   }
   EXPECT_GT(replacedPairs, 0) << "no kill came after a commit";
   EXPECT_GT(oldPairs, 0) << "no kill came before the end of the batch";
+}
+
+// Squares of a .gz replace earlier pairs, which are kept until the file's
+// checksum at its end holds, then let go in one step: a kill at any instant
+// leaves, once the next run has settled the folder, every earlier pair back
+// or none, each pair whole, and no file of ours.
+TEST_F(KilledRuns, KeptPairsOfAGzipFileComeBackAllOrNone) {
+  const fs::path gzipped = source_.Path() / "g10g.gz";
+  {
+    const fs::path raw = source_.Path() / "g10g";
+    WriteSparseGlobe10(raw, KnownGlobe10Name("g10g"), {});
+    GzipFile(raw, gzipped);
+    fs::remove(raw);
+  }
+  const std::vector<std::string> options{"-q", "-j", "4", "--fuse", "--squares", "E000N40:E019N44"};
+  std::vector<std::string> tileNames;  // in the order of the report
+  for (int latitude = 44; latitude >= 40; --latitude) {
+    for (int longitude = 0; longitude < 20; ++longitude) {
+      char name[16];
+      std::snprintf(name, sizeof name, "E%03dN%02d.AVG", longitude, latitude);
+      tileNames.emplace_back(name);
+    }
+  }
+  const auto start = [&](const fs::path& folder) {
+    std::vector<std::string> arguments = options;
+    arguments.insert(arguments.end(), {"-o", folder.string(), gzipped.string()});
+    return RunningProgram(ConvertToolPath(), arguments, source_.Path());
+  };
+  // The kills land from the last square's line to past the end of the run,
+  // whose checksum and let-go come after that line.
+  std::map<std::string, std::string> converted;
+  std::chrono::steady_clock::duration afterLastLine{};
+  {
+    const TemporaryFolder alone;
+    RunningProgram run = start(alone.Path());
+    run.WaitForOutputText(tileNames.back());
+    const auto lastLine = std::chrono::steady_clock::now();
+    ASSERT_EQ(run.Wait().exitStatus, 0);
+    afterLastLine = std::chrono::steady_clock::now() - lastLine;
+    converted = FolderContents(alone.Path());
+  }
+  const fs::path later = Tile("E100N80.AVG");
+  int allBack = 0;
+  int noneBack = 0;
+  for (int trial = 0; trial < kTrials || ((allBack == 0 || noneBack == 0) && trial < kMostTrials);
+       ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    const TemporaryFolder folder;
+    for (const std::string& tileName : tileNames) PlaceOldPair(folder.Path(), tileName);
+    const std::map<std::string, std::string> old = FolderContents(folder.Path());
+    {
+      RunningProgram run = start(folder.Path());
+      run.WaitForOutputText(tileNames.back());
+      std::this_thread::sleep_for(afterLastLine * (trial % 6) / 4);
+      run.SendSignal(SIGKILL);
+      run.Wait();
+    }
+    const ProgramRun next = Run({"-q", "-o", folder.Text(), later.string()});
+    ASSERT_EQ(next.exitStatus, 0) << next.standardError;
+
+    std::map<std::string, std::string> settled = FolderContents(folder.Path());
+    settled.erase("E100N80a.mif");
+    settled.erase("E100N80a.mid");
+    const bool back = settled == old;
+    ASSERT_TRUE(back || settled == converted) << "some earlier pairs came back and others not";
+    (back ? allBack : noneBack) += 1;
+  }
+  EXPECT_GT(allBack, 0) << "no kill came before the pairs were let go";
+  EXPECT_GT(noneBack, 0) << "no kill came after the pairs were let go";
 }
 
 }  // namespace
