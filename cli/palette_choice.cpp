@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/colour/colour_table.h"
+#include "engine/files/quoted_label.h"
 
 namespace globetile::cli {
 
@@ -61,7 +62,7 @@ PaletteChoice ChoosePalette(const std::string& fileOrName) {
     const fs::path path = folder / (fileOrName + kPaletteSuffix);
     if (fs::is_regular_file(path, error)) return Read(path.string());
   }
-  return {nullptr, "--palette " + fileOrName +
+  return {nullptr, "--palette " + QuotedLabel(fileOrName) +
                        ": no such file, nor a palette of that name (shipped: " +
                        ShippedNames(folders) + ")"};
 }

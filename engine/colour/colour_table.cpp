@@ -10,6 +10,7 @@
 
 #include "engine/files/file_error.h"
 #include "engine/files/input_file.h"
+#include "engine/files/quoted_label.h"
 #include "engine/tile/tile_characters.h"
 
 namespace globetile {
@@ -45,6 +46,14 @@ constexpr std::array<NamedColour, 16> kNamedColours = {{
 // then cut down), so that a table gives the colours it gives there.
 std::uint8_t Between(std::uint8_t low, std::uint8_t high, double ratio) {
   return static_cast<std::uint8_t>(0.45 + low + (high - low) * ratio);
+}
+
+// A field as a problem shows it: escaped, so that no control sequence from
+// the file reaches the terminal, and cut short when long.
+std::string Shown(std::string_view field) {
+  constexpr std::size_t kShownCharacters = 40;
+  const std::string_view shown = Characters(field, 1, kShownCharacters);
+  return QuotedLabel(std::string(shown)) + (shown.size() < field.size() ? "\u2026" : "");
 }
 
 std::vector<std::string_view> Fields(std::string_view line) {
@@ -135,14 +144,14 @@ class TableParser {
     if (fields.empty()) return;
     const std::string first = UpperCaseAscii(fields[0]);
     if (first.ends_with('%')) {
-      Fail("percent entries such as " + std::string(fields[0]) +
+      Fail("percent entries such as " + Shown(fields[0]) +
            " are relative to the range of the data, which a streamed run does not know before "
            "it ends; give the elevation in metres");
       return;
     }
     const std::optional<double> elevation = Decimal(fields[0]);
     if (first != "NV" && !elevation) {
-      Fail(std::string(fields[0]) + " is neither an elevation nor nv");
+      Fail(Shown(fields[0]) + " is neither an elevation nor nv");
       return;
     }
     const std::optional<Rgba> colour = ColourOf({fields.begin() + 1, fields.end()});
@@ -168,7 +177,7 @@ class TableParser {
       return colour ? WithAlpha(*colour, fields, 3) : std::nullopt;
     }
     if (fields.size() <= 2 && !fields.empty() && !Channel(fields[0])) {
-      return Fail(std::string(fields[0]) +
+      return Fail(Shown(fields[0]) +
                   " is no colour name that gdaldem knows (white, black, red, green, blue, "
                   "yellow, magenta, cyan, aqua, grey, gray, orange, brown, purple, violet, "
                   "indigo)");
@@ -196,7 +205,7 @@ class TableParser {
 
   std::optional<std::uint8_t> ChannelOrFail(std::string_view text) {
     const std::optional<std::uint8_t> value = Channel(text);
-    if (!value) Fail(std::string(text) + " is not a colour channel, a whole number from 0 to 255");
+    if (!value) Fail(Shown(text) + " is not a colour channel, a whole number from 0 to 255");
     return value;
   }
 
@@ -242,8 +251,10 @@ ColourTableReading ParseColourTable(std::string_view text, const std::string& fi
 }
 
 ColourTableReading ReadColourTable(const std::string& path) {
+  constexpr std::string_view kWhat = "Cannot read the colour table";
+  const std::string shownPath = QuotedLabel(path);
   std::string error;
-  const InputFile input = OpenInputFile(path, "Cannot read the colour table", error);
+  const InputFile input = OpenInputFile(path, shownPath, kWhat, error);
   if (!input.file) return {std::nullopt, error};
   std::string text;
   char chunk[4096];
@@ -251,9 +262,9 @@ ColourTableReading ReadColourTable(const std::string& path) {
     text.append(chunk, count);
   }
   if (std::ferror(input.file.get())) {
-    return {std::nullopt, FileErrorText("Cannot read the colour table", path, EIO)};
+    return {std::nullopt, FileErrorText(kWhat, shownPath, EIO)};
   }
-  return ParseColourTable(text, path);
+  return ParseColourTable(text, shownPath);
 }
 
 }  // namespace globetile

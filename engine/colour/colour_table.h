@@ -64,10 +64,12 @@ struct ColourTableReading {
 // "elevation NAME [A]" with one of the colour names gdaldem knows, and
 // "nv ..." for missing values; fields separated by spaces, tabs, commas or
 // colons; "#" starts a comment; lines end in LF, CR LF or CR, and a UTF-8
-// byte order mark may lead. `fileName` names the file in problems.
+// byte order mark may lead. `fileName` names the file in problems as it
+// stands; the fields they show are escaped, and cut short when long.
 ColourTableReading ParseColourTable(std::string_view text, const std::string& fileName);
 
-// ParseColourTable of the file at `path`.
+// ParseColourTable of the file at `path`, named escaped as report lines name
+// paths.
 ColourTableReading ReadColourTable(const std::string& path);
 
 }  // namespace globetile

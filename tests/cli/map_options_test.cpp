@@ -123,10 +123,13 @@ TEST_F(MapOptionsTest, PaletteColoursEveryObjectAsItsTableSays) {
   }
 }
 
+// Problems show what the palette's name and file hold escaped, as report
+// lines show paths, so that no control sequence reaches the terminal.
 TEST_F(MapOptionsTest, PaletteThatCannotBeUsedIsAUsageError) {
   WriteBytes(source_.Path() / "relative.txt", "0 black\n# the data's own range\n100% white\n");
+  WriteBytes(source_.Path() / "hostile.txt", "0 red\n\x1b]0;owned\x07 blue\n");
   struct Case {
-    const char* palette;
+    std::string palette;
     std::string problem;
   };
   const Case cases[] = {
@@ -137,6 +140,12 @@ TEST_F(MapOptionsTest, PaletteThatCannotBeUsedIsAUsageError) {
        "--palette terrain: no such file, nor a palette of that name (shipped: grey, "
        "hypsometric)"},
       {"maps/none.txt", "Cannot read the colour table maps/none.txt: No such file or directory"},
+      {"hostile.txt", "hostile.txt, line 2: \"\\033]0;owned\\007\" is neither an elevation nor nv"},
+      {"\x1b]0;owned\x07",
+       "--palette \"\\033]0;owned\\007\": no such file, nor a palette of that name (shipped: grey, "
+       "hypsometric)"},
+      {"maps\x1b[2J/none.txt",
+       "Cannot read the colour table \"maps\\033[2J/none.txt\": No such file or directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.palette);
@@ -146,7 +155,8 @@ TEST_F(MapOptionsTest, PaletteThatCannotBeUsedIsAUsageError) {
     EXPECT_TRUE(run.standardError.starts_with("globetile-convert: " + c.problem))
         << run.standardError;
   }
-  EXPECT_EQ(FileNamesIn(source_.Path()), (std::vector<std::string>{"E006N45.AVG", "relative.txt"}));
+  EXPECT_EQ(FileNamesIn(source_.Path()),
+            (std::vector<std::string>{"E006N45.AVG", "hostile.txt", "relative.txt"}));
 }
 
 // The fused map less its runs of missing values (the sea of a square);

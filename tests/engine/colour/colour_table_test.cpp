@@ -29,6 +29,12 @@ ColourTable Table() {
   return *reading.table;
 }
 
+std::string Repeated(const std::string& text, int count) {
+  std::string repeated;
+  for (int time = 0; time < count; ++time) repeated += text;
+  return repeated;
+}
+
 struct ColourCase {
   double elevation;
   Rgba colour;
@@ -131,9 +137,12 @@ TEST(ColourTable, EveryNamedColourOfGdaldem) {
 
 TEST(ColourTable, ProblemsNameTheFileAndTheLine) {
   struct Case {
-    const char* text;
-    const char* problem;
+    std::string text;
+    std::string problem;
   };
+  const std::string kNoName =
+      " is no colour name that gdaldem knows (white, black, red, green, blue, yellow, magenta, "
+      "cyan, aqua, grey, gray, orange, brown, purple, violet, indigo)";
   const Case cases[] = {
       {"0 red\n\n# fine\n50% blue\n",
        "t.txt, line 4: percent entries such as 50% are relative to the range of the data, which a "
@@ -155,6 +164,16 @@ TEST(ColourTable, ProblemsNameTheFileAndTheLine) {
        "t.txt, line 1: pink is no colour name that gdaldem knows (white, black, red, green, blue, "
        "yellow, magenta, cyan, aqua, grey, gray, orange, brown, purple, violet, indigo)"},
       {"# only a comment\nnv 0 0 0\n", "t.txt: no colour entries"},
+      // What a field holds reaches the terminal escaped, and a long one cut
+      // after 40 characters.
+      {"0 red\n\x1b]0;owned\x07 blue\n",
+       "t.txt, line 2: \"\\033]0;owned\\007\" is neither an elevation nor nv"},
+      {"0 " + std::string(1 << 20, 'x') + "\n",
+       "t.txt, line 1: " + std::string(40, 'x') + "\u2026" + kNoName},
+      {"0 " + Repeated("\u00e9", 41) + "\n",
+       "t.txt, line 1: " + Repeated("\u00e9", 40) + "\u2026" + kNoName},
+      {"0 \"\\\x01" + std::string(50, 'x') + "\n",
+       "t.txt, line 1: \"\\\"\\\\\\001" + std::string(37, 'x') + "\"\u2026" + kNoName},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
