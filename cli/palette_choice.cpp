@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <vector>
 
 #include "engine/colour/colour_table.h"
+#include "engine/files/quoted_label.h"
 
 namespace globetile::cli {
 
@@ -43,6 +45,18 @@ std::string ShippedNames(const std::vector<fs::path>& folders) {
   return text.empty() ? "none are installed" : text;
 }
 
+// The shipped palette of that name, looked for in the first folder that has
+// it.
+std::optional<fs::path> ShippedPalette(const std::vector<fs::path>& folders,
+                                       const std::string& name) {
+  for (const fs::path& folder : folders) {
+    const fs::path path = folder / (name + kPaletteSuffix);
+    std::error_code error;
+    if (fs::is_regular_file(path, error)) return path;
+  }
+  return std::nullopt;
+}
+
 PaletteChoice Read(const std::string& path) {
   ColourTableReading reading = ReadColourTable(path);
   if (!reading.table) return {nullptr, std::move(reading.problem)};
@@ -52,16 +66,15 @@ PaletteChoice Read(const std::string& path) {
 }  // namespace
 
 PaletteChoice ChoosePalette(const std::string& fileOrName) {
-  std::error_code error;
-  if (fs::exists(fileOrName, error) || fileOrName.find('/') != std::string::npos) {
-    return Read(fileOrName);
-  }
+  const bool writtenAsPath = fileOrName.find('/') != std::string::npos;
+  if (writtenAsPath) return Read(fileOrName);
   const std::vector<fs::path> folders = PaletteFolders();
-  for (const fs::path& folder : folders) {
-    const fs::path path = folder / (fileOrName + kPaletteSuffix);
-    if (fs::is_regular_file(path, error)) return Read(path.string());
+  if (const std::optional<fs::path> shipped = ShippedPalette(folders, fileOrName)) {
+    return Read(shipped->string());
   }
-  return {nullptr, "--palette " + fileOrName +
+  std::error_code error;
+  if (fs::exists(fileOrName, error) || error) return Read(fileOrName);
+  return {nullptr, "--palette " + QuotedLabel(fileOrName) +
                        ": no such file, nor a palette of that name (shipped: " +
                        ShippedNames(folders) + ")"};
 }

@@ -12,10 +12,11 @@ struct PaletteChoice {
   std::string problem;  // names the file, and the line where there is one
 };
 
-// The colours of --palette: an existing file is read as a colour table,
-// anything else is looked up by name among the palettes shipped with the
-// tools (share/globetile/palettes beside their bin/, or, in the build
-// folder, where the package's files are staged).
+// The colours of --palette: the name of a palette shipped with the tools
+// (share/globetile/palettes beside their bin/, or, in the build folder,
+// where the package's files are staged) is that palette, even where the
+// current folder holds a file of that name, which is written as a path
+// ("./hypsometric"); anything else is a colour table's file.
 PaletteChoice ChoosePalette(const std::string& fileOrName);
 
 }  // namespace globetile::cli

@@ -3,17 +3,14 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/files/quoted_label.h"
+
 namespace globetile::cli {
 
 // Opens /dev/null on any of descriptors 0, 1 and 2 that is closed, before the
 // run opens a file of its own: otherwise an output file could take such a
 // descriptor, and the report would be written into a tile's pair.
 void EnsureStandardDescriptorsOpen();
-
-// A label as it stands on a report line: as it is when it holds only
-// printable characters, else in double quotes with C escapes, so that a
-// newline in a path cannot split the one line per tile.
-std::string QuotedLabel(const std::string& label);
 
 // Standard output that remembers the first write that failed, so that a
 // report that could not be written does not end in success.

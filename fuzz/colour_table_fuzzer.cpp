@@ -31,24 +31,26 @@ bool ColourBetween(Rgba colour, Rgba a, Rgba b) {
          Between(colour.blue, a.blue, b.blue) && Between(colour.alpha, a.alpha, b.alpha);
 }
 
+// As gdaldem looks a value up: the first entry at or above it and the one
+// before it.
 void CheckValue(const globetile::ColourTable& table, double elevation) {
   const std::vector<ColourEntry>& entries = table.Entries();
   const Rgba colour = table.ColourOf(elevation);
-  if (elevation < entries.front().elevation) {
-    Require(colour == entries.front().colour, "below the first entry, its colour");
+  if (elevation <= entries.front().elevation) {
+    Require(colour == entries.front().colour, "at and below the first entry, its colour");
     return;
   }
-  if (elevation >= entries.back().elevation) {
-    Require(colour == entries.back().colour, "from the last entry on, its colour");
+  if (elevation > entries.back().elevation) {
+    Require(colour == entries.back().colour, "above the last entry, its colour");
     return;
   }
-  const auto above = std::upper_bound(
+  const auto above = std::lower_bound(
       entries.begin(), entries.end(), elevation,
-      [](double value, const ColourEntry& entry) { return value < entry.elevation; });
+      [](const ColourEntry& entry, double value) { return entry.elevation < value; });
   Require(ColourBetween(colour, (above - 1)->colour, above->colour),
           "each channel between those of the two entries around the value");
-  if ((above - 1)->elevation == elevation) {
-    Require(colour == (above - 1)->colour, "an entry's elevation takes the last of its colours");
+  if (above->elevation == elevation) {
+    Require(colour == above->colour, "an entry's elevation takes the first of its colours");
   }
 }
 

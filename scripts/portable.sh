@@ -12,5 +12,5 @@ build="build-portable"
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DGLOBETILE_LINUX_FEATURES=OFF -DGLOBETILE_WITH_ISAL=OFF \
   -DGLOBETILE_BUILD_GUI=OFF -DGLOBETILE_BUILD_BENCH=OFF -DGLOBETILE_WERROR=ON > /dev/null
-cmake --build "$build" --parallel "$(nproc)" --target engine_tests
+cmake --build "$build" --parallel "$(nproc)" --target engine_tests engine_gdaldem_tests
 ctest --test-dir "$build/tests/engine" --output-on-failure --parallel "$(nproc)" --timeout 300

@@ -6,9 +6,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "engine/files/file_error.h"
 #include "engine/files/input_file.h"
+#include "engine/files/quoted_label.h"
 #include "engine/tile/tile_characters.h"
 
 namespace globetile {
@@ -46,9 +48,17 @@ std::uint8_t Between(std::uint8_t low, std::uint8_t high, double ratio) {
   return static_cast<std::uint8_t>(0.45 + low + (high - low) * ratio);
 }
 
+// A field as a problem shows it: escaped, so that no control sequence from
+// the file reaches the terminal, and cut short when long.
+std::string Shown(std::string_view field) {
+  constexpr std::size_t kShownCharacters = 40;
+  const std::string_view shown = Characters(field, 1, kShownCharacters);
+  return QuotedLabel(std::string(shown)) + (shown.size() < field.size() ? "\u2026" : "");
+}
+
 std::vector<std::string_view> Fields(std::string_view line) {
   std::vector<std::string_view> fields;
-  constexpr std::string_view kSeparators = " \t,:\r";
+  constexpr std::string_view kSeparators = " \t,:";
   for (std::size_t start = line.find_first_not_of(kSeparators); start != std::string_view::npos;
        start = line.find_first_not_of(kSeparators, start)) {
     const std::size_t end = std::min(line.find_first_of(kSeparators, start), line.size());
@@ -58,7 +68,12 @@ std::vector<std::string_view> Fields(std::string_view line) {
   return fields;
 }
 
+// A number as gdaldem reads it, whose sign may also be "+".
 std::optional<double> Decimal(std::string_view text) {
+  if (text.starts_with('+')) {
+    text.remove_prefix(1);
+    if (text.starts_with('-')) return std::nullopt;
+  }
   double value = 0;
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value);
@@ -66,12 +81,41 @@ std::optional<double> Decimal(std::string_view text) {
   return value;
 }
 
+// A whole number, also written with a point ("255.0"). gdaldem reads a
+// channel's leading digits only: an exponent would give it another number.
 std::optional<std::uint8_t> Channel(std::string_view text) {
-  int value = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (error != std::errc() || stop != end || value < 0 || value > 255) return std::nullopt;
-  return static_cast<std::uint8_t>(value);
+  const std::optional<double> value =
+      text.find_first_of("eE") == std::string_view::npos ? Decimal(text) : std::nullopt;
+  if (!value || *value < 0 || *value > 255 || *value != std::floor(*value)) return std::nullopt;
+  return static_cast<std::uint8_t>(*value);
+}
+
+// gdaldem moves the entries of one elevation apart, each a unit of
+// |elevation| times the machine epsilon from the next, all of them the lower
+// the farther the entry below lies compared with the one above (halfway
+// between, they straddle the elevation). It leaves them where they are when
+// they end the table, and at 0. Entries `first` up to `next` share the
+// elevation; another follows them.
+void SpreadApart(std::vector<ColourEntry>& entries, std::size_t first, std::size_t next) {
+  constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
+  const double elevation = entries[first].elevation;
+  const double lower = first > 0 ? entries[first - 1].elevation : elevation;
+  const double span = entries[next].elevation - lower;
+  const auto count = static_cast<double>(next - first);
+  if (!(span > std::abs(elevation) * count * kEpsilon)) return;
+  double multiplier = 0.5 - count * (elevation - lower) / span;
+  for (std::size_t index = first; index < next; ++index, multiplier += 1) {
+    entries[index].elevation += (std::abs(elevation) * multiplier) * kEpsilon;
+  }
+}
+
+void SpreadRepeatedElevations(std::vector<ColourEntry>& entries) {
+  for (std::size_t first = 0; first < entries.size();) {
+    std::size_t next = first + 1;
+    while (next < entries.size() && entries[next].elevation == entries[first].elevation) ++next;
+    if (next - first > 1 && next < entries.size()) SpreadApart(entries, first, next);
+    first = next;
+  }
 }
 
 // Reads the lines one by one; the first problem ends the reading.
@@ -79,11 +123,14 @@ class TableParser {
  public:
   explicit TableParser(const std::string& fileName) : fileName_(fileName) {}
 
+  // Lines end in LF, CR LF or CR alone; a byte order mark may lead.
   ColourTableReading Run(std::string_view text) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     for (std::size_t start = 0; start <= text.size() && problem_.empty(); ++lineNumber_) {
-      const std::size_t end = std::min(text.find('\n', start), text.size());
+      const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
       TakeLine(text.substr(start, end - start));
-      start = end + 1;
+      start = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
     }
     if (!problem_.empty()) return {std::nullopt, problem_};
     if (entries_.empty()) return {std::nullopt, fileName_ + ": no colour entries"};
@@ -97,14 +144,14 @@ class TableParser {
     if (fields.empty()) return;
     const std::string first = UpperCaseAscii(fields[0]);
     if (first.ends_with('%')) {
-      Fail("percent entries such as " + std::string(fields[0]) +
+      Fail("percent entries such as " + Shown(fields[0]) +
            " are relative to the range of the data, which a streamed run does not know before "
            "it ends; give the elevation in metres");
       return;
     }
     const std::optional<double> elevation = Decimal(fields[0]);
     if (first != "NV" && !elevation) {
-      Fail(std::string(fields[0]) + " is neither an elevation nor nv");
+      Fail(Shown(fields[0]) + " is neither an elevation nor nv");
       return;
     }
     const std::optional<Rgba> colour = ColourOf({fields.begin() + 1, fields.end()});
@@ -130,7 +177,7 @@ class TableParser {
       return colour ? WithAlpha(*colour, fields, 3) : std::nullopt;
     }
     if (fields.size() <= 2 && !fields.empty() && !Channel(fields[0])) {
-      return Fail(std::string(fields[0]) +
+      return Fail(Shown(fields[0]) +
                   " is no colour name that gdaldem knows (white, black, red, green, blue, "
                   "yellow, magenta, cyan, aqua, grey, gray, orange, brown, purple, violet, "
                   "indigo)");
@@ -158,7 +205,7 @@ class TableParser {
 
   std::optional<std::uint8_t> ChannelOrFail(std::string_view text) {
     const std::optional<std::uint8_t> value = Channel(text);
-    if (!value) Fail(std::string(text) + " is not a colour channel, a whole number from 0 to 255");
+    if (!value) Fail(Shown(text) + " is not a colour channel, a whole number from 0 to 255");
     return value;
   }
 
@@ -181,12 +228,13 @@ ColourTable::ColourTable(std::vector<ColourEntry> entries, std::optional<Rgba> m
   std::stable_sort(
       entries_.begin(), entries_.end(),
       [](const ColourEntry& a, const ColourEntry& b) { return a.elevation < b.elevation; });
+  SpreadRepeatedElevations(entries_);
 }
 
 Rgba ColourTable::ColourOf(double elevation) const {
-  const auto above = std::upper_bound(
+  const auto above = std::lower_bound(
       entries_.begin(), entries_.end(), elevation,
-      [](double value, const ColourEntry& entry) { return value < entry.elevation; });
+      [](const ColourEntry& entry, double value) { return entry.elevation < value; });
   if (above == entries_.begin()) return entries_.front().colour;
   if (above == entries_.end()) return entries_.back().colour;
   const ColourEntry& low = *(above - 1);
@@ -203,8 +251,10 @@ ColourTableReading ParseColourTable(std::string_view text, const std::string& fi
 }
 
 ColourTableReading ReadColourTable(const std::string& path) {
+  constexpr std::string_view kWhat = "Cannot read the colour table";
+  const std::string shownPath = QuotedLabel(path);
   std::string error;
-  const InputFile input = OpenInputFile(path, "Cannot read the colour table", error);
+  const InputFile input = OpenInputFile(path, shownPath, kWhat, error);
   if (!input.file) return {std::nullopt, error};
   std::string text;
   char chunk[4096];
@@ -212,9 +262,9 @@ ColourTableReading ReadColourTable(const std::string& path) {
     text.append(chunk, count);
   }
   if (std::ferror(input.file.get())) {
-    return {std::nullopt, FileErrorText("Cannot read the colour table", path, EIO)};
+    return {std::nullopt, FileErrorText(kWhat, shownPath, EIO)};
   }
-  return ParseColourTable(text, path);
+  return ParseColourTable(text, shownPath);
 }
 
 }  // namespace globetile

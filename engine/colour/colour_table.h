@@ -30,10 +30,13 @@ struct ColourEntry {
 };
 
 // A colour table as gdaldem color-relief reads it: between two entries each
-// channel goes linearly with the elevation, rounded to the nearest whole
-// number (halves up); below the first entry and above the last, the end
-// colours. Entries of one elevation make a step: below it the colour
-// interpolated towards the first of them, at and above it from the last.
+// channel goes linearly with the elevation, rounded as gdaldem rounds it; at
+// and below the first entry and above the last, the end colours; at an
+// entry's elevation its colour. Entries of one elevation are moved apart as
+// gdaldem moves them, by a few units in the last place, so that the
+// elevation itself takes the colour of one of them or one between, as there;
+// at 0 and at the end of the table they stay together, and it takes the
+// first of them.
 class ColourTable {
  public:
   // `entries` is not empty; they may come in any order.
@@ -43,11 +46,12 @@ class ColourTable {
   // The colour of missing values: the table's nv entry, or as with gdaldem
   // transparent black.
   Rgba MissingColour() const { return missing_; }
-  // By elevation; entries of one elevation in the order given.
+  // By elevation as gdaldem places them; entries of one elevation in the
+  // order given.
   const std::vector<ColourEntry>& Entries() const { return entries_; }
 
  private:
-  std::vector<ColourEntry> entries_;  // by elevation, entries of one elevation in file order
+  std::vector<ColourEntry> entries_;
   Rgba missing_;
 };
 
@@ -59,10 +63,13 @@ struct ColourTableReading {
 // Reads the text of a colour table: lines "elevation R G B [A]",
 // "elevation NAME [A]" with one of the colour names gdaldem knows, and
 // "nv ..." for missing values; fields separated by spaces, tabs, commas or
-// colons; "#" starts a comment. `fileName` names the file in problems.
+// colons; "#" starts a comment; lines end in LF, CR LF or CR, and a UTF-8
+// byte order mark may lead. `fileName` names the file in problems as it
+// stands; the fields they show are escaped, and cut short when long.
 ColourTableReading ParseColourTable(std::string_view text, const std::string& fileName);
 
-// ParseColourTable of the file at `path`.
+// ParseColourTable of the file at `path`, named escaped as report lines name
+// paths.
 ColourTableReading ReadColourTable(const std::string& path);
 
 }  // namespace globetile

@@ -36,11 +36,12 @@ std::string ReasonToRefuse(int descriptor, std::uintmax_t& size) {
 
 }  // namespace
 
-InputFile OpenInputFile(const std::string& path, std::string_view what, std::string& error) {
+InputFile OpenInputFile(const std::string& path, const std::string& shownPath,
+                        std::string_view what, std::string& error) {
   // O_NONBLOCK: a FIFO opens at once, without a writer, to be refused below.
   const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (descriptor < 0) {
-    error = FileErrorText(what, path, errno);
+    error = FileErrorText(what, shownPath, errno);
     return {};
   }
   std::uintmax_t size = 0;
@@ -50,7 +51,7 @@ InputFile OpenInputFile(const std::string& path, std::string_view what, std::str
     reason = SystemReason();
   }
   close(descriptor);
-  error = FileErrorText(what, path, reason);
+  error = FileErrorText(what, shownPath, reason);
   return {};
 }
 
@@ -58,22 +59,27 @@ InputFile OpenInputFile(const std::string& path, std::string_view what, std::str
 
 // Without POSIX calls, the plain open of the C library, and the size of
 // what the path names.
-InputFile OpenInputFile(const std::string& path, std::string_view what, std::string& error) {
+InputFile OpenInputFile(const std::string& path, const std::string& shownPath,
+                        std::string_view what, std::string& error) {
   errno = 0;
   FilePointer file(std::fopen(path.c_str(), "rb"));
   if (!file) {
-    error = FileErrorText(what, path, errno);
+    error = FileErrorText(what, shownPath, errno);
     return {};
   }
   std::error_code failure;
   const std::uintmax_t size = std::filesystem::file_size(path, failure);
   if (failure) {
-    error = FileErrorText(what, path, failure.value());
+    error = FileErrorText(what, shownPath, failure.value());
     return {};
   }
   return {std::move(file), size};
 }
 
 #endif
+
+InputFile OpenInputFile(const std::string& path, std::string_view what, std::string& error) {
+  return OpenInputFile(path, path, what, error);
+}
 
 }  // namespace globetile

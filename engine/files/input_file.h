@@ -21,4 +21,8 @@ struct InputFile {
 // reason or "Not a regular file".
 InputFile OpenInputFile(const std::string& path, std::string_view what, std::string& error);
 
+// The same, with the file named in `error` as `shownPath` (escaped, say).
+InputFile OpenInputFile(const std::string& path, const std::string& shownPath,
+                        std::string_view what, std::string& error);
+
 }  // namespace globetile

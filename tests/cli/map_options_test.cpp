@@ -87,9 +87,14 @@ constexpr const char* kSteps =
     "-0.001 0 0 128\n0 0 80 0\n2000 250 250 250\n-300 blue\n";
 
 // Only the colours change: the same rectangles with the same values, each
-// filled as the table says for its value.
+// filled as the table says for its value. The name of a shipped palette is
+// that palette, whatever the current folder holds of that name; a file of it
+// is written as a path, and other names are files.
 TEST_F(MapOptionsTest, PaletteColoursEveryObjectAsItsTableSays) {
   WriteBytes(source_.Path() / "steps.txt", kSteps);
+  WriteBytes(source_.Path() / "hypsometric", "0 red\n");
+  WriteBytes(source_.Path() / "relief", "0 green\n2000 blue\n");
+  fs::create_directory(source_.Path() / "grey");
   const fs::path shipped = GLOBETILE_PALETTE_DIR;
   struct Case {
     std::vector<std::string> options;
@@ -100,6 +105,8 @@ TEST_F(MapOptionsTest, PaletteColoursEveryObjectAsItsTableSays) {
       {{"--fuse", "--palette=steps.txt"}, source_.Path() / "steps.txt"},
       {{"--fuse", "--all-values", "--palette", "hypsometric"}, shipped / "hypsometric.txt"},
       {{"--palette", "grey"}, shipped / "grey.txt"},
+      {{"--palette", "./hypsometric"}, source_.Path() / "hypsometric"},
+      {{"--palette", "relief"}, source_.Path() / "relief"},
   };
   for (const Input input : {Input::kTile, Input::kSquare}) {
     for (const Case& c : cases) {
@@ -148,10 +155,14 @@ TEST(ShippedPalettes, TellTheOceanFlagFromLandBelowSeaLevel) {
   }
 }
 
+// Problems show what the palette's name and file hold escaped, as report
+// lines show paths, so that no control sequence reaches the terminal.
 TEST_F(MapOptionsTest, PaletteThatCannotBeUsedIsAUsageError) {
   WriteBytes(source_.Path() / "relative.txt", "0 black\n# the data's own range\n100% white\n");
+  WriteBytes(source_.Path() / "hostile.txt", "0 red\n\x1b]0;owned\x07 blue\n");
+  fs::create_directory(source_.Path() / "grey");
   struct Case {
-    const char* palette;
+    std::string palette;
     std::string problem;
   };
   const Case cases[] = {
@@ -162,6 +173,13 @@ TEST_F(MapOptionsTest, PaletteThatCannotBeUsedIsAUsageError) {
        "--palette terrain: no such file, nor a palette of that name (shipped: grey, "
        "hypsometric)"},
       {"maps/none.txt", "Cannot read the colour table maps/none.txt: No such file or directory"},
+      {"./grey", "Cannot read the colour table ./grey: Not a regular file"},
+      {"hostile.txt", "hostile.txt, line 2: \"\\033]0;owned\\007\" is neither an elevation nor nv"},
+      {"\x1b]0;owned\x07",
+       "--palette \"\\033]0;owned\\007\": no such file, nor a palette of that name (shipped: grey, "
+       "hypsometric)"},
+      {"maps\x1b[2J/none.txt",
+       "Cannot read the colour table \"maps\\033[2J/none.txt\": No such file or directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.palette);
@@ -171,7 +189,8 @@ TEST_F(MapOptionsTest, PaletteThatCannotBeUsedIsAUsageError) {
     EXPECT_TRUE(run.standardError.starts_with("globetile-convert: " + c.problem))
         << run.standardError;
   }
-  EXPECT_EQ(FileNamesIn(source_.Path()), (std::vector<std::string>{"E006N45.AVG", "relative.txt"}));
+  EXPECT_EQ(FileNamesIn(source_.Path()),
+            (std::vector<std::string>{"E006N45.AVG", "grey", "hostile.txt", "relative.txt"}));
 }
 
 // The fused map less its runs of missing values (the sea of a square);

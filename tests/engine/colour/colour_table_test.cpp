@@ -29,6 +29,12 @@ ColourTable Table() {
   return *reading.table;
 }
 
+std::string Repeated(const std::string& text, int count) {
+  std::string repeated;
+  for (int time = 0; time < count; ++time) repeated += text;
+  return repeated;
+}
+
 struct ColourCase {
   double elevation;
   Rgba colour;
@@ -74,6 +80,43 @@ TEST(ColourTable, MissingValuesTakeNvOrTransparentBlack) {
   EXPECT_EQ(withoutNv.SlotCount(), 2u);
 }
 
+// gdaldem moves the entries of one elevation apart by units in the last
+// place: between two others the elevation takes a colour between its first
+// and last entries; at 0, and at the end of the table, the first of them.
+TEST(ColourTable, RepeatedElevationsTakeGdaldemsColours) {
+  const ColourTableReading reading = ParseColourTable(
+      "0 red\n0 blue\n1000 white\n1000 black\n2000 green\n3000 cyan\n"
+      "3000 magenta\n",
+      "repeated.txt");
+  ASSERT_TRUE(reading.table) << reading.problem;
+  const ColourCase cases[] = {
+      {0, {255, 0, 0}},         // at 0 they stay together: the first
+      {1, {0, 0, 255}},         // above it, from the last
+      {610, {156, 156, 255}},   // towards white, moved down a hair: 155.55 and more, plus 0.45
+      {999, {255, 255, 255}},   // below 1000, towards the first
+      {1000, {127, 127, 127}},  // halfway between white and black
+      {1001, {0, 0, 0}},        // above, from the last
+      {3000, {0, 255, 255}},    // the last elevation of the table: the first of its entries
+      {3001, {255, 0, 255}},    // beyond it, the last
+  };
+  for (const ColourCase& c : cases) {
+    SCOPED_TRACE(c.elevation);
+    EXPECT_EQ(reading.table->ColourOf(c.elevation), c.colour);
+  }
+}
+
+// As gdaldem and the tools that write its tables have them.
+TEST(ColourTable, ByteOrderMarkLineEndsSignsAndPointsAsGdaldemTakesThem) {
+  const ColourTableReading reading = ParseColourTable(
+      "\xEF\xBB\xBF"
+      "+100 255.0 0 0\r-100 +0 0 255.00 +128.\r\n200 white\n",
+      "written.txt");
+  ASSERT_TRUE(reading.table) << reading.problem;
+  EXPECT_EQ(reading.table->ColourOf(-100), (Rgba{0, 0, 255, 128}));
+  EXPECT_EQ(reading.table->ColourOf(100), (Rgba{255, 0, 0, 255}));
+  EXPECT_EQ(reading.table->ColourOf(200), (Rgba{255, 255, 255, 255}));
+}
+
 TEST(ColourTable, EveryNamedColourOfGdaldem) {
   const ColourCase cases[] = {
       {0, {255, 255, 255}}, {1, {0, 0, 0}},       {2, {255, 0, 0}},      {3, {0, 255, 0}},
@@ -94,14 +137,21 @@ TEST(ColourTable, EveryNamedColourOfGdaldem) {
 
 TEST(ColourTable, ProblemsNameTheFileAndTheLine) {
   struct Case {
-    const char* text;
-    const char* problem;
+    std::string text;
+    std::string problem;
   };
+  const std::string kNoName =
+      " is no colour name that gdaldem knows (white, black, red, green, blue, yellow, magenta, "
+      "cyan, aqua, grey, gray, orange, brown, purple, violet, indigo)";
   const Case cases[] = {
       {"0 red\n\n# fine\n50% blue\n",
        "t.txt, line 4: percent entries such as 50% are relative to the range of the data, which a "
        "streamed run does not know before it ends; give the elevation in metres"},
       {"0 red\nhigh blue\n", "t.txt, line 2: high is neither an elevation nor nv"},
+      // Line ends of every kind count once each.
+      {"0 red\r\n\r1 blue\n\r\n+-5 blue\n", "t.txt, line 5: +-5 is neither an elevation nor nv"},
+      // gdaldem would read 1e2 as 1.
+      {"0 1e2 0 0\n", "t.txt, line 1: 1e2 is not a colour channel, a whole number from 0 to 255"},
       {"0 10 20\n",
        "t.txt, line 1: expected an elevation and a colour: R G B, R G B A or a colour "
        "name"},
@@ -114,6 +164,16 @@ TEST(ColourTable, ProblemsNameTheFileAndTheLine) {
        "t.txt, line 1: pink is no colour name that gdaldem knows (white, black, red, green, blue, "
        "yellow, magenta, cyan, aqua, grey, gray, orange, brown, purple, violet, indigo)"},
       {"# only a comment\nnv 0 0 0\n", "t.txt: no colour entries"},
+      // What a field holds reaches the terminal escaped, and a long one cut
+      // after 40 characters.
+      {"0 red\n\x1b]0;owned\x07 blue\n",
+       "t.txt, line 2: \"\\033]0;owned\\007\" is neither an elevation nor nv"},
+      {"0 " + std::string(1 << 20, 'x') + "\n",
+       "t.txt, line 1: " + std::string(40, 'x') + "\u2026" + kNoName},
+      {"0 " + Repeated("\u00e9", 41) + "\n",
+       "t.txt, line 1: " + Repeated("\u00e9", 40) + "\u2026" + kNoName},
+      {"0 \"\\\x01" + std::string(50, 'x') + "\n",
+       "t.txt, line 1: \"\\\"\\\\\\001" + std::string(37, 'x') + "\"\u2026" + kNoName},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
