@@ -272,7 +272,7 @@ int Run(const CommandLine& commandLine) {
   MergedPairs merged(
       commandLine.mergeName, commandLine.destinationDirectory, jobs,
       commandLine.preview ? &PreviewColours(commandLine.paletteColours.get()) : nullptr,
-      commandLine.keepEmpty);
+      commandLine.keepEmpty, commandLine.options.box);
   // A merged run's lines claim its merged pairs: with --sync they wait for
   // their commit and the sync after it.
   const auto syncInterval = merged.MergesAny() ? std::chrono::steady_clock::duration::max()
