@@ -17,15 +17,10 @@ namespace {
 constexpr std::size_t kPixels = kPreviewPixelsPerDegree;
 constexpr std::size_t kRgbaBytes = 4;
 static_assert(sizeof(Rgba) == kRgbaBytes);
+// The box comes in GLOBE cells, which are the picture's pixels.
+static_assert(kPreviewPixelsPerDegree == kGlobeCellsPerDegree);
 constexpr std::size_t kPaletteEntries = 256;  // with transparent
 constexpr std::size_t kCompressedPiece = 64 * 1024;
-
-// The south edge, in degrees, of the band that holds pixel row `row`
-// (counted northwards from the equator).
-int BandOf(int row) {
-  const int pixels = kPreviewPixelsPerDegree;
-  return row >= 0 ? row / pixels : -((-row + pixels - 1) / pixels);
-}
 
 void AppendBigEndian(std::vector<unsigned char>& bytes, std::uint32_t number) {
   for (const int shift : {24, 16, 8, 0})
@@ -125,8 +120,8 @@ MergedPicture::MergedPicture(OutputBuffer& out, const CellBox& pixels,
       bytesPerPixel_(colours.SlotCount() < kPaletteEntries ? 1 : kRgbaBytes),
       rowBytes_(1 + static_cast<std::size_t>(pixels.east - pixels.west) * bytesPerPixel_),
       pixels_(pixels),
-      southBand_(BandOf(pixels.south)),
-      nextBand_(BandOf(pixels.north - 1)) {
+      southBand_(DegreeOfCell(pixels.south)),
+      nextBand_(DegreeOfCell(pixels.north - 1)) {
   for (const auto& [latitude, squares] : squaresPerBand) bands_[latitude].squaresLeft = squares;
   out_.Append(std::string_view("\x89PNG\r\n\x1a\n", 8));
   std::vector<unsigned char> header;

@@ -7,13 +7,12 @@ namespace globetile {
 
 namespace {
 
-constexpr int kCellsPerDegree = 120;  // GLOBE cells
-constexpr double kOnTheLine = 1e-6;   // of a GLOBE cell
+constexpr double kOnTheLine = 1e-6;  // of a GLOBE cell
 
 // `degrees` from `origin` in GLOBE cells, on the nearest line where it lies
 // within kOnTheLine of one.
 double CellsFrom(double origin, double degrees) {
-  const double cells = (degrees - origin) * static_cast<double>(kCellsPerDegree);
+  const double cells = (degrees - origin) * static_cast<double>(kGlobeCellsPerDegree);
   const double line = std::round(cells);
   return std::abs(cells - line) < kOnTheLine ? line : cells;
 }
@@ -63,7 +62,7 @@ GridWindow WindowOf(const GeoBox& box, Square square, const TileGrid& grid, bool
   const int columns = grid.columnsPerRow;
   GridWindow window;
   if (nodes) {
-    const Span across = NodeSpan(west, east, kCellsPerDegree / (columns - 1), columns);
+    const Span across = NodeSpan(west, east, kGlobeCellsPerDegree / (columns - 1), columns);
     const Span down = NodeSpan(north, south, 1, grid.rowCount);
     window.firstColumn = across.first;
     window.endColumn = across.end;
@@ -71,7 +70,7 @@ GridWindow WindowOf(const GeoBox& box, Square square, const TileGrid& grid, bool
     window.endRow = down.end;
     return window;
   }
-  const int size = kCellsPerDegree / columns;
+  const int size = kGlobeCellsPerDegree / columns;
   const Span across = CellSpan(west, east, size, columns);
   const Span down = CellSpan(north, south, 1, grid.rowCount);
   window.firstColumn = across.first;

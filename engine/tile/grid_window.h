@@ -43,6 +43,15 @@ GridWindow WindowOf(const GeoBox& box, Square square, const TileGrid& grid, bool
 // clipped to the box.
 void ClipEdges(GridLines& edges, const GridWindow& window);
 
+inline constexpr int kGlobeCellsPerDegree = 120;
+
+// The whole degree (the south or west edge) whose square holds GLOBE cell
+// `cell`, counted from 0 degrees east or north.
+inline int DegreeOfCell(int cell) {
+  return cell >= 0 ? cell / kGlobeCellsPerDegree
+                   : -((-cell + kGlobeCellsPerDegree - 1) / kGlobeCellsPerDegree);
+}
+
 // The GLOBE cells (1/120 degree, counted from 0 degrees east and north) that
 // `box` overlaps, rounded out: west and south included, east and north
 // excluded.
