@@ -259,6 +259,10 @@ class InputExpansion {
   // A path such as g10g.gz/E006N45.AVG: the one square of that file, as
   // the tile it names.
   void AppendSquareInFile(const SquareInFile& named) {
+    if (commandLine_.options.box && !IsChosen(named.tile.square)) {
+      result_.tilesOutsideBox.push_back(PathInDirectory(named.filePath, named.tile.fileName));
+      return;
+    }
     const fs::path path(named.filePath);
     AppendGlobe10File(path, ReadGlobe10FileName(path.filename().string()).name, &named);
   }

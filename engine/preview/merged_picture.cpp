@@ -170,11 +170,11 @@ std::vector<unsigned char>& MergedPicture::RowsOfBand(Band& band, int latitude) 
 }
 
 // The band's rows within the box: a degree's, or fewer at its north and
-// south edges.
+// south edges, none for a band outside it.
 std::size_t MergedPicture::RowsIn(int latitude) const {
   const int pixels = kPreviewPixelsPerDegree;
-  return static_cast<std::size_t>(std::min(pixels_.north, (latitude + 1) * pixels) -
-                                  std::max(pixels_.south, latitude * pixels));
+  return static_cast<std::size_t>(std::max(0, std::min(pixels_.north, (latitude + 1) * pixels) -
+                                                  std::max(pixels_.south, latitude * pixels)));
 }
 
 // A band begins only while the bands held take less than kMostRowBytes,
