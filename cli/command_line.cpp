@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "cli/box_choice.h"
+
 namespace globetile::cli {
 
 namespace {
@@ -63,6 +65,7 @@ class Parser {
     if (const std::string problem = NativeGridProblem(); !problem.empty()) {
       return UsageError(problem);
     }
+    if (const std::string problem = BoxProblem(); !problem.empty()) return UsageError(problem);
     if (result_.inputs.empty()) {
       return UsageError(result_.tool == Tool::kCut ? "no GLOBE 1.0 file given"
                                                    : "no tile or folder given");
@@ -90,6 +93,8 @@ class Parser {
     if (converts && (argument == "--palette" || argument.starts_with("--palette="))) {
       return TakeText(argument, result_.palette);
     }
+    if (converts && (argument == "--box" || argument.starts_with("--box=")))
+      return TakeBox(argument);
     if (argument == "--keep-empty") return Set(result_.keepEmpty);
     if (argument == "-r") return Set(result_.recursive);
     if (argument == "--kind" || argument.starts_with("--kind=")) return TakeKinds(argument);
@@ -157,6 +162,16 @@ class Parser {
     return true;
   }
 
+  bool TakeBox(const std::string& argument) {
+    const std::optional<std::string> value = LongValueOf(argument);
+    if (!value) return false;
+    const ParsedBox box = ParseBox(*value);
+    if (!box.box) return Fail(box.problem);
+    result_.options.box = box.box;
+    result_.boxText = *value;
+    return true;
+  }
+
   // The text after a two-character option, or the next argument.
   std::optional<std::string> ValueOf(const std::string& argument) {
     if (argument.size() > 2) return argument.substr(2);
@@ -190,6 +205,20 @@ class Parser {
     return {};
   }
 
+  // A map cut to a box is no whole square: under a square's name it would
+  // pass for one.
+  std::string BoxProblem() const {
+    if (!result_.options.box) return {};
+    if (result_.mergeName.empty()) {
+      return "--box cuts the map to the box, which no square's pair may hold under the "
+             "square's name: give --merge NAME too";
+    }
+    if (!result_.squareBoxes.empty()) {
+      return "--box and --squares both choose the squares: give one of them";
+    }
+    return {};
+  }
+
   static bool Set(bool& flag, bool value = true) {
     flag = value;
     return true;
@@ -214,6 +243,17 @@ std::string ToolName(Tool tool) {
 
 ParsedCommandLine ParseCommandLine(Tool tool, const std::vector<std::string>& arguments) {
   return Parser(tool, arguments).Run();
+}
+
+std::vector<SquareChoice> SquareChoices(const CommandLine& commandLine) {
+  std::vector<SquareChoice> choices;
+  for (const SquareBox& box : commandLine.squareBoxes) {
+    choices.push_back({box, "--squares " + SquareBoxText(box)});
+  }
+  if (commandLine.options.box) {
+    choices.push_back({SquaresOf(*commandLine.options.box), "--box " + commandLine.boxText});
+  }
+  return choices;
 }
 
 namespace {
@@ -269,7 +309,7 @@ std::string UsageText(Tool tool) {
   return std::string(
              "Usage: globetile-convert [--fuse] [--all-values] [--kind avg,min,max]\n"
              "                         [--skip-missing] [--palette FILE|NAME] [--native-grid]\n"
-             "                         [--preview] [--merge NAME]\n"
+             "                         [--preview] [--merge NAME] [--box XMIN,YMIN,XMAX,YMAX]\n"
              "                         [--squares SW[:NE]]... [--keep-empty] [-o DIR] [-r]\n"
              "                         [-j N] [-q] [--sync] TILE|GLOBE10FILE|DIR ...\n"
              "Converts GLOBE elevation tiles, and the squares of GLOBE 1.0 files, into MapInfo\n"
@@ -292,7 +332,12 @@ std::string UsageText(Tool tool) {
              "  --preview     a PNG of each pair beside it, 120 pixels a degree, with its\n"
              "                world file (.pgw)\n"
              "  --merge NAME  every tile and square of a kind into one pair, NAME and the\n"
-             "                kind's letter (NAMEa.mif, NAMEa.mid for avg), in report order\n") +
+             "                kind's letter (NAMEa.mif, NAMEa.mid for avg), in report order\n"
+             "  --box XMIN,YMIN,XMAX,YMAX\n"
+             "                with --merge, only what lies in the box (degrees, as GDAL's\n"
+             "                -te; west and south negative): the cells that overlap it, cut\n"
+             "                at its edges, and the nodes inside it or on its edge; tiles\n"
+             "                outside it are not read; not with --squares\n") +
          kGlobe10Options +
          "  -o DIR        write the pairs into DIR, created where it does not exist\n"
          "                (default: the current directory)\n" +

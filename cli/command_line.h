@@ -21,8 +21,8 @@ std::string ToolName(Tool tool);
 // What the user asked for on the command line.
 struct CommandLine {
   Tool tool = Tool::kConvert;
-  // --fuse and --all-values; the tools convert above sea level only unless
-  // asked otherwise.
+  // --fuse, --all-values and --box; the tools convert above sea level only
+  // unless asked otherwise.
   ConversionOptions options{.aboveSeaLevelOnly = true};
   // What globetile-convert writes for each tile or square.
   const OutputFormat* format = &MifPair();
@@ -43,8 +43,13 @@ struct CommandLine {
   std::shared_ptr<const ValueColours> paletteColours;  // read from it before the run
   bool preview = false;                                // a PNG and its world file beside each pair
   std::string mergeName;  // every job of a kind into one pair of this name
+  std::string boxText;    // --box as given; the box itself is in the options
   std::vector<std::string> inputs;
 };
+
+// The squares chosen, each with the option that chose it as the user wrote
+// it: the --squares boxes, or the squares that the --box overlaps.
+std::vector<SquareChoice> SquareChoices(const CommandLine& commandLine);
 
 // Either the command line or the reason it is unusable.
 struct ParsedCommandLine {

@@ -17,9 +17,10 @@ namespace globetile::cli {
 
 MergedPairs::MergedPairs(const std::string& name, const std::string& destination,
                          const std::vector<TileJob>& jobs, const ValueColours* previewColours,
-                         bool keepEmpty)
+                         bool keepEmpty, const std::optional<GeoBox>& box)
     : jobs_(jobs),
       keepEmpty_(keepEmpty),
+      box_(box),
       pairOfJob_(jobs.size(), kNoPair),
       positionOfJob_(jobs.size()),
       claimed_(jobs.size()) {
@@ -58,7 +59,8 @@ MergedPairs::MergedPairs(const std::string& name, const std::string& destination
   }
 }
 
-// The picture spans the box of the pair's squares.
+// The picture spans the box of the pair's squares, or the --box rounded out
+// to whole pixels.
 void MergedPairs::StartPicture(Pair& pair, const std::string& base,
                                const std::vector<std::size_t>& jobs, const ValueColours& colours) {
   pair.png = std::make_unique<PendingOutputFile>(base + ".png");
@@ -81,9 +83,12 @@ void MergedPairs::StartPicture(Pair& pair, const std::string& base,
     north = std::max(north, latitude + 1);
     ++squaresPerBand[latitude];
   }
-  pair.picture = std::make_unique<MergedPicture>(pair.png->Output(), west, south, east, north,
-                                                 squaresPerBand, colours);
-  pair.world->Output().Append(WorldFileText(west, north, kPreviewPixelsPerDegree));
+  const int pixels = kPreviewPixelsPerDegree;
+  const CellBox box = box_ ? GlobeCellsOf(*box_)
+                           : CellBox{west * pixels, south * pixels, east * pixels, north * pixels};
+  pair.picture = std::make_unique<MergedPicture>(pair.png->Output(), box, squaresPerBand, colours);
+  pair.world->Output().Append(WorldFileText(box.west / static_cast<double>(pixels),
+                                            box.north / static_cast<double>(pixels), pixels));
   pair.auxiliary->Output().Append(AuxiliaryFileText());
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "engine/files/direct_blocks.h"
 #include "engine/files/pending_output_file.h"
 #include "engine/preview/merged_picture.h"
+#include "engine/tile/geo_box.h"
 
 namespace globetile::cli {
 
@@ -26,14 +28,16 @@ namespace globetile::cli {
 // writes them there with positioned writes, so that the workers fill one
 // pair at once as they would fill many. A pair is committed at the end only
 // when every job of its kind had its objects written. With previews, each
-// pair gets one picture of the box its squares span, with its world file.
+// pair gets one picture of the box its squares span, or of a --box, with its
+// world file.
 class MergedPairs {
  public:
   // Nothing is merged when `name` is empty; pictures are drawn in
   // `previewColours` where given; with `keepEmpty`, a pair with no object
-  // is written too.
+  // is written too; with `box`, the pictures span it.
   MergedPairs(const std::string& name, const std::string& destination,
-              const std::vector<TileJob>& jobs, const ValueColours* previewColours, bool keepEmpty);
+              const std::vector<TileJob>& jobs, const ValueColours* previewColours, bool keepEmpty,
+              const std::optional<GeoBox>& box = std::nullopt);
 
   bool MergesAny() const { return !pairs_.empty(); }
 
@@ -160,6 +164,7 @@ class MergedPairs {
 
   const std::vector<TileJob>& jobs_;
   const bool keepEmpty_;
+  const std::optional<GeoBox> box_;
   std::vector<Pair> pairs_;
   std::vector<std::size_t> pairOfJob_;
   std::vector<std::size_t> positionOfJob_;  // among the jobs of its pair

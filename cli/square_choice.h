@@ -27,6 +27,13 @@ struct SquareBox {
   }
 };
 
+// Squares chosen by an option, named as the user wrote it for messages:
+// "--squares E004N49:E006N50", "--box 5.73,49.44,6.53,50.19".
+struct SquareChoice {
+  SquareBox squares;
+  std::string option;
+};
+
 // Reads "SW" or "SW:NE" (square names, any case); the reason on failure.
 struct ParsedSquareBox {
   std::optional<SquareBox> box;

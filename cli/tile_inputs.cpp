@@ -66,14 +66,18 @@ std::string SortKey(const fs::path& path) {
 
 class InputExpansion {
  public:
-  explicit InputExpansion(const CommandLine& commandLine) : commandLine_(commandLine) {}
+  explicit InputExpansion(const CommandLine& commandLine)
+      : commandLine_(commandLine), choices_(SquareChoices(commandLine)) {}
 
   ExpandedInputs Run() {
     for (const std::string& input : commandLine_.inputs) AppendInput(input);
     RejectCollisions();
-    result_.unusableChoice = UnusableChoice();
-    result_.uncoveredSquares =
-        UncoveredSquares(commandLine_.squareBoxes, coveredAreas_, notFoundAreas_);
+    if (commandLine_.options.box && coveredAreas_.empty() && notFoundAreas_.empty()) {
+      CheckBoxAgainstTiles();
+    } else {
+      result_.unusableChoice = UnusableChoice();
+      result_.uncoveredSquares = UncoveredSquares(choices_, coveredAreas_, notFoundAreas_);
+    }
     return std::move(result_);
   }
 
@@ -209,6 +213,10 @@ class InputExpansion {
       Add(ProblemJob(job.label, kWrongPattern));
       return;
     }
+    if (commandLine_.options.box && !IsChosen(tile->square)) {
+      result_.tilesOutsideBox.push_back(job.label);
+      return;
+    }
     job.tile = std::move(*tile);
     job.sourceFolder = DirectoryPart(path);
     job.outputFileNames = commandLine_.format->FileNames(job.tile);
@@ -251,14 +259,18 @@ class InputExpansion {
   // A path such as g10g.gz/E006N45.AVG: the one square of that file, as
   // the tile it names.
   void AppendSquareInFile(const SquareInFile& named) {
+    if (commandLine_.options.box && !IsChosen(named.tile.square)) {
+      result_.tilesOutsideBox.push_back(PathInDirectory(named.filePath, named.tile.fileName));
+      return;
+    }
     const fs::path path(named.filePath);
     AppendGlobe10File(path, ReadGlobe10FileName(path.filename().string()).name, &named);
   }
 
   bool IsChosen(Square square) const {
-    const std::vector<SquareBox>& boxes = commandLine_.squareBoxes;
-    return boxes.empty() || std::any_of(boxes.begin(), boxes.end(),
-                                        [&](const SquareBox& box) { return box.Contains(square); });
+    return choices_.empty() ||
+           std::any_of(choices_.begin(), choices_.end(),
+                       [&](const SquareChoice& choice) { return choice.squares.Contains(square); });
   }
 
   // One job per kind: the square as the tile that cutting it would give.
@@ -311,21 +323,36 @@ class InputExpansion {
   }
 
   std::string UnusableChoice() const {
-    for (const SquareBox& box : commandLine_.squareBoxes) {
+    for (const SquareChoice& choice : choices_) {
       const bool reached =
           std::any_of(coveredAreas_.begin(), coveredAreas_.end(), [&](const Globe10FileName& n) {
-            return box.Meets(n.westLongitude, n.southLatitude, n.EastLongitude(),
-                             n.NorthLatitude());
+            return choice.squares.Meets(n.westLongitude, n.southLatitude, n.EastLongitude(),
+                                        n.NorthLatitude());
           });
       if (!reached) {
-        return "--squares " + SquareBoxText(box) + " lies in none of the GLOBE 1.0 files " +
+        return choice.option + " lies in none of the GLOBE 1.0 files " +
                (result_.globe10FilesNotFound.empty() ? "given" : "found");
       }
     }
     return {};
   }
 
+  // Where only tiles are given, the --box's squares are theirs to hold; a
+  // box that none of them reaches leaves nothing to do.
+  void CheckBoxAgainstTiles() {
+    std::vector<TileName> tiles;
+    for (const TileJob& job : result_.jobs) {
+      if (job.problem.empty()) tiles.push_back(job.tile);
+    }
+    if (tiles.empty() && !result_.tilesOutsideBox.empty()) {
+      result_.unusableChoice = choices_.front().option + " lies in none of the tiles given";
+      return;
+    }
+    result_.uncoveredSquares = MissingTiles(choices_.front(), tiles);
+  }
+
   const CommandLine& commandLine_;
+  const std::vector<SquareChoice> choices_;
   std::vector<Globe10FileName> coveredAreas_;
   std::vector<Globe10FileName> notFoundAreas_;
   ExpandedInputs result_;

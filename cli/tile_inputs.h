@@ -56,15 +56,19 @@ struct MisnamedFiles {
 struct ExpandedInputs {
   std::vector<TileJob> jobs;
   std::vector<Globe10Input> globeFiles;
-  // A --squares box that none of the GLOBE 1.0 files given reaches; the run
-  // must not start.
+  // A --squares box that none of the GLOBE 1.0 files given reaches, or a
+  // --box that no input reaches; the run must not start.
   std::string unusableChoice;
   // The jobs of inputs named like GLOBE 1.0 files that are missing or are no
   // regular file: they reach no square, and may be why a box reaches none.
   std::vector<std::size_t> globe10FilesNotFound;
-  // The squares of --squares boxes that no GLOBE 1.0 file given holds, named
-  // with the file that would; the run did not do all it was asked.
+  // The squares of --squares boxes or of the --box that no GLOBE 1.0 file
+  // given holds, named with the file that would, or where only tiles are
+  // given, the tiles of the --box not given; the run did not do all it was
+  // asked.
   std::vector<std::string> uncoveredSquares;
+  // Tiles given that lie outside the --box and hold nothing of it: not read.
+  std::vector<std::string> tilesOutsideBox;
   // Folder arguments that held nothing to work on.
   std::vector<std::string> emptyFolders;
   // Files found in folders that look like tiles but fail the name rules

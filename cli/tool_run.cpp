@@ -208,6 +208,19 @@ void ReportMisnamedFiles(const ExpandedInputs& inputs) {
   }
 }
 
+// Tiles that hold nothing of the --box are left out of the map as asked,
+// said once, so that a box that misses a tile meant for it does not pass
+// unseen.
+void ReportTilesOutsideBox(const CommandLine& commandLine, const ExpandedInputs& inputs) {
+  const std::vector<std::string>& tiles = inputs.tilesOutsideBox;
+  if (tiles.empty()) return;
+  const std::string box = "--box " + commandLine.boxText;
+  SayOnce(commandLine, tiles.size() == 1
+                           ? "1 tile lies outside " + box + " and was not read: " + tiles.front()
+                           : std::to_string(tiles.size()) + " tiles lie outside " + box +
+                                 " and were not read, such as " + tiles.front());
+}
+
 bool AllRead(const SquareFeed& feed, const ExpandedInputs& inputs) {
   for (std::size_t index = 0; index < inputs.globeFiles.size(); ++index) {
     if (!feed.CheckOf(index).failure.empty()) return false;
@@ -267,6 +280,7 @@ int Run(const CommandLine& commandLine) {
   }
   ReportEmptyFolders(commandLine, inputs);
   ReportMisnamedFiles(inputs);
+  ReportTilesOutsideBox(commandLine, inputs);
   for (const std::string& text : inputs.uncoveredSquares) SayOnce(commandLine, text);
   const std::vector<TileJob>& jobs = inputs.jobs;
 
@@ -278,7 +292,7 @@ int Run(const CommandLine& commandLine) {
   MergedPairs merged(
       commandLine.mergeName, commandLine.destinationDirectory, jobs,
       commandLine.preview ? &PreviewColours(commandLine.paletteColours.get()) : nullptr,
-      commandLine.keepEmpty);
+      commandLine.keepEmpty, commandLine.options.box);
   // A merged run's lines claim its merged pairs: with --sync they wait for
   // their commit and the sync after it.
   const auto syncInterval = merged.MergesAny() ? std::chrono::steady_clock::duration::max()

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <set>
 
 namespace globetile::cli {
 
@@ -44,21 +45,56 @@ std::string Text(const SquareBox& squares, char letter, bool found) {
 
 }  // namespace
 
-std::vector<std::string> UncoveredSquares(const std::vector<SquareBox>& boxes,
+std::vector<std::string> UncoveredSquares(const std::vector<SquareChoice>& choices,
                                           const std::vector<Globe10FileName>& given,
                                           const std::vector<Globe10FileName>& notFound) {
   std::vector<std::string> texts;
-  for (const SquareBox& box : boxes) {
+  for (const SquareChoice& choice : choices) {
     // Letters run from north to south and west to east, as the report does.
     for (char letter = kFirstLetter; letter <= kLastLetter; ++letter) {
       if (HoldsLetter(given, letter)) continue;
       const std::string name(1, letter);
       const Globe10FileName file = ReadGlobe10FileName(name + "10G").name;
-      if (const std::optional<SquareBox> squares = Overlap(box, file)) {
-        texts.push_back("--squares " + SquareBoxText(box) + ": " +
+      if (const std::optional<SquareBox> squares = Overlap(choice.squares, file)) {
+        texts.push_back(choice.option + ": " +
                         Text(*squares, letter, !HoldsLetter(notFound, letter)));
       }
     }
+  }
+  return texts;
+}
+
+std::vector<std::string> MissingTiles(const SquareChoice& choice,
+                                      const std::vector<TileName>& tiles) {
+  constexpr std::size_t kNamed = 3;
+  std::vector<TileKind> kinds;  // in the order they first come
+  std::set<std::pair<TileKind, Square>> given;
+  for (const TileName& tile : tiles) {
+    if (std::find(kinds.begin(), kinds.end(), tile.kind) == kinds.end()) {
+      kinds.push_back(tile.kind);
+    }
+    given.emplace(tile.kind, tile.square);
+  }
+  std::vector<std::string> texts;
+  for (const TileKind kind : kinds) {
+    std::vector<std::string> missing;
+    const SquareBox& box = choice.squares;
+    for (int latitude = box.northEast.latitude; latitude >= box.southWest.latitude; --latitude) {
+      for (int longitude = box.southWest.longitude; longitude <= box.northEast.longitude;
+           ++longitude) {
+        if (given.contains({kind, {longitude, latitude}})) continue;
+        missing.push_back(SquareName({longitude, latitude}) + std::string(FactsOf(kind).suffix));
+      }
+    }
+    if (missing.empty()) continue;
+    std::string names;
+    for (std::size_t index = 0; index < std::min(missing.size(), kNamed); ++index) {
+      names += (index == 0 ? "" : ", ") + missing[index];
+    }
+    if (missing.size() > kNamed)
+      names += " and " + std::to_string(missing.size() - kNamed) + " more";
+    texts.push_back(choice.option + (missing.size() == 1 ? ": the tile " : ": the tiles ") + names +
+                    (missing.size() == 1 ? " was" : " were") + " not given");
   }
   return texts;
 }

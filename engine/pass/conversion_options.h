@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+
+#include "engine/tile/geo_box.h"
+
 namespace globetile {
 
 // How tiles are converted, whatever the tile and wherever it goes: one value
@@ -12,6 +16,9 @@ struct ConversionOptions {
   bool skipMissing = false;        // with fusion, runs of missing values are not written
   // A GLOBE 1.0 square in cells of its own 30 arc seconds at every latitude.
   bool nativeGrid = false;
+  // Only the cells that overlap the box and the nodes inside it or on its
+  // edge, cells and runs cut at its edges; none: every value.
+  std::optional<GeoBox> box = std::nullopt;
 };
 
 }  // namespace globetile

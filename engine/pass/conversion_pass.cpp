@@ -59,12 +59,15 @@ ConversionReport FinishAndCommit(PendingOutput& output, const std::filesystem::p
   return {};
 }
 
-ConversionReport CompletedReport(const TileGrid& grid, int objectCount) {
+// The values counted are those the conversion took: with a box, those
+// inside it.
+ConversionReport CompletedReport(const TileGrid& grid, const TileName& tile,
+                                 const ConversionOptions& options, int objectCount) {
   ConversionReport report;
   report.completed = true;
-  report.valueCount = grid.valueCount;
+  report.valueCount = ConvertedWindow(grid, tile, options).ValueCount();
   report.objectCount = objectCount;
-  report.completionMessage = CompletionMessage(grid.valueCount, objectCount);
+  report.completionMessage = CompletionMessage(report.valueCount, objectCount);
   return report;
 }
 
@@ -113,7 +116,7 @@ ConversionReport ConvertObjects(GridValueSource& source, const TileName& tile,
                                 OutputBuffer& mif, OutputBuffer& mid, ObjectSink* alsoTo) {
   const int objectCount = WritePairObjects(source, tile, options, palette, mif, mid, alsoTo);
   if (std::string failure = source.Failure(); !failure.empty()) return Failure(std::move(failure));
-  return CompletedReport(ConvertedGridOf(tile, options), objectCount);
+  return CompletedReport(ConvertedGridOf(tile, options), tile, options, objectCount);
 }
 
 ConversionReport ConvertTileObjects(const TileConversion& conversion,
@@ -151,7 +154,7 @@ ConversionReport ConvertToOutput(GridValueSource& source, const TileName& tile,
     return failed;
   }
 
-  ConversionReport report = CompletedReport(grid, objectCount);
+  ConversionReport report = CompletedReport(grid, tile, options, objectCount);
   report.replaced = std::move(replaced);
   if (statusHook) statusHook(report.completionMessage);
   return report;

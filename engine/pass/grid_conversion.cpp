@@ -5,6 +5,7 @@
 
 #include "engine/pass/horizontal_fusion.h"
 #include "engine/tile/grid_geometry.h"
+#include "engine/tile/grid_window.h"
 
 namespace globetile {
 
@@ -36,31 +37,36 @@ class RowValues {
   std::vector<std::int16_t> values_;
 };
 
-// One rectangle per included cell, or with fusion one per run of equal cells.
+// One rectangle per included cell, or with fusion one per run of equal cells,
+// within the window.
 int ConvertCells(GridValueSource& source, const TileGrid& grid, Square square,
-                 const ConversionOptions& options, ObjectSink& sink) {
+                 const GridWindow& window, const ConversionOptions& options, ObjectSink& sink) {
   const bool fused = options.fuseEqualCells;
   const bool aboveSeaLevelOnly = options.aboveSeaLevelOnly;
-  const int columnsPerRow = grid.columnsPerRow;
-  sink.UseLines(CellEdges(square.longitude, square.latitude, grid));
+  const int firstColumn = window.firstColumn;
+  const int endColumn = window.endColumn;
+  GridLines edges = CellEdges(square.longitude, square.latitude, grid);
+  ClipEdges(edges, window);
+  sink.UseLines(edges);
   CellLoopState state(sink);
   state.skipMissing = options.skipMissing;
-  RowValues rows(source, columnsPerRow);
+  RowValues rows(source, grid.columnsPerRow);
 
   for (int row = 0; row < grid.rowCount; ++row) {
-    state.north = row;
-    state.west = 0;
-    state.east = 1;
     const std::vector<std::int16_t>& values = rows.Next();
+    if (!window.HoldsRow(row)) continue;
+    state.north = row;
+    state.west = firstColumn;
+    state.east = firstColumn + 1;
     if (fused) {
-      StartRun(state, values[0]);
-      for (int column = 2; column <= columnsPerRow; ++column) {
+      StartRun(state, values[static_cast<std::size_t>(firstColumn)]);
+      for (int column = firstColumn + 2; column <= endColumn; ++column) {
         AddToRun(state, column, values[static_cast<std::size_t>(column - 1)]);
       }
       CloseRun(state);
       continue;
     }
-    for (int column = 1; column <= columnsPerRow; ++column) {
+    for (int column = firstColumn + 1; column <= endColumn; ++column) {
       const std::int16_t value = values[static_cast<std::size_t>(column - 1)];
       state.west = column - 1;
       state.east = column;
@@ -70,16 +76,17 @@ int ConvertCells(GridValueSource& source, const TileGrid& grid, Square square,
   return state.objectCount;
 }
 
-// One point per included node, at the grid's node positions.
+// One point per included node of the window, at the grid's node positions.
 int ConvertNodes(GridValueSource& source, const TileGrid& grid, Square square,
-                 const ConversionOptions& options, ObjectSink& sink) {
+                 const GridWindow& window, const ConversionOptions& options, ObjectSink& sink) {
   const bool aboveSeaLevelOnly = options.aboveSeaLevelOnly;
   sink.UseLines(NodePositions(square.longitude, square.latitude, grid));
   RowValues rows(source, grid.columnsPerRow);
   int objectCount = 0;
   for (int row = 0; row < grid.rowCount; ++row) {
     const std::vector<std::int16_t>& values = rows.Next();
-    for (int column = 0; column < grid.columnsPerRow; ++column) {
+    if (!window.HoldsRow(row)) continue;
+    for (int column = window.firstColumn; column < window.endColumn; ++column) {
       const std::int16_t value = values[static_cast<std::size_t>(column)];
       if (!IsIncluded(value, aboveSeaLevelOnly) || !sink.TakesNode(value)) continue;
       sink.WriteNodeObject(column, row, value);
@@ -91,10 +98,17 @@ int ConvertNodes(GridValueSource& source, const TileGrid& grid, Square square,
 
 }  // namespace
 
+GridWindow ConvertedWindow(const TileGrid& grid, const TileName& tile,
+                           const ConversionOptions& options) {
+  if (!options.box) return WholeGrid(grid);
+  return WindowOf(*options.box, tile.square, grid, IsNodeKind(tile.kind));
+}
+
 int ConvertGrid(GridValueSource& source, const TileGrid& grid, const TileName& tile,
                 const ConversionOptions& options, ObjectSink& sink) {
-  return IsNodeKind(tile.kind) ? ConvertNodes(source, grid, tile.square, options, sink)
-                               : ConvertCells(source, grid, tile.square, options, sink);
+  const GridWindow window = ConvertedWindow(grid, tile, options);
+  return IsNodeKind(tile.kind) ? ConvertNodes(source, grid, tile.square, window, options, sink)
+                               : ConvertCells(source, grid, tile.square, window, options, sink);
 }
 
 }  // namespace globetile

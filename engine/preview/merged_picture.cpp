@@ -19,6 +19,8 @@ namespace {
 constexpr std::size_t kPixels = kPreviewPixelsPerDegree;
 constexpr std::size_t kRgbaBytes = 4;
 static_assert(sizeof(Rgba) == kRgbaBytes);
+// The box comes in GLOBE cells, which are the picture's pixels.
+static_assert(kPreviewPixelsPerDegree == kGlobeCellsPerDegree);
 constexpr std::size_t kPaletteEntries = 256;  // with transparent
 constexpr std::size_t kCompressedPiece = 64 * 1024;
 
@@ -29,22 +31,36 @@ void AppendBigEndian(std::vector<unsigned char>& bytes, std::uint32_t number) {
 
 }  // namespace
 
-// A square's rows, copied into its columns of its band.
+// A square's rows, copied into its columns of its band; the pixels that lie
+// outside the picture's box are dropped.
 class MergedPicture::BandRows : public PixelRows {
  public:
-  BandRows(const MergedPicture& picture, std::vector<unsigned char>& rows, std::size_t firstColumn)
-      : picture_(picture), rows_(rows), firstColumn_(firstColumn) {}
+  // `firstColumn` is the square's west pixel in the picture and
+  // `firstRow` its north row in the band, both below 0 where the square
+  // begins outside the box; the band holds `rowCount` rows.
+  BandRows(const MergedPicture& picture, std::vector<unsigned char>& rows, int firstColumn,
+           int firstRow, int rowCount)
+      : picture_(picture),
+        rows_(rows),
+        firstColumn_(firstColumn),
+        row_(firstRow),
+        rowCount_(rowCount) {}
 
   void WriteRow(std::span<const Rgba> pixels) override {
-    if (row_ >= kPixels) return;
-    unsigned char* at =
-        rows_.data() + row_ * picture_.rowBytes_ + 1 + firstColumn_ * picture_.bytesPerPixel_;
+    const int row = row_++;
+    if (row < 0 || row >= rowCount_) return;
+    const int width = picture_.pixels_.east - picture_.pixels_.west;
+    const int from = std::max(0, -firstColumn_);
+    const int to = std::min(static_cast<int>(pixels.size()), width - firstColumn_);
+    if (from >= to) return;
+    pixels = pixels.subspan(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+    unsigned char* at = rows_.data() + static_cast<std::size_t>(row) * picture_.rowBytes_ + 1 +
+                        static_cast<std::size_t>(firstColumn_ + from) * picture_.bytesPerPixel_;
     if (picture_.indexOfColour_.empty()) {
       for (const Rgba& pixel : pixels) at = std::copy_n(&pixel.red, kRgbaBytes, at);
     } else {
       WriteIndices(pixels, at);
     }
-    ++row_;
   }
 
  private:
@@ -62,8 +78,9 @@ class MergedPicture::BandRows : public PixelRows {
 
   const MergedPicture& picture_;
   std::vector<unsigned char>& rows_;
-  std::size_t firstColumn_;
-  std::size_t row_ = 0;
+  int firstColumn_;
+  int row_;  // in the band, of the next row to come
+  int rowCount_;
   std::uint32_t lastColour_ = 0;
   unsigned char lastIndex_ = 0;
 };
@@ -98,20 +115,20 @@ unsigned char MergedPicture::IndexOf(std::uint32_t colour) const {
 // The PNG's signature, its header, the palette where there is one, and the
 // zlib stream's header (deflate, a 32 KB window, the default compression)
 // come first.
-MergedPicture::MergedPicture(OutputBuffer& out, int west, int south, int east, int north,
+MergedPicture::MergedPicture(OutputBuffer& out, const CellBox& pixels,
                              const std::map<int, std::size_t>& squaresPerBand,
                              const ValueColours& colours)
     : out_(out),
       bytesPerPixel_(colours.SlotCount() < kPaletteEntries ? 1 : kRgbaBytes),
-      rowBytes_(1 + static_cast<std::size_t>(east - west) * kPixels * bytesPerPixel_),
-      west_(west),
-      south_(south),
-      nextBand_(north - 1) {
+      rowBytes_(1 + static_cast<std::size_t>(pixels.east - pixels.west) * bytesPerPixel_),
+      pixels_(pixels),
+      southBand_(DegreeOfCell(pixels.south)),
+      nextBand_(DegreeOfCell(pixels.north - 1)) {
   for (const auto& [latitude, squares] : squaresPerBand) bands_[latitude].squaresLeft = squares;
   out_.Append(std::string_view("\x89PNG\r\n\x1a\n", 8));
   std::vector<unsigned char> header;
-  AppendBigEndian(header, static_cast<std::uint32_t>(east - west) * kPixels);
-  AppendBigEndian(header, static_cast<std::uint32_t>(north - south) * kPixels);
+  AppendBigEndian(header, static_cast<std::uint32_t>(pixels.east - pixels.west));
+  AppendBigEndian(header, static_cast<std::uint32_t>(pixels.north - pixels.south));
   // 8 bits a channel or an index, indexed or RGBA, deflate, adaptive
   // filters (each row says none), not interlaced.
   const unsigned char colourType = bytesPerPixel_ == 1 ? 3 : 6;
@@ -144,16 +161,22 @@ void MergedPicture::WriteChunk(const char* type, const unsigned char* bytes, std
 // (freed and taken again on other threads, such memory stayed with the
 // allocator's arenas, a band's worth for every worker). All zero: every
 // row unfiltered, every pixel transparent.
-std::vector<unsigned char>& MergedPicture::RowsOfBand(Band& band) {
+std::vector<unsigned char>& MergedPicture::RowsOfBand(Band& band, int latitude) {
   if (!band.rows.empty()) return band.rows;
   if (!spare_.empty()) {
     band.rows = std::move(spare_.back());
     spare_.pop_back();
-    std::fill(band.rows.begin(), band.rows.end(), 0);
-  } else {
-    band.rows.assign(rowBytes_ * kPixels, 0);
   }
+  band.rows.assign(rowBytes_ * RowsIn(latitude), 0);
   return band.rows;
+}
+
+// The band's rows within the box: a degree's, or fewer at its north and
+// south edges, none for a band outside it.
+std::size_t MergedPicture::RowsIn(int latitude) const {
+  const int pixels = kPreviewPixelsPerDegree;
+  return static_cast<std::size_t>(std::max(0, std::min(pixels_.north, (latitude + 1) * pixels) -
+                                                  std::max(pixels_.south, latitude * pixels)));
 }
 
 // A band begins only while the bands held take less than kMostRowBytes,
@@ -170,8 +193,11 @@ std::unique_ptr<PixelRows> MergedPicture::RowsOf(int longitude, int latitude) {
     });
     ++heldBands_;
   }
-  return std::make_unique<BandRows>(*this, RowsOfBand(band),
-                                    static_cast<std::size_t>(longitude - west_) * kPixels);
+  const int pixels = kPreviewPixelsPerDegree;
+  const int squareNorth = (latitude + 1) * pixels;
+  return std::make_unique<BandRows>(
+      *this, RowsOfBand(band, latitude), longitude * pixels - pixels_.west,
+      std::min(pixels_.north, squareNorth) - squareNorth, static_cast<int>(RowsIn(latitude)));
 }
 
 // Filtered and compressed as gdaldem's pictures are (zlib's level 6), so
@@ -240,25 +266,28 @@ void MergedPicture::Fail(const std::string& failure) {
 }
 
 // Called under the lock. A band without squares, or whose squares painted
-// nothing, is transparent: compressed once, when the first such band comes.
+// nothing, is transparent: compressed once for each height of band, when
+// the first such band comes.
 void MergedPicture::WriteReadyBands() {
-  while (nextBand_ >= south_ && failure_.empty()) {
+  while (nextBand_ >= southBand_ && failure_.empty()) {
     const auto band = bands_.find(nextBand_);
     if (band != bands_.end() && !band->second.ready) return;
     const bool painted = band != bands_.end() && !band->second.compressed.bytes.empty();
-    if (!painted && transparent_.bytes.empty()) {
+    const std::size_t bytes = rowBytes_ * RowsIn(nextBand_);
+    Compressed& transparent = transparent_[bytes];
+    if (!painted && transparent.bytes.empty()) {
       try {
-        std::vector<unsigned char> rows(rowBytes_ * kPixels, 0);
-        transparent_ = Compress(rows);
+        std::vector<unsigned char> rows(bytes, 0);
+        transparent = Compress(rows);
       } catch (const std::bad_alloc&) {
         Fail("Out of memory compressing");
         return;
       }
     }
-    const Compressed& compressed = painted ? band->second.compressed : transparent_;
+    const Compressed& compressed = painted ? band->second.compressed : transparent;
     WriteChunk("IDAT", compressed.bytes.data(), compressed.bytes.size());
     adler_ = static_cast<std::uint32_t>(
-        adler32_combine(adler_, compressed.adler, static_cast<z_off_t>(rowBytes_ * kPixels)));
+        adler32_combine(adler_, compressed.adler, static_cast<z_off_t>(bytes)));
     if (band != bands_.end()) bands_.erase(band);
     --nextBand_;
   }
@@ -270,7 +299,7 @@ bool MergedPicture::Finish() {
   const std::lock_guard guard(mutex_);
   WriteReadyBands();
   if (!failure_.empty()) return false;
-  if (nextBand_ >= south_) {
+  if (nextBand_ >= southBand_) {
     Fail("Not every square was drawn into");
     return false;
   }

@@ -13,10 +13,11 @@
 #include "engine/colour/value_colours.h"
 #include "engine/files/output_buffer.h"
 #include "engine/preview/pixel_rows.h"
+#include "engine/tile/grid_window.h"
 
 namespace globetile {
 
-// One picture of many squares over the box they span, for a merged pair: a
+// One picture of many squares over a box of whole pixels, for a merged pair: a
 // PNG of 8-bit RGBA pixels, or of indices into a palette where the colours
 // of the objects, with transparent, are at most 256 (the five-colour cycle,
 // a palette of classes), a quarter of the bytes to hold and compress. Each
@@ -35,13 +36,15 @@ namespace globetile {
 // parallel.
 class MergedPicture {
  public:
-  // The box in whole degrees, east and north excluded; `squaresPerBand`
-  // counts the squares to come by the south edge of their band; `colours`
-  // are those the objects may take.
-  MergedPicture(OutputBuffer& out, int west, int south, int east, int north,
+  // The box in pixels of kPreviewPixelsPerDegree a degree, east and north
+  // excluded; `squaresPerBand` counts the squares to come by the south edge
+  // of their band (a degree of rows, cut at the box); `colours` are those
+  // the objects may take.
+  MergedPicture(OutputBuffer& out, const CellBox& pixels,
                 const std::map<int, std::size_t>& squaresPerBand, const ValueColours& colours);
 
-  // The rows of the square whose south-west corner is given, for a painter.
+  // The rows of the square whose south-west corner is given, for a painter:
+  // the square's pixels outside the box are dropped.
   std::unique_ptr<PixelRows> RowsOf(int longitude, int latitude);
 
   // The square has painted all it will (nothing, for one that failed or
@@ -79,7 +82,8 @@ class MergedPicture {
 
   std::vector<unsigned char> IndexedColours(const ValueColours& colours);
   unsigned char IndexOf(std::uint32_t colour) const;
-  std::vector<unsigned char>& RowsOfBand(Band& band);
+  std::size_t RowsIn(int latitude) const;
+  std::vector<unsigned char>& RowsOfBand(Band& band, int latitude);
   Compressed Compress(std::vector<unsigned char>& rows);
   void WriteReadyBands();
   void WriteChunk(const char* type, const unsigned char* bytes, std::size_t size);
@@ -90,12 +94,12 @@ class MergedPicture {
   std::vector<std::pair<std::uint32_t, unsigned char>> indexOfColour_;
   std::size_t bytesPerPixel_;
   std::size_t rowBytes_;  // the filter's byte and the pixels
-  int west_;
-  int south_;
-  int nextBand_;  // the south edge of the northmost band not yet written
+  CellBox pixels_;
+  int southBand_;  // the south edge of the southmost band
+  int nextBand_;   // the south edge of the northmost band not yet written
   std::uint32_t adler_ = 1;
   std::map<int, Band> bands_;                      // those with squares
-  Compressed transparent_;                         // for bands without squares
+  std::map<std::size_t, Compressed> transparent_;  // for bands without squares, by rows
   std::vector<std::vector<unsigned char>> spare_;  // rows of bands compressed, to be used again
   static constexpr std::size_t kMostRowBytes = 16 << 20;
   std::size_t heldBands_ = 0;    // with rows, painted or compressed

@@ -220,5 +220,28 @@ TEST_F(GdalReaderTest, DiscreteNodesArePointsAtTheKeptNodes) {
                  {10, 85, 11, 86.0 - 1.0 / 120});
 }
 
+// Four tiles about Luxembourg, two of each latitude band, merged and cut to
+// its box: GDAL reads the box as the pair's extent, where the cells at its
+// edges are cut, and every object the report counts.
+TEST_F(GdalReaderTest, MergedPairCutToABoxHasTheBoxAsItsExtent) {
+  std::vector<std::string> arguments{
+      "--fuse", "--merge", "lux", "--box", "5.73,49.44,6.53,50.19", "-o", output_.Text()};
+  for (const char* name : {"E005N49.AVG", "E006N49.AVG", "E005N50.AVG", "E006N50.AVG"}) {
+    arguments.push_back(WriteGeneratedTile(tiles_.Path(), name, CellValue).string());
+  }
+  const ProgramRun run = RunProgram(GLOBETILE_CONVERT_PATH, arguments, tiles_.Path());
+  ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+  int objectCount = 0;
+  const std::regex objects("transformed into +(\\d+) objects");
+  for (std::sregex_iterator it(run.standardOutput.begin(), run.standardOutput.end(), objects), end;
+       it != end; ++it) {
+    objectCount += std::stoi((*it)[1]);
+  }
+  const Layer layer = ReadLayer(output_.Path() / "luxa.mif", "Aver_alt");
+  EXPECT_GT(objectCount, 0);
+  EXPECT_EQ(layer.featureCount, objectCount);
+  ExpectExtent(layer.extent, {5.73, 49.44, 6.53, 50.19});
+}
+
 }  // namespace
 }  // namespace globetile::testing

@@ -133,7 +133,8 @@ TEST_F(KilledRuns, KeptPairsOfAGzipFileComeBackAllOrNone) {
     return RunningProgram(ConvertToolPath(), arguments, source_.Path());
   };
   // The kills land from the last square's line to past the end of the run,
-  // whose checksum and let-go come after that line.
+  // whose checksum and let-go come after that line; a kill after the end
+  // finds nothing left to do.
   std::map<std::string, std::string> converted;
   std::chrono::steady_clock::duration afterLastLine{};
   {
@@ -157,7 +158,8 @@ TEST_F(KilledRuns, KeptPairsOfAGzipFileComeBackAllOrNone) {
     {
       RunningProgram run = start(folder.Path());
       run.WaitForOutputText(tileNames.back());
-      std::this_thread::sleep_for(afterLastLine * (trial % 6) / 4);
+      // Longer as the trials go on, for a machine slower than it was.
+      std::this_thread::sleep_for(afterLastLine * (trial % 6) * (1 + trial / 6) / 4);
       run.SendSignal(SIGKILL);
       run.Wait();
     }

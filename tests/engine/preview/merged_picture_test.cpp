@@ -95,14 +95,20 @@ void Paint(MergedPicture& picture, const ValueColours& colours, int longitude, i
   }
 }
 
+// The colours and the box in pixels: the squares' whole, or a box that
+// cuts them on every side and ends two bands within a degree.
 struct Colouring {
   const char* name;
   Rgba (*colourOf)(std::int16_t);
+  CellBox pixels;
 };
 
 std::ostream& operator<<(std::ostream& out, const Colouring& colouring) {
   return out << colouring.name;
 }
+
+constexpr CellBox kWholeSquares{0, 10 * kPixels, 3 * kPixels, 14 * kPixels};
+constexpr CellBox kCutBox{50, 10 * kPixels + 30, 3 * kPixels - 7, 14 * kPixels - 45};
 
 struct Square {
   int longitude;
@@ -110,13 +116,15 @@ struct Square {
   bool paints;  // one that failed paints nothing
 };
 
-// A box 3 degrees wide from 10 to 14 north: the band 12 to 13 has no
+// Squares over 3 degrees from 10 to 14 north: the band 12 to 13 has no
 // squares, the square at 1 east 10 north painted nothing, every other
 // pixel not painted is transparent.
 class MergedPictureTest : public ::testing::TestWithParam<Colouring> {
  protected:
   const ValueColours colours_{GetParam().colourOf};
-  static constexpr int kWest = 0, kSouth = 10, kEast = 3, kNorth = 14;
+  const CellBox box_ = GetParam().pixels;
+  const int width_ = box_.east - box_.west;
+  const int height_ = box_.north - box_.south;
   const std::vector<Square> squares_{
       {0, 13, true}, {2, 13, true}, {1, 11, true}, {0, 10, true}, {1, 10, false}};
 
@@ -126,18 +134,18 @@ class MergedPictureTest : public ::testing::TestWithParam<Colouring> {
     return counts;
   }
 
-  // The picture's pixels, RGBA, from the north.
+  // The picture's pixels, RGBA, from the north: those of the squares that
+  // lie in the box.
   std::string ExpectedPixels() const {
-    const int width = (kEast - kWest) * kPixels;
-    std::vector<Rgba> pixels(static_cast<std::size_t>(width * (kNorth - kSouth) * kPixels),
-                             Rgba{0, 0, 0, 0});
+    std::vector<Rgba> pixels(static_cast<std::size_t>(width_ * height_), Rgba{0, 0, 0, 0});
     for (const Square& square : squares_) {
       if (!square.paints) continue;
       for (int row = 0; row < kPixels; ++row) {
         for (int column = 0; column < kPixels; ++column) {
-          const int y = (kNorth - 1 - square.latitude) * kPixels + row;
-          const int x = (square.longitude - kWest) * kPixels + column;
-          pixels[static_cast<std::size_t>(y * width + x)] =
+          const int y = box_.north - (square.latitude + 1) * kPixels + row;
+          const int x = square.longitude * kPixels + column - box_.west;
+          if (y < 0 || y >= height_ || x < 0 || x >= width_) continue;
+          pixels[static_cast<std::size_t>(y * width_ + x)] =
               colours_.ColourOf(ValueAt(square.longitude, square.latitude, row, column));
         }
       }
@@ -155,7 +163,7 @@ class MergedPictureTest : public ::testing::TestWithParam<Colouring> {
   std::string Drawn(const Painting& paint) const {
     CollectedBytes bytes;
     OutputBuffer out(bytes);
-    MergedPicture picture(out, kWest, kSouth, kEast, kNorth, SquaresPerBand(), colours_);
+    MergedPicture picture(out, box_, SquaresPerBand(), colours_);
     paint(picture, out, bytes);
     EXPECT_TRUE(picture.Finish()) << picture.Failure();
     EXPECT_TRUE(out.Flush());
@@ -176,8 +184,8 @@ class MergedPictureTest : public ::testing::TestWithParam<Colouring> {
       EXPECT_EQ(chunks.types[2], "tRNS");
     }
     ASSERT_EQ(chunks.header.size(), 13u);
-    const auto width = static_cast<std::uint32_t>((kEast - kWest) * kPixels);
-    const auto height = static_cast<std::uint32_t>((kNorth - kSouth) * kPixels);
+    const auto width = static_cast<std::uint32_t>(width_);
+    const auto height = static_cast<std::uint32_t>(height_);
     EXPECT_EQ(BigEndianAt(chunks.header, 0), width);
     EXPECT_EQ(BigEndianAt(chunks.header, 4), height);
     EXPECT_EQ(chunks.header.substr(8),
@@ -193,9 +201,10 @@ class MergedPictureTest : public ::testing::TestWithParam<Colouring> {
     // filtered apart from the band above, refers to no row above it.
     for (std::size_t row = 0; row < height; ++row) {
       const int filter = rows[row * rowBytes];
+      const bool firstOfBand = row == 0 || (box_.north - static_cast<int>(row)) % kPixels == 0;
       if (indexed) {
         ASSERT_EQ(filter, 0) << row;
-      } else if (row % kPixels == 0) {
+      } else if (firstOfBand) {
         ASSERT_TRUE(filter == 0 || filter == 1) << row << ": filter " << filter;
       } else {
         ASSERT_LE(filter, 4) << row;
@@ -252,7 +261,7 @@ TEST_P(MergedPictureTest, SquaresPaintedAtOnceMakeTheSamePicture) {
 TEST_P(MergedPictureTest, PictureWithSquaresNotDoneIsNotFinished) {
   CollectedBytes bytes;
   OutputBuffer out(bytes);
-  MergedPicture picture(out, kWest, kSouth, kEast, kNorth, SquaresPerBand(), colours_);
+  MergedPicture picture(out, box_, SquaresPerBand(), colours_);
   Paint(picture, colours_, 0, 13);
   picture.SquareDone(13);
   EXPECT_FALSE(picture.Finish());
@@ -260,8 +269,10 @@ TEST_P(MergedPictureTest, PictureWithSquaresNotDoneIsNotFinished) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Colourings, MergedPictureTest,
-                         ::testing::Values(Colouring{"Gradient", Gradient},
-                                           Colouring{"Classes", Classes}),
+                         ::testing::Values(Colouring{"Gradient", Gradient, kWholeSquares},
+                                           Colouring{"Classes", Classes, kWholeSquares},
+                                           Colouring{"GradientCut", Gradient, kCutBox},
+                                           Colouring{"ClassesCut", Classes, kCutBox}),
                          [](const ::testing::TestParamInfo<Colouring>& colouring) {
                            return colouring.param.name;
                          });
