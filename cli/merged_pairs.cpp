@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <map>
 
+#include "cli/interruption.h"
 #include "engine/files/directory_text.h"
 #include "engine/files/file_error.h"
 #include "engine/files/folder_lock.h"
@@ -15,8 +16,10 @@
 namespace globetile::cli {
 
 MergedPairs::MergedPairs(const std::string& name, const std::string& destination,
-                         const std::vector<TileJob>& jobs, const ValueColours* previewColours)
+                         const std::vector<TileJob>& jobs, const ValueColours* previewColours,
+                         std::function<bool()> stopRequested)
     : jobs_(jobs),
+      stopRequested_(std::move(stopRequested)),
       pairOfJob_(jobs.size(), kNoPair),
       positionOfJob_(jobs.size()),
       claimed_(jobs.size()) {
@@ -93,11 +96,17 @@ void MergedPairs::SquareDone(std::size_t jobIndex) {
 }
 
 // Jobs are taken in order, so every earlier job of the kind is under way
-// and ends its turn, whatever becomes of it.
-void MergedPairs::WaitForTurn(std::unique_lock<std::mutex>& lock, std::size_t jobIndex) {
+// and ends its turn, whatever becomes of it. False once the run is asked to
+// stop: whatever keeps the turn away, a stop ends the wait.
+bool MergedPairs::WaitForTurn(std::unique_lock<std::mutex>& lock, std::size_t jobIndex) {
   const Pair& pair = pairs_[pairOfJob_[jobIndex]];
   const std::size_t position = positionOfJob_[jobIndex];
-  turnCame_[position % turnCame_.size()].wait(lock, [&] { return pair.turn == position; });
+  std::condition_variable& turnCame = turnCame_[position % turnCame_.size()];
+  while (pair.turn != position) {
+    if (stopRequested_ && stopRequested_()) return false;
+    turnCame.wait_for(lock, kStopCheckInterval);
+  }
+  return true;
 }
 
 void MergedPairs::EndTurn(Pair& pair, std::size_t jobIndex) {
@@ -108,7 +117,12 @@ void MergedPairs::EndTurn(Pair& pair, std::size_t jobIndex) {
 
 MergedPairs::PositionedWrites::PositionedWrites(PendingOutputFile& file, std::uint64_t offset,
                                                 std::uint64_t size, const DirectBlocks* staged)
-    : file_(file), offset_(offset), end_(offset + size), directBegin_(end_), directEnd_(end_) {
+    : file_(file),
+      begin_(offset),
+      offset_(offset),
+      end_(offset + size),
+      directBegin_(end_),
+      directEnd_(end_) {
   constexpr std::uint64_t kBlock = OutputFile::kDirectBlock;
   const std::uint64_t firstWholeBlock = (offset + kBlock - 1) / kBlock * kBlock;
   const std::uint64_t afterLastWholeBlock = end_ / kBlock * kBlock;
@@ -116,6 +130,11 @@ MergedPairs::PositionedWrites::PositionedWrites(PendingOutputFile& file, std::ui
   directBegin_ = firstWholeBlock;
   directEnd_ = afterLastWholeBlock;
   staged_ = staged->Bytes();
+}
+
+void MergedPairs::PositionedWrites::Rewind() {
+  offset_ = begin_;
+  stagedBytes_ = 0;
 }
 
 // More bytes than claimed would overwrite the next job's; they are dropped,
@@ -218,8 +237,11 @@ MergedPairs::Room MergedPairs::Claim(std::size_t jobIndex, std::uint64_t mifByte
                                      std::uint64_t midBytes) {
   Pair& pair = pairs_[pairOfJob_[jobIndex]];
   std::unique_lock lock(mutex_);
-  WaitForTurn(lock, jobIndex);
   Room room;
+  if (!WaitForTurn(lock, jobIndex)) {
+    room.stopped = true;
+    return room;
+  }
   room.mifPath = pair.mif->FinalPath();
   room.midPath = pair.mid->FinalPath();
   const std::uint64_t mifAt = pair.mifEnd;
@@ -254,8 +276,7 @@ void MergedPairs::Settle(std::size_t jobIndex, bool adds) {
   if (!Merges(jobIndex)) return;
   Pair& pair = pairs_[pairOfJob_[jobIndex]];
   std::unique_lock lock(mutex_);
-  if (claimed_[jobIndex]) return;
-  WaitForTurn(lock, jobIndex);
+  if (claimed_[jobIndex] || !WaitForTurn(lock, jobIndex)) return;
   if (adds) Fail(pair, "not every tile of it was converted");
   EndTurn(pair, jobIndex);
   lock.unlock();

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -29,9 +30,11 @@ namespace globetile::cli {
 class MergedPairs {
  public:
   // Nothing is merged when `name` is empty; pictures are drawn in
-  // `previewColours` where given.
+  // `previewColours` where given. A job waiting for its turn gives up once
+  // `stopRequested` says so.
   MergedPairs(const std::string& name, const std::string& destination,
-              const std::vector<TileJob>& jobs, const ValueColours* previewColours);
+              const std::vector<TileJob>& jobs, const ValueColours* previewColours,
+              std::function<bool()> stopRequested);
 
   bool Merges(std::size_t jobIndex) const { return pairOfJob_[jobIndex] != kNoPair; }
 
@@ -57,12 +60,15 @@ class MergedPairs {
     int Write(std::span<const char> bytes) override;
     // Whether exactly the room's bytes came.
     bool Filled() const { return offset_ == end_; }
+    // Back to the room's first byte, for a job that writes its objects again.
+    void Rewind();
 
    private:
     int WriteDirect(std::span<const char> bytes);
     int WriteStaged();
 
     PendingOutputFile& file_;
+    std::uint64_t begin_;
     std::uint64_t offset_;  // where the next byte goes
     std::uint64_t end_;
     std::uint64_t directBegin_;  // the blocks between these go directly
@@ -78,11 +84,13 @@ class MergedPairs {
     std::unique_ptr<PositionedWrites> mid;
     std::string mifPath;
     std::string midPath;
-    std::string failure;  // the pair's files could not be made
+    std::string failure;   // the pair's files could not be made
+    bool stopped = false;  // the run was asked to stop before the job's turn came
   };
 
   // Waits for the turn of job `jobIndex`, then claims the room for its
-  // objects, `mifBytes` and `midBytes` long, and ends its turn.
+  // objects, `mifBytes` and `midBytes` long, and ends its turn. A job claims
+  // once: its turn does not come again.
   Room Claim(std::size_t jobIndex, std::uint64_t mifBytes, std::uint64_t midBytes);
 
   // A job that claimed its room has written into it, "" or what failed.
@@ -131,11 +139,12 @@ class MergedPairs {
                     const ValueColours& colours);
   std::string CommitPicture(Pair& pair);
   void SquareDone(std::size_t jobIndex);
-  void WaitForTurn(std::unique_lock<std::mutex>& lock, std::size_t jobIndex);
+  bool WaitForTurn(std::unique_lock<std::mutex>& lock, std::size_t jobIndex);
   void EndTurn(Pair& pair, std::size_t jobIndex);
   void Fail(Pair& pair, const std::string& failure);
 
   const std::vector<TileJob>& jobs_;
+  std::function<bool()> stopRequested_;
   std::vector<Pair> pairs_;
   std::vector<std::size_t> pairOfJob_;
   std::vector<std::size_t> positionOfJob_;  // among the jobs of its pair

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <new>
 
+#include "cli/interruption.h"
 #include "cli/out_of_memory.h"
 #include "engine/files/file_error.h"
 
@@ -12,10 +13,6 @@ namespace {
 
 // Enough for the workers to go on with the next band while one is read.
 constexpr std::size_t kMostBandsHeld = 3;
-
-// A signal handler cannot wake a waiting thread, so waits look up now and
-// then.
-constexpr auto kStopCheckInterval = std::chrono::milliseconds(50);
 
 constexpr std::size_t kNoGroup = static_cast<std::size_t>(-1);
 

@@ -271,7 +271,8 @@ int Run(const CommandLine& commandLine) {
   UnverifiedReplacements replacements(commandLine.destinationDirectory, inputs);
   MergedPairs merged(
       commandLine.mergeName, commandLine.destinationDirectory, jobs,
-      commandLine.preview ? &PreviewColours(commandLine.paletteColours.get()) : nullptr);
+      commandLine.preview ? &PreviewColours(commandLine.paletteColours.get()) : nullptr,
+      listener.stopRequested);
   {
     std::optional<std::jthread> reader;
     if (!inputs.globeFiles.empty()) reader = StartReader(commandLine, feed);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,5 +21,10 @@ struct InputFile {
 // a null file and sets `error` to "<what> <path>: <reason>", the system's
 // reason or "Not a regular file".
 InputFile OpenInputFile(const std::string& path, std::string_view what, std::string& error);
+
+// For tests: the hook is called before each open with its path; a non-zero
+// return fails the open with that error number, as if the system had.
+using InputOpenHook = std::function<int(const std::string& path)>;
+void SetInputOpenHook(InputOpenHook hook);
 
 }  // namespace globetile
