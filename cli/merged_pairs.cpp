@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <map>
+#include <tuple>
 
 #include "cli/interruption.h"
 #include "engine/files/directory_text.h"
@@ -195,16 +196,28 @@ void MergedPairs::Fail(Pair& pair, const std::string& failure) {
 // one that lengthens the file or fills a hole takes the file's lock alone
 // (ext4). The room is reserved ahead by as much as the file holds, between
 // 1 and 128 MB: a few reservations for a big merge, little to give back for
-// a small one.
-void MergedPairs::ReserveAhead(PendingOutputFile& file, std::uint64_t end,
+// a small one. True when the file system had not the room.
+bool MergedPairs::ReserveAhead(PendingOutputFile& file, std::uint64_t end,
                                Reservation& reservation) {
-  if (!reservation.possible || end <= reservation.end) return;
+  if (!reservation.possible || end <= reservation.end) return false;
   constexpr std::uint64_t kLeast = 1 << 20;
   constexpr std::uint64_t kMost = 128 << 20;
   const std::uint64_t reserveTo = end + std::clamp(end, kLeast, kMost);
   const int errorNumber = file.Reserve(reserveTo);
   reservation.possible = errorNumber == 0;
-  if (errorNumber != EOPNOTSUPP) reservation.end = reserveTo;
+  if (errorNumber == 0) reservation.end = reserveTo;
+  return errorNumber != 0 && errorNumber != EOPNOTSUPP;
+}
+
+// Once the disk has not the room reserved ahead, what either file holds
+// past its claims would keep the room the bytes to come need: it is given
+// back, and the merge goes on with buffered writes into the room there is.
+void MergedPairs::GiveBackReservations(Pair& pair) {
+  for (auto [file, end, reservation] : {std::tie(*pair.mif, pair.mifEnd, pair.mifReserved),
+                                        std::tie(*pair.mid, pair.midEnd, pair.midReserved)}) {
+    reservation.possible = false;
+    if (reservation.end > end && file.SetSize(end)) reservation.end = end;
+  }
 }
 
 bool MergedPairs::FinishFile(PendingOutputFile& file, std::uint64_t end,
@@ -249,8 +262,10 @@ MergedPairs::Room MergedPairs::Claim(std::size_t jobIndex, std::uint64_t mifByte
   pair.mifEnd += mifBytes;
   pair.midEnd += midBytes;
   if (pair.mif->IsOpen() && pair.mid->IsOpen()) {
-    if (pair.mifDirect) ReserveAhead(*pair.mif, pair.mifEnd, pair.mifReserved);
-    if (pair.midDirect) ReserveAhead(*pair.mid, pair.midEnd, pair.midReserved);
+    if ((pair.mifDirect && ReserveAhead(*pair.mif, pair.mifEnd, pair.mifReserved)) ||
+        (pair.midDirect && ReserveAhead(*pair.mid, pair.midEnd, pair.midReserved))) {
+      GiveBackReservations(pair);
+    }
     room.mif = std::make_unique<PositionedWrites>(
         *pair.mif, mifAt, mifBytes,
         pair.mifDirect && pair.mifReserved.possible ? &WorkersBlocks().mif : nullptr);

@@ -132,7 +132,8 @@ class MergedPairs {
     std::unique_ptr<MergedPicture> picture;
   };
 
-  static void ReserveAhead(PendingOutputFile& file, std::uint64_t end, Reservation& reservation);
+  static bool ReserveAhead(PendingOutputFile& file, std::uint64_t end, Reservation& reservation);
+  static void GiveBackReservations(Pair& pair);
   static bool FinishFile(PendingOutputFile& file, std::uint64_t end,
                          const Reservation& reservation);
   void StartPicture(Pair& pair, const std::string& base, const std::vector<std::size_t>& jobs,
