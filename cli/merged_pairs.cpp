@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <map>
+#include <new>
 #include <tuple>
 
 #include "cli/interruption.h"
+#include "cli/out_of_memory.h"
 #include "engine/files/directory_text.h"
 #include "engine/files/file_error.h"
 #include "engine/files/folder_lock.h"
@@ -91,9 +93,16 @@ std::unique_ptr<PixelRows> MergedPairs::PictureRows(std::size_t jobIndex) {
   return pair.picture->RowsOf(square.longitude, square.latitude);
 }
 
+// A picture that found no memory to settle a square in fails its pair.
 void MergedPairs::SquareDone(std::size_t jobIndex) {
   Pair& pair = pairs_[pairOfJob_[jobIndex]];
-  if (pair.picture) pair.picture->SquareDone(jobs_[jobIndex].tile.square.latitude);
+  if (!pair.picture) return;
+  try {
+    pair.picture->SquareDone(jobs_[jobIndex].tile.square.latitude);
+  } catch (const std::bad_alloc&) {
+    const std::lock_guard guard(mutex_);
+    Fail(pair, kOutOfMemory);
+  }
 }
 
 // Jobs are taken in order, so every earlier job of the kind is under way
@@ -186,9 +195,10 @@ int MergedPairs::PositionedWrites::WriteStaged() {
   return errorNumber == EINVAL ? file_.WriteAt(blocks, stagedAt_) : errorNumber;
 }
 
-// Called under the lock, or before any thread runs.
-void MergedPairs::Fail(Pair& pair, const std::string& failure) {
-  if (pair.whole) pair.failure = failure;
+// Called under the lock, or before any thread runs. Takes no memory it may
+// not find: a job that ran out of memory settles its turn here.
+void MergedPairs::Fail(Pair& pair, std::string_view failure) {
+  if (pair.whole) pair.failure = TextOrOutOfMemory([failure] { return std::string(failure); });
   pair.whole = false;
 }
 
@@ -255,12 +265,27 @@ MergedPairs::Room MergedPairs::Claim(std::size_t jobIndex, std::uint64_t mifByte
     room.stopped = true;
     return room;
   }
-  room.mifPath = pair.mif->FinalPath();
-  room.midPath = pair.mid->FinalPath();
   const std::uint64_t mifAt = pair.mifEnd;
   const std::uint64_t midAt = pair.midEnd;
   pair.mifEnd += mifBytes;
   pair.midEnd += midBytes;
+  // The turn ends whatever comes of the claim, or the next jobs would wait
+  // for ever.
+  try {
+    room = RoomAt(pair, mifAt, mifBytes, midAt, midBytes);
+  } catch (const std::bad_alloc&) {
+    room = Room();
+    room.failure = kOutOfMemory;
+  }
+  EndTurn(pair, jobIndex);
+  return room;
+}
+
+MergedPairs::Room MergedPairs::RoomAt(Pair& pair, std::uint64_t mifAt, std::uint64_t mifBytes,
+                                      std::uint64_t midAt, std::uint64_t midBytes) {
+  Room room;
+  room.mifPath = pair.mif->FinalPath();
+  room.midPath = pair.mid->FinalPath();
   if (pair.mif->IsOpen() && pair.mid->IsOpen()) {
     if ((pair.mifDirect && ReserveAhead(*pair.mif, pair.mifEnd, pair.mifReserved)) ||
         (pair.midDirect && ReserveAhead(*pair.mid, pair.midEnd, pair.midReserved))) {
@@ -275,7 +300,6 @@ MergedPairs::Room MergedPairs::Claim(std::size_t jobIndex, std::uint64_t mifByte
   } else {
     room.failure = pair.failure;
   }
-  EndTurn(pair, jobIndex);
   return room;
 }
 

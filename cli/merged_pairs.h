@@ -142,7 +142,10 @@ class MergedPairs {
   void SquareDone(std::size_t jobIndex);
   bool WaitForTurn(std::unique_lock<std::mutex>& lock, std::size_t jobIndex);
   void EndTurn(Pair& pair, std::size_t jobIndex);
-  void Fail(Pair& pair, const std::string& failure);
+  void Fail(Pair& pair, std::string_view failure);
+  // The room a claim takes at the offsets given; called under the lock.
+  static Room RoomAt(Pair& pair, std::uint64_t mifAt, std::uint64_t mifBytes, std::uint64_t midAt,
+                     std::uint64_t midBytes);
 
   const std::vector<TileJob>& jobs_;
   std::function<bool()> stopRequested_;

@@ -16,6 +16,11 @@ constexpr std::size_t kMostBandsHeld = 3;
 
 constexpr std::size_t kNoGroup = static_cast<std::size_t>(-1);
 
+std::string OutOfMemoryReading(const Globe10Input& file) {
+  return TextOrOutOfMemory(
+      [&] { return FileErrorText("Cannot read", file.path, "out of memory"); });
+}
+
 }  // namespace
 
 SquareFeed::SquareFeed(ExpandedInputs& inputs, std::function<bool()> stopRequested)
@@ -66,8 +71,7 @@ std::shared_ptr<const Globe10Band> SquareFeed::ReadBand(const BandGroup& group) 
     if (file.reader->ReadBand(group.southLatitude, *band)) return band;
     check.failure = file.reader->Error();
   } catch (const std::bad_alloc&) {
-    check.failure =
-        TextOrOutOfMemory([&] { return FileErrorText("Cannot read", file.path, "out of memory"); });
+    check.failure = OutOfMemoryReading(file);
   }
   return nullptr;
 }
@@ -89,9 +93,14 @@ void SquareFeed::Deliver(BandGroup& group) {
 void SquareFeed::ReadToEnd(std::size_t fileIndex) {
   FileCheck& check = checks_[fileIndex];
   if (!check.failure.empty()) return;
-  check.readWhole = files_[fileIndex].reader->ReadToEnd();
-  if (check.readWhole) return;
-  check.failure = files_[fileIndex].reader->Error();
+  const Globe10Input& file = files_[fileIndex];
+  try {
+    check.readWhole = file.reader->ReadToEnd();
+    if (check.readWhole) return;
+    check.failure = file.reader->Error();
+  } catch (const std::bad_alloc&) {
+    check.failure = OutOfMemoryReading(file);
+  }
   check.foundAtTheEnd = true;
 }
 
@@ -107,8 +116,17 @@ bool SquareFeed::DeliverNext() {
   return true;
 }
 
+// The thread's last stop for memory that runs out: the jobs read what is
+// left themselves, as where the thread could not be started.
 void SquareFeed::Run() {
-  while (WaitForRoom() && DeliverNext()) {
+  try {
+    while (WaitForRoom() && DeliverNext()) {
+    }
+  } catch (const std::bad_alloc&) {
+    const std::lock_guard lock(mutex_);
+    onDemand_ = true;
+    changed_.notify_all();
+    return;
   }
   const std::lock_guard lock(mutex_);
   finished_ = true;

@@ -22,6 +22,7 @@
 #include "cli/job_work.h"
 #include "cli/large_blocks.h"
 #include "cli/merged_pairs.h"
+#include "cli/out_of_memory.h"
 #include "cli/palette_choice.h"
 #include "cli/progress_bar.h"
 #include "cli/square_feed.h"
@@ -309,12 +310,7 @@ int Run(const CommandLine& commandLine) {
              : kSomeFailed;
 }
 
-}  // namespace
-
-int RunTool(Tool tool, int argc, char** argv) {
-  GiveLargeBlocksBackWhenFreed();
-  EnsureStandardDescriptorsOpen();
-  CatchInterruptions();
+int RunCommandLine(Tool tool, int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const ParsedCommandLine parsed = ParseCommandLine(tool, arguments);
   if (!parsed.commandLine) return UsageFailure(tool, parsed.usageError);
@@ -334,13 +330,23 @@ int RunTool(Tool tool, int argc, char** argv) {
   if (commandLine.tool == Tool::kConvert) {
     commandLine.format = commandLine.preview ? static_cast<const OutputFormat*>(&previewed) : &pair;
   }
+  return Run(commandLine);
+}
+
+}  // namespace
+
+int RunTool(Tool tool, int argc, char** argv) {
+  GiveLargeBlocksBackWhenFreed();
+  EnsureStandardDescriptorsOpen();
+  CatchInterruptions();
   // The last stop for memory that runs out where no job catches it (the
-  // reports): the files written are whole, and the run fails.
+  // command line, the palette, the reports): the files written are whole,
+  // and the run fails.
   const std::string name = ToolName(tool);
   try {
-    return Run(commandLine);
+    return RunCommandLine(tool, argc, argv);
   } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "%s: out of memory\n", name.c_str());
+    std::fprintf(stderr, "%s: %s\n", name.c_str(), kOutOfMemory.data());
     return kSomeFailed;
   }
 }
