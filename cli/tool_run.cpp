@@ -17,6 +17,7 @@
 
 #include "cli/batch_conversion.h"
 #include "cli/descriptor_limit.h"
+#include "cli/destination_folder.h"
 #include "cli/durable_report.h"
 #include "cli/interruption.h"
 #include "cli/job_work.h"
@@ -222,6 +223,10 @@ int Run(const CommandLine& commandLine) {
       PrintLine(stderr, inputs.jobs[index].label, inputs.jobs[index].problem);
     }
     return UsageFailure(commandLine.tool, inputs.unusableChoice);
+  }
+  if (const std::string problem = CreateDestination(commandLine.destinationDirectory);
+      !problem.empty()) {
+    return UsageFailure(commandLine.tool, problem);
   }
   ReportEmptyFolders(commandLine, inputs);
   ReportMisnamedFiles(inputs);
