@@ -38,8 +38,7 @@ MergedPairs::MergedPairs(const std::string& name, const std::string& destination
   }
   pairs_.reserve(kinds.size());
   for (const TileKind kind : kinds) {
-    // The kind's letter, as a tile of that kind names its pair.
-    const std::string base = PathInDirectory(destination, name + FactsOf(kind).outputLetter);
+    const std::string base = MergedPairBase(destination, name, kind);
     Pair& pair = pairs_.emplace_back();
     pair.mif = std::make_unique<PendingOutputFile>(base + ".mif");
     pair.mid = std::make_unique<PendingOutputFile>(base + ".mid");
@@ -59,6 +58,11 @@ MergedPairs::MergedPairs(const std::string& name, const std::string& destination
     }
     if (previewColours) StartPicture(pair, base, jobsOfKind[kind], *previewColours);
   }
+}
+
+// The kind's letter, as a tile of that kind names its pair.
+std::string MergedPairBase(const std::string& destination, const std::string& name, TileKind kind) {
+  return PathInDirectory(destination, name + FactsOf(kind).outputLetter);
 }
 
 // The picture spans the box of the pair's squares.
@@ -327,7 +331,8 @@ std::vector<std::string> MergedPairs::Commit(bool inputsSound) {
   for (Pair& pair : pairs_) {
     const std::string names = pair.mif->FinalPath() + " and " + pair.mid->FinalPath();
     std::string failure = pair.failure;
-    if (failure.empty() && !inputsSound) failure = "a GLOBE 1.0 file it takes from was damaged";
+    if (failure.empty() && !inputsSound)
+      failure = "a GLOBE 1.0 file it takes from was not read soundly";
     if (failure.empty() && pair.turn < pair.jobCount) failure = "the run was stopped";
     if (failure.empty() && (!FinishFile(*pair.mif, pair.mifEnd, pair.mifReserved) ||
                             !FinishFile(*pair.mid, pair.midEnd, pair.midReserved))) {

@@ -27,6 +27,10 @@ namespace globetile::cli {
 // pair at once as they would fill many. A pair is committed at the end only
 // when every job of its kind had its objects written. With previews, each
 // pair gets one picture of the box its squares span, with its world file.
+// The path of the merged pair of `kind`, less ".mif" or ".mid": `name` and
+// the kind's letter in `destination`.
+std::string MergedPairBase(const std::string& destination, const std::string& name, TileKind kind);
+
 class MergedPairs {
  public:
   // Nothing is merged when `name` is empty; pictures are drawn in

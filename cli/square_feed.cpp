@@ -16,9 +16,10 @@ constexpr std::size_t kMostBandsHeld = 3;
 
 constexpr std::size_t kNoGroup = static_cast<std::size_t>(-1);
 
-std::string OutOfMemoryReading(const Globe10Input& file) {
-  return TextOrOutOfMemory(
-      [&] { return FileErrorText("Cannot read", file.path, "out of memory"); });
+void FailForWantOfMemory(const Globe10Input& file, SquareFeed::FileCheck& check) {
+  check.failure =
+      TextOrOutOfMemory([&] { return FileErrorText("Cannot read", file.path, "out of memory"); });
+  check.outOfMemory = true;
 }
 
 }  // namespace
@@ -71,7 +72,7 @@ std::shared_ptr<const Globe10Band> SquareFeed::ReadBand(const BandGroup& group) 
     if (file.reader->ReadBand(group.southLatitude, *band)) return band;
     check.failure = file.reader->Error();
   } catch (const std::bad_alloc&) {
-    check.failure = OutOfMemoryReading(file);
+    FailForWantOfMemory(file, check);
   }
   return nullptr;
 }
@@ -99,7 +100,7 @@ void SquareFeed::ReadToEnd(std::size_t fileIndex) {
     if (check.readWhole) return;
     check.failure = file.reader->Error();
   } catch (const std::bad_alloc&) {
-    check.failure = OutOfMemoryReading(file);
+    FailForWantOfMemory(file, check);
   }
   check.foundAtTheEnd = true;
 }

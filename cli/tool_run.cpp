@@ -105,9 +105,13 @@ bool ReportFileChecks(const CommandLine& commandLine, const ExpandedInputs& inpu
     if (check.failure.empty()) continue;
     allSound = false;
     std::string text = check.foundAtTheEnd ? check.failure : std::string();
-    if (const std::size_t count = tally.writtenFrom[index]; count > 0) {
+    // Merged squares are written only with a merged pair, which a file that
+    // failed keeps from being written.
+    if (const std::size_t count = tally.writtenFrom[index];
+        count > 0 && commandLine.mergeName.empty()) {
       text += text.empty() ? "" : "; ";
-      text += WrittenBeforeTheDamage(count, putBack[index], WrittenKind(commandLine));
+      text += WrittenBeforeTheDamage(count, putBack[index], WrittenKind(commandLine),
+                                     check.outOfMemory ? kMemoryRanOut : kDamageShowed);
     }
     if (!text.empty()) PrintLine(stderr, inputs.globeFiles[index].path, text);
   }
