@@ -50,6 +50,20 @@ bool SaidForWantOfMemory(const std::string& line) {
          line.find("could not be checked") != std::string::npos;
 }
 
+// A run under a limit on memory ends with 0 or 1, never by a signal, and
+// says only what the want of memory explains. False where the limit left
+// too little for the program to be loaded at all.
+bool EndedForWantOfMemory(const ProgramRun& run) {
+  if (run.exitStatus == 127) return false;
+  EXPECT_TRUE(run.exitStatus == 0 || run.exitStatus == 1)
+      << "exit status " << run.exitStatus << "\n"
+      << run.standardError;
+  for (const std::string& line : Lines(run.standardError)) {
+    EXPECT_TRUE(SaidForWantOfMemory(line)) << line;
+  }
+  return true;
+}
+
 // Memory that runs out on the reader thread, in a job or while starting the
 // workers: swept over limits from too little to enough, so that each of
 // them is met whatever the build's own needs.
@@ -82,13 +96,7 @@ TEST_F(ResourceLimits, MemoryThatRunsOutFailsWhatItHitsAndNeverEndsTheRun) {
     SCOPED_TRACE(std::to_string(megabytes) + " MB");
     const TemporaryFolder folder;
     const ProgramRun run = RunLimited(withDestination(folder.Path()), RLIMIT_AS, megabytes << 20);
-    if (run.exitStatus == 127) continue;  // too little for the program to be loaded at all
-    ASSERT_TRUE(run.exitStatus == 0 || run.exitStatus == 1)
-        << "exit status " << run.exitStatus << "\n"
-        << run.standardError;
-    for (const std::string& line : Lines(run.standardError)) {
-      EXPECT_TRUE(SaidForWantOfMemory(line)) << line;
-    }
+    if (!EndedForWantOfMemory(run)) continue;
     if (run.exitStatus == 1) ++shortRuns;
     const std::map<std::string, std::string> written = FolderContents(folder.Path());
     for (const auto& [name, bytes] : written) {
@@ -142,14 +150,7 @@ TEST_F(ResourceLimits, MemoryThatRunsOutInAMergeOrItsPaletteFailsTheRunWithoutAn
       std::vector<std::string> arguments{"-o", folder.Text()};
       arguments.insert(arguments.end(), c.inputs.begin(), c.inputs.end());
       const ProgramRun run = RunLimited(arguments, RLIMIT_AS, megabytes << 20);
-      if (run.exitStatus == 127) continue;  // too little for the program to be loaded at all
-      ASSERT_TRUE(run.exitStatus == 0 || run.exitStatus == 1)
-          << "exit status " << run.exitStatus << "\n"
-          << run.standardError;
-      for (const std::string& line : Lines(run.standardError)) {
-        EXPECT_TRUE(SaidForWantOfMemory(line)) << line;
-      }
-      if (run.exitStatus == 1) ++shortRuns;
+      if (EndedForWantOfMemory(run) && run.exitStatus == 1) ++shortRuns;
     }
     EXPECT_GT(shortRuns, 0) << "no limit tried ran short of memory";
   }
