@@ -331,8 +331,9 @@ std::vector<std::string> MergedPairs::Commit(bool inputsSound) {
   for (Pair& pair : pairs_) {
     const std::string names = pair.mif->FinalPath() + " and " + pair.mid->FinalPath();
     std::string failure = pair.failure;
-    if (failure.empty() && !inputsSound)
+    if (failure.empty() && !inputsSound) {
       failure = "a GLOBE 1.0 file it takes from was not read soundly";
+    }
     if (failure.empty() && pair.turn < pair.jobCount) failure = "the run was stopped";
     if (failure.empty() && (!FinishFile(*pair.mif, pair.mifEnd, pair.mifReserved) ||
                             !FinishFile(*pair.mid, pair.midEnd, pair.midReserved))) {

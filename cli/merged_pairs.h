@@ -19,6 +19,10 @@
 
 namespace globetile::cli {
 
+// The path of the merged pair of `kind`, less ".mif" or ".mid": `name` and
+// the kind's letter in `destination`.
+std::string MergedPairBase(const std::string& destination, const std::string& name, TileKind kind);
+
 // The pairs of --merge NAME: one per kind among the jobs (NAMEa.mif and
 // NAMEa.mid for the average ...), each with one header and then the objects
 // of its jobs in the order of the run's report. A job claims the room for
@@ -27,10 +31,6 @@ namespace globetile::cli {
 // pair at once as they would fill many. A pair is committed at the end only
 // when every job of its kind had its objects written. With previews, each
 // pair gets one picture of the box its squares span, with its world file.
-// The path of the merged pair of `kind`, less ".mif" or ".mid": `name` and
-// the kind's letter in `destination`.
-std::string MergedPairBase(const std::string& destination, const std::string& name, TileKind kind);
-
 class MergedPairs {
  public:
   // Nothing is merged when `name` is empty; pictures are drawn in
