@@ -130,21 +130,30 @@ TEST_F(ResourceLimits, MemoryThatRunsOutInAMergeOrItsPaletteFailsTheRunWithoutAn
   WriteBytes(table, LongColourTable(1 << 20));  // about 14 MB
   const fs::path globe10 = source_.Path() / "g10g";
   WriteSparseGlobe10(globe10, KnownGlobe10Name("g10g"), {});
+  // Tiles of many colours, whose pictures take a byte for each channel.
+  std::vector<std::string> colourful;
+  for (const char* name : {"E006N44.AVG", "E007N44.AVG", "E008N44.AVG", "E009N44.AVG"}) {
+    colourful.push_back(WriteGeneratedTile(source_.Path(), name, [](int row, int column) {
+                          return static_cast<std::int16_t>((row * 131 + column * 17) % 3000 + 1);
+                        }).string());
+  }
   struct Case {
     const char* name;
     std::vector<std::string> inputs;
+    rlim_t step;  // MB; the merge meets its failures in narrow ranges
   };
   const Case cases[] = {
       {"merged with pictures",
        {"-q", "-j", "4", "--preview", "--palette", "hypsometric", "--merge", "m", "--keep-empty",
-        "--squares", "E006N45:E009N46", globe10.string(), Tile("E120N10.AVG").string(),
-        Tile("E121N10.AVG").string()}},
-      {"a long palette", {"-q", "--palette", table.string(), Tile("E122N10.AVG").string()}},
+        "--squares", "E006N45:E009N47", globe10.string(), colourful[0], colourful[1], colourful[2],
+        colourful[3]},
+       2},
+      {"a long palette", {"-q", "--palette", table.string(), Tile("E122N10.AVG").string()}, 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     int shortRuns = 0;
-    for (rlim_t megabytes = 10; megabytes <= 130; megabytes += 4) {
+    for (rlim_t megabytes = 10; megabytes <= 100; megabytes += c.step) {
       SCOPED_TRACE(std::to_string(megabytes) + " MB");
       const TemporaryFolder folder;
       std::vector<std::string> arguments{"-o", folder.Text()};
