@@ -23,6 +23,21 @@ fs::path NearestExisting(const fs::path& path) {
   return folder.empty() ? fs::path(".") : folder;
 }
 
+// The link to nothing that stands at `path` or at the nearest of its parents
+// that stands at all, said as such; "" where there is none.
+std::string LinkToNothing(const fs::path& path) {
+  std::error_code error;
+  for (fs::path at = path; !at.empty(); at = at.parent_path()) {
+    const fs::file_status standing = fs::symlink_status(at, error);
+    if (!fs::exists(standing)) continue;
+    if (!fs::is_symlink(standing)) return {};
+    const std::string link = at == path ? std::string() : at.string() + " is ";
+    return link + "a symbolic link to " + fs::read_symlink(at, error).string() +
+           ", which does not exist";
+  }
+  return {};
+}
+
 }  // namespace
 
 // A path that names a file is there, so "does not exist" would mislead; a
@@ -32,9 +47,8 @@ std::string DestinationProblem(const std::string& path) {
   const fs::file_status status = fs::status(path, error);
   if (fs::is_directory(status)) return {};
   if (status.type() == fs::file_type::not_found) {
-    if (!fs::is_symlink(fs::symlink_status(path, error))) return {};
-    return Problem(path, "a symbolic link to " + fs::read_symlink(path, error).string() +
-                             ", which does not exist");
+    const std::string link = LinkToNothing(path);
+    return link.empty() ? std::string() : Problem(path, link);
   }
   if (error) return Problem(path, error.message());
   return Problem(path, std::make_error_code(std::errc::not_a_directory).message());

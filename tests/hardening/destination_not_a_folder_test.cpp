@@ -63,20 +63,25 @@ TEST_F(ToolFixture, MissingDestinationIsCreatedWithItsParents) {
   ExpectConverted(destination, "E010N10.AVG");
 }
 
-// A link whose target is missing is no folder to write into, and creating
-// one there would say "File exists".
+// A link whose target is missing, as the destination or above it, is no
+// folder to write into, and making the folder there would say "File exists".
 TEST_F(ToolFixture, LinkToNothingIsAUsageErrorSayingSo) {
   const fs::path link = destination_.Path() / "maps";
-  fs::create_symlink(destination_.Path() / "gone", link);
+  const fs::path gone = destination_.Path() / "gone";
+  fs::create_symlink(gone, link);
+  const std::string reason = "a symbolic link to " + gone.string() + ", which does not exist";
+  const std::string tile = Tile("E010N10.AVG").string();
+  for (const fs::path& destination : {link, link / "alps" / "2026"}) {
+    SCOPED_TRACE(destination.string());
+    const ProgramRun run = Run({"-o", destination.string(), tile});
 
-  const ProgramRun run = Run({"-o", link.string(), Tile("E010N10.AVG").string()});
-
-  EXPECT_EQ(run.exitStatus, 2);
-  EXPECT_TRUE(run.standardError.starts_with(
-      "globetile-convert: the destination folder " + link.string() + ": a symbolic link to " +
-      (destination_.Path() / "gone").string() + ", which does not exist\n"))
-      << run.standardError;
-  EXPECT_EQ(FileNamesIn(destination_.Path()), std::vector<std::string>{"maps"});
+    EXPECT_EQ(run.exitStatus, 2);
+    const std::string where = destination == link ? "" : link.string() + " is ";
+    EXPECT_TRUE(run.standardError.starts_with("globetile-convert: the destination folder " +
+                                              destination.string() + ": " + where + reason + "\n"))
+        << run.standardError;
+    EXPECT_EQ(FileNamesIn(destination_.Path()), std::vector<std::string>{"maps"});
+  }
 }
 
 // Whatever part of the command line is found wrong, and however late, the
