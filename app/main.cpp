@@ -5,6 +5,7 @@
 
 #include "app/program_icon.h"
 #include "app/window_factory.h"
+#include "engine/files/file_size_limit.h"
 #include "engine/pass/conversion_settings.h"
 #include "window_kit/window_flow.h"
 
@@ -63,6 +64,9 @@ std::optional<int> AnswerCommandLine() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // A tile too large for ulimit -f fails in the report window, as any file
+  // error does, and the program goes on.
+  globetile::FailWritesPastTheFileSizeLimit();
   const bool offscreen = UseOffscreenForLackOfDisplay();
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("GlobeTile"));

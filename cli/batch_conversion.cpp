@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "cli/out_of_memory.h"
+
 namespace globetile::cli {
 
 namespace {
@@ -56,11 +58,19 @@ class OutcomeSlots {
   std::size_t finished_ = 0;
 };
 
-// The job's outcome, or a skip once the batch was asked to stop.
+// The job's outcome, or a skip once the batch was asked to stop. Memory
+// that runs out where the job did not catch it fails the job, not the
+// worker's thread, which would end the process.
 TileOutcome RunUnlessStopped(std::size_t index, const JobRunner& runJob,
                              const BatchListener& listener) {
   if (listener.stopRequested && listener.stopRequested()) return Skipped();
-  return runJob(index);
+  try {
+    return runJob(index);
+  } catch (const std::bad_alloc&) {
+    TileOutcome outcome;
+    outcome.failure = kOutOfMemory;
+    return outcome;
+  }
 }
 
 // One worker needs no thread: the calling thread converts each job and

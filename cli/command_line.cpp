@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "cli/box_choice.h"
+#include "cli/destination_folder.h"
 
 namespace globetile::cli {
 
@@ -22,23 +23,6 @@ std::optional<unsigned> WorkerCount(const std::string& text) {
   if (error != std::errc() || stop != end || count == 0 || count > kMostWorkers)
     return std::nullopt;
   return count;
-}
-
-// Why `path` cannot take the output, in the system's words; empty when it is
-// a folder, which is created with its parents where it does not exist yet. A
-// path that names a file is there, so "does not exist" would mislead.
-std::string DestinationProblem(const std::string& path) {
-  std::error_code error;
-  std::filesystem::file_status status = std::filesystem::status(path, error);
-  if (error && !std::filesystem::exists(status)) {
-    if (std::filesystem::create_directories(path, error); error) return error.message();
-    status = std::filesystem::status(path, error);
-  }
-  if (error) return error.message();
-  if (!std::filesystem::is_directory(status)) {
-    return std::make_error_code(std::errc::not_a_directory).message();
-  }
-  return {};
 }
 
 // Walks the arguments; options that take a value accept it attached ("-j4")
@@ -72,7 +56,10 @@ class Parser {
     }
     if (const std::string problem = DestinationProblem(result_.destinationDirectory);
         !problem.empty()) {
-      return UsageError("the destination folder " + result_.destinationDirectory + ": " + problem);
+      return UsageError(problem);
+    }
+    if (const std::string problem = MergedNamesProblem(); !problem.empty()) {
+      return UsageError(problem);
     }
     return {result_, {}};
   }
@@ -190,6 +177,24 @@ class Parser {
     if (index_ + 1 < arguments_.size()) return arguments_[++index_];
     Fail(option + " needs a value");
     return std::nullopt;
+  }
+
+  // Merged pairs' names found too long only once every square was read would
+  // cost the whole run: the longest of them is checked against the folder
+  // first, with the kind's letter and the longest suffix written beside them
+  // (a picture's metadata beside its .png). Their temporary names are no
+  // longer.
+  std::string MergedNamesProblem() const {
+    const std::string& name = result_.mergeName;
+    if (name.empty()) return {};
+    const std::string added = result_.preview ? "a.png.aux.xml" : "a.mif";
+    const std::optional<std::size_t> longest = LongestNameIn(result_.destinationDirectory);
+    if (!longest || name.size() + added.size() <= *longest) return {};
+    const std::size_t most = *longest > added.size() ? *longest - added.size() : 0;
+    return "--merge wants a name of at most " + std::to_string(most) +
+           " bytes here (the files add " + std::to_string(added.size()) + " to it, \"" + added +
+           "\", and names in " + result_.destinationDirectory + " have at most " +
+           std::to_string(*longest) + "), not one of " + std::to_string(name.size());
   }
 
   // Minimum and maximum of one GLOBE cell are its value: asked on the native

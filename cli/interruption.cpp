@@ -3,6 +3,8 @@
 #include <atomic>
 #include <csignal>
 
+#include "engine/files/file_size_limit.h"
+
 namespace globetile::cli {
 
 namespace {
@@ -24,13 +26,7 @@ void CatchInterruptions() {
   for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
     sigaction(signalNumber, &action, nullptr);
   }
-  // A file that would outgrow the limit on file size (ulimit -f) fails its
-  // write with EFBIG, reported for its tile, instead of ending the run at
-  // once and leaving its temporary files behind.
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGXFSZ, &ignore, nullptr);
+  FailWritesPastTheFileSizeLimit();
 }
 
 int InterruptingSignal() { return interruptingSignal.load(); }

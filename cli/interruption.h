@@ -1,6 +1,12 @@
 #pragma once
 
+#include <chrono>
+
 namespace globetile::cli {
+
+// A signal handler cannot wake a waiting thread, so waits that a request to
+// stop must end look up now and then.
+inline constexpr auto kStopCheckInterval = std::chrono::milliseconds(50);
 
 // Turns Ctrl-C (SIGINT), SIGTERM, SIGHUP and SIGPIPE into a request to stop,
 // so that the tiles under way finish and no temporary file is left in the

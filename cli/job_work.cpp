@@ -41,7 +41,8 @@ TileOutcome FromReport(const ConversionReport& report) {
 
 // A job that found no file descriptor left is tried once more: the workers
 // are fitted to the limit on open files, so the shortage is another
-// program's or a moment's, and a second try costs one tile.
+// program's or a moment's, and a second try costs one tile. A merged job
+// tries each of its passes again on its own, as it claims its room once.
 template <typename Attempt>
 TileOutcome TriedAgainIfShortOfDescriptors(const Attempt& attempt) {
   TileOutcome outcome = attempt();
@@ -106,18 +107,28 @@ template <typename Conversion>
 TileOutcome JobWork::Merge(std::size_t jobIndex, const Conversion& convert) const {
   ByteCount mifBytes;
   ByteCount midBytes;
-  {
+  const TileOutcome counted = TriedAgainIfShortOfDescriptors([&] {
+    mifBytes.count = 0;
+    midBytes.count = 0;
     OutputBuffer mif(mifBytes);
     OutputBuffer mid(midBytes);
-    const TileOutcome counted = FromReport(convert(mif, mid, nullptr));
-    if (!counted.converted) return counted;
+    TileOutcome outcome = FromReport(convert(mif, mid, nullptr));
     mif.Flush();
     mid.Flush();
-  }
+    return outcome;
+  });
+  if (!counted.converted) return counted;
   MergedPairs::Room room = merged_.Claim(jobIndex, mifBytes.count, midBytes.count);
   TileOutcome outcome;
+  if (room.stopped) {
+    outcome.skipped = true;
+    return outcome;
+  }
   try {
-    outcome = room.failure.empty() ? WriteIntoRoom(jobIndex, room, convert) : Failed(room.failure);
+    outcome =
+        room.failure.empty()
+            ? TriedAgainIfShortOfDescriptors([&] { return WriteIntoRoom(jobIndex, room, convert); })
+            : Failed(room.failure);
   } catch (const std::bad_alloc&) {
     outcome = Failed(std::string(kOutOfMemory));
   }
@@ -138,6 +149,8 @@ TileOutcome JobWork::WriteIntoRoom(std::size_t jobIndex, MergedPairs::Room& room
     painter.emplace(
         MakePreviewPainter(*pictureRows, job.tile, grid, commandLine_.paletteColours.get()));
   }
+  room.mif->Rewind();
+  room.mid->Rewind();
   OutputBuffer mif(*room.mif);
   OutputBuffer mid(*room.mid);
   TileOutcome outcome = FromReport(convert(mif, mid, painter ? &*painter : nullptr));
@@ -158,14 +171,14 @@ TileOutcome JobWork::WriteIntoRoom(std::size_t jobIndex, MergedPairs::Room& room
 }
 
 TileOutcome JobWork::ConvertTile(std::size_t jobIndex, const TileJob& job) const {
+  const TileConversion conversion{job.tile, job.sourceFolder, destination_};
+  if (merged_.Merges(jobIndex)) {
+    return Merge(jobIndex, [&](OutputBuffer& mif, OutputBuffer& mid, ObjectSink* painter) {
+      return ConvertTileObjects(conversion, commandLine_.options, commandLine_.paletteColours.get(),
+                                mif, mid, painter);
+    });
+  }
   return TriedAgainIfShortOfDescriptors([&] {
-    const TileConversion conversion{job.tile, job.sourceFolder, destination_};
-    if (merged_.Merges(jobIndex)) {
-      return Merge(jobIndex, [&](OutputBuffer& mif, OutputBuffer& mid, ObjectSink* painter) {
-        return ConvertTileObjects(conversion, commandLine_.options,
-                                  commandLine_.paletteColours.get(), mif, mid, painter);
-      });
-    }
     return FromReport(globetile::ConvertTile(conversion, commandLine_.options, *commandLine_.format,
                                              StatusHook()));
   });
@@ -191,10 +204,8 @@ TileOutcome JobWork::WriteSquare(std::size_t jobIndex, const TileJob& job) const
     outcome.empty = true;
     return outcome;
   }
-  return TriedAgainIfShortOfDescriptors([&] {
-    return commandLine_.tool == Tool::kCut ? WriteCutTile(jobIndex, job, values)
-                                           : ConvertSquare(jobIndex, job, values);
-  });
+  if (commandLine_.tool == Tool::kConvert) return ConvertSquare(jobIndex, job, values);
+  return TriedAgainIfShortOfDescriptors([&] { return WriteCutTile(jobIndex, job, values); });
 }
 
 TileOutcome JobWork::WriteCutTile(std::size_t jobIndex, const TileJob& job,
@@ -223,12 +234,14 @@ TileOutcome JobWork::ConvertSquare(std::size_t jobIndex, const TileJob& job,
                             commandLine_.paletteColours.get(), mif, mid, painter);
     });
   }
-  SquareGridSource source(values);
-  ConversionReport report =
-      ConvertToOutput(source, job.tile, commandLine_.options, *commandLine_.format, destination_,
-                      StatusHook(), replacements_.KeptFolderFor(job.origin->fileIndex));
-  replacements_.Record(jobIndex, std::move(report.replaced));
-  return FromReport(report);
+  return TriedAgainIfShortOfDescriptors([&] {
+    SquareGridSource source(values);
+    ConversionReport report =
+        ConvertToOutput(source, job.tile, commandLine_.options, *commandLine_.format, destination_,
+                        StatusHook(), replacements_.KeptFolderFor(job.origin->fileIndex));
+    replacements_.Record(jobIndex, std::move(report.replaced));
+    return FromReport(report);
+  });
 }
 
 }  // namespace globetile::cli

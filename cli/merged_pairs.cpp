@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <map>
+#include <new>
+#include <tuple>
 
+#include "cli/interruption.h"
+#include "cli/out_of_memory.h"
 #include "engine/files/directory_text.h"
 #include "engine/files/file_error.h"
 #include "engine/files/folder_lock.h"
@@ -17,10 +21,12 @@ namespace globetile::cli {
 
 MergedPairs::MergedPairs(const std::string& name, const std::string& destination,
                          const std::vector<TileJob>& jobs, const ValueColours* previewColours,
-                         bool keepEmpty, const std::optional<GeoBox>& box)
+                         bool keepEmpty, std::function<bool()> stopRequested,
+                         const std::optional<GeoBox>& box)
     : jobs_(jobs),
       keepEmpty_(keepEmpty),
       box_(box),
+      stopRequested_(std::move(stopRequested)),
       pairOfJob_(jobs.size(), kNoPair),
       positionOfJob_(jobs.size()),
       claimed_(jobs.size()) {
@@ -36,8 +42,7 @@ MergedPairs::MergedPairs(const std::string& name, const std::string& destination
   }
   pairs_.reserve(kinds.size());
   for (const TileKind kind : kinds) {
-    // The kind's letter, as a tile of that kind names its pair.
-    const std::string base = PathInDirectory(destination, name + FactsOf(kind).outputLetter);
+    const std::string base = MergedPairBase(destination, name, kind);
     Pair& pair = pairs_.emplace_back();
     pair.mif = std::make_unique<PendingOutputFile>(base + ".mif");
     pair.mid = std::make_unique<PendingOutputFile>(base + ".mid");
@@ -57,6 +62,11 @@ MergedPairs::MergedPairs(const std::string& name, const std::string& destination
     }
     if (previewColours) StartPicture(pair, base, jobsOfKind[kind], *previewColours);
   }
+}
+
+// The kind's letter, as a tile of that kind names its pair.
+std::string MergedPairBase(const std::string& destination, const std::string& name, TileKind kind) {
+  return PathInDirectory(destination, name + FactsOf(kind).outputLetter);
 }
 
 // The picture spans the box of the pair's squares, or the --box rounded out
@@ -99,17 +109,30 @@ std::unique_ptr<PixelRows> MergedPairs::PictureRows(std::size_t jobIndex) {
   return pair.picture->RowsOf(square.longitude, square.latitude);
 }
 
+// A picture that found no memory to settle a square in fails its pair.
 void MergedPairs::SquareDone(std::size_t jobIndex) {
   Pair& pair = pairs_[pairOfJob_[jobIndex]];
-  if (pair.picture) pair.picture->SquareDone(jobs_[jobIndex].tile.square.latitude);
+  if (!pair.picture) return;
+  try {
+    pair.picture->SquareDone(jobs_[jobIndex].tile.square.latitude);
+  } catch (const std::bad_alloc&) {
+    const std::lock_guard guard(mutex_);
+    Fail(pair, kOutOfMemory);
+  }
 }
 
 // Jobs are taken in order, so every earlier job of the kind is under way
-// and ends its turn, whatever becomes of it.
-void MergedPairs::WaitForTurn(std::unique_lock<std::mutex>& lock, std::size_t jobIndex) {
+// and ends its turn, whatever becomes of it. False once the run is asked to
+// stop: whatever keeps the turn away, a stop ends the wait.
+bool MergedPairs::WaitForTurn(std::unique_lock<std::mutex>& lock, std::size_t jobIndex) {
   const Pair& pair = pairs_[pairOfJob_[jobIndex]];
   const std::size_t position = positionOfJob_[jobIndex];
-  turnCame_[position % turnCame_.size()].wait(lock, [&] { return pair.turn == position; });
+  std::condition_variable& turnCame = turnCame_[position % turnCame_.size()];
+  while (pair.turn != position) {
+    if (stopRequested_ && stopRequested_()) return false;
+    turnCame.wait_for(lock, kStopCheckInterval);
+  }
+  return true;
 }
 
 void MergedPairs::EndTurn(Pair& pair, std::size_t jobIndex) {
@@ -120,7 +143,12 @@ void MergedPairs::EndTurn(Pair& pair, std::size_t jobIndex) {
 
 MergedPairs::PositionedWrites::PositionedWrites(PendingOutputFile& file, std::uint64_t offset,
                                                 std::uint64_t size, const DirectBlocks* staged)
-    : file_(file), offset_(offset), end_(offset + size), directBegin_(end_), directEnd_(end_) {
+    : file_(file),
+      begin_(offset),
+      offset_(offset),
+      end_(offset + size),
+      directBegin_(end_),
+      directEnd_(end_) {
   constexpr std::uint64_t kBlock = OutputFile::kDirectBlock;
   const std::uint64_t firstWholeBlock = (offset + kBlock - 1) / kBlock * kBlock;
   const std::uint64_t afterLastWholeBlock = end_ / kBlock * kBlock;
@@ -128,6 +156,11 @@ MergedPairs::PositionedWrites::PositionedWrites(PendingOutputFile& file, std::ui
   directBegin_ = firstWholeBlock;
   directEnd_ = afterLastWholeBlock;
   staged_ = staged->Bytes();
+}
+
+void MergedPairs::PositionedWrites::Rewind() {
+  offset_ = begin_;
+  stagedBytes_ = 0;
 }
 
 // More bytes than claimed would overwrite the next job's; they are dropped,
@@ -178,9 +211,10 @@ int MergedPairs::PositionedWrites::WriteStaged() {
   return errorNumber == EINVAL ? file_.WriteAt(blocks, stagedAt_) : errorNumber;
 }
 
-// Called under the lock, or before any thread runs.
-void MergedPairs::Fail(Pair& pair, const std::string& failure) {
-  if (pair.whole) pair.failure = failure;
+// Called under the lock, or before any thread runs. Takes no memory it may
+// not find: a job that ran out of memory settles its turn here.
+void MergedPairs::Fail(Pair& pair, std::string_view failure) {
+  if (pair.whole) pair.failure = TextOrOutOfMemory([failure] { return std::string(failure); });
   pair.whole = false;
 }
 
@@ -188,16 +222,28 @@ void MergedPairs::Fail(Pair& pair, const std::string& failure) {
 // one that lengthens the file or fills a hole takes the file's lock alone
 // (ext4). The room is reserved ahead by as much as the file holds, between
 // 1 and 128 MB: a few reservations for a big merge, little to give back for
-// a small one.
-void MergedPairs::ReserveAhead(PendingOutputFile& file, std::uint64_t end,
+// a small one. True when the file system had not the room.
+bool MergedPairs::ReserveAhead(PendingOutputFile& file, std::uint64_t end,
                                Reservation& reservation) {
-  if (!reservation.possible || end <= reservation.end) return;
+  if (!reservation.possible || end <= reservation.end) return false;
   constexpr std::uint64_t kLeast = 1 << 20;
   constexpr std::uint64_t kMost = 128 << 20;
   const std::uint64_t reserveTo = end + std::clamp(end, kLeast, kMost);
   const int errorNumber = file.Reserve(reserveTo);
   reservation.possible = errorNumber == 0;
-  if (errorNumber != EOPNOTSUPP) reservation.end = reserveTo;
+  if (errorNumber == 0) reservation.end = reserveTo;
+  return errorNumber != 0 && errorNumber != EOPNOTSUPP;
+}
+
+// Once the disk has not the room reserved ahead, what either file holds
+// past its claims would keep the room the bytes to come need: it is given
+// back, and the merge goes on with buffered writes into the room there is.
+void MergedPairs::GiveBackReservations(Pair& pair) {
+  for (auto [file, end, reservation] : {std::tie(*pair.mif, pair.mifEnd, pair.mifReserved),
+                                        std::tie(*pair.mid, pair.midEnd, pair.midReserved)}) {
+    reservation.possible = false;
+    if (reservation.end > end && file.SetSize(end)) reservation.end = end;
+  }
 }
 
 bool MergedPairs::FinishFile(PendingOutputFile& file, std::uint64_t end,
@@ -230,18 +276,38 @@ MergedPairs::Room MergedPairs::Claim(std::size_t jobIndex, std::uint64_t mifByte
                                      std::uint64_t midBytes) {
   Pair& pair = pairs_[pairOfJob_[jobIndex]];
   std::unique_lock lock(mutex_);
-  WaitForTurn(lock, jobIndex);
   Room room;
-  room.mifPath = pair.mif->FinalPath();
-  room.midPath = pair.mid->FinalPath();
+  if (!WaitForTurn(lock, jobIndex)) {
+    room.stopped = true;
+    return room;
+  }
   const std::uint64_t mifAt = pair.mifEnd;
   const std::uint64_t midAt = pair.midEnd;
   pair.mifEnd += mifBytes;
   pair.midEnd += midBytes;
   pair.holdsObjects = pair.holdsObjects || mifBytes > 0;
+  // The turn ends whatever comes of the claim, or the next jobs would wait
+  // for ever.
+  try {
+    room = RoomAt(pair, mifAt, mifBytes, midAt, midBytes);
+  } catch (const std::bad_alloc&) {
+    room = Room();
+    room.failure = kOutOfMemory;
+  }
+  EndTurn(pair, jobIndex);
+  return room;
+}
+
+MergedPairs::Room MergedPairs::RoomAt(Pair& pair, std::uint64_t mifAt, std::uint64_t mifBytes,
+                                      std::uint64_t midAt, std::uint64_t midBytes) {
+  Room room;
+  room.mifPath = pair.mif->FinalPath();
+  room.midPath = pair.mid->FinalPath();
   if (pair.mif->IsOpen() && pair.mid->IsOpen()) {
-    if (pair.mifDirect) ReserveAhead(*pair.mif, pair.mifEnd, pair.mifReserved);
-    if (pair.midDirect) ReserveAhead(*pair.mid, pair.midEnd, pair.midReserved);
+    if ((pair.mifDirect && ReserveAhead(*pair.mif, pair.mifEnd, pair.mifReserved)) ||
+        (pair.midDirect && ReserveAhead(*pair.mid, pair.midEnd, pair.midReserved))) {
+      GiveBackReservations(pair);
+    }
     room.mif = std::make_unique<PositionedWrites>(
         *pair.mif, mifAt, mifBytes,
         pair.mifDirect && pair.mifReserved.possible ? &WorkersBlocks().mif : nullptr);
@@ -251,7 +317,6 @@ MergedPairs::Room MergedPairs::Claim(std::size_t jobIndex, std::uint64_t mifByte
   } else {
     room.failure = pair.failure;
   }
-  EndTurn(pair, jobIndex);
   return room;
 }
 
@@ -273,16 +338,14 @@ void MergedPairs::Settle(std::size_t jobIndex, bool adds) {
   if (!Merges(jobIndex)) return;
   Pair& pair = pairs_[pairOfJob_[jobIndex]];
   std::unique_lock lock(mutex_);
-  if (claimed_[jobIndex]) return;
-  WaitForTurn(lock, jobIndex);
+  if (claimed_[jobIndex] || !WaitForTurn(lock, jobIndex)) return;
   if (adds) Fail(pair, "not every tile of it was converted");
   EndTurn(pair, jobIndex);
   lock.unlock();
   SquareDone(jobIndex);
 }
 
-std::vector<MergedPairs::Outcome> MergedPairs::Commit(const std::string& runFailure,
-                                                      const std::function<bool()>& stopRequested) {
+std::vector<MergedPairs::Outcome> MergedPairs::Commit(const std::string& runFailure) {
   std::vector<Outcome> outcomes;
   for (Pair& pair : pairs_) {
     Outcome& outcome = outcomes.emplace_back();
@@ -292,7 +355,8 @@ std::vector<MergedPairs::Outcome> MergedPairs::Commit(const std::string& runFail
     outcome.objects = pair.objectsWritten;
     outcome.failure = pair.failure;
     if (outcome.failure.empty()) outcome.failure = runFailure;
-    if (outcome.failure.empty() && (pair.turn < pair.jobCount || stopRequested())) {
+    if (outcome.failure.empty() &&
+        (pair.turn < pair.jobCount || (stopRequested_ && stopRequested_()))) {
       outcome.failure = "the run was stopped";
     }
     if (!outcome.failure.empty()) continue;

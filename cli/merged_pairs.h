@@ -21,6 +21,10 @@
 
 namespace globetile::cli {
 
+// The path of the merged pair of `kind`, less ".mif" or ".mid": `name` and
+// the kind's letter in `destination`.
+std::string MergedPairBase(const std::string& destination, const std::string& name, TileKind kind);
+
 // The pairs of --merge NAME: one per kind among the jobs (NAMEa.mif and
 // NAMEa.mid for the average ...), each with one header and then the objects
 // of its jobs in the order of the run's report. A job claims the room for
@@ -34,10 +38,11 @@ class MergedPairs {
  public:
   // Nothing is merged when `name` is empty; pictures are drawn in
   // `previewColours` where given; with `keepEmpty`, a pair with no object
-  // is written too; with `box`, the pictures span it.
+  // is written too; with `box`, the pictures span it. A job waiting for its
+  // turn gives up once `stopRequested` says so.
   MergedPairs(const std::string& name, const std::string& destination,
               const std::vector<TileJob>& jobs, const ValueColours* previewColours, bool keepEmpty,
-              const std::optional<GeoBox>& box = std::nullopt);
+              std::function<bool()> stopRequested, const std::optional<GeoBox>& box = std::nullopt);
 
   bool MergesAny() const { return !pairs_.empty(); }
 
@@ -65,12 +70,15 @@ class MergedPairs {
     int Write(std::span<const char> bytes) override;
     // Whether exactly the room's bytes came.
     bool Filled() const { return offset_ == end_; }
+    // Back to the room's first byte, for a job that writes its objects again.
+    void Rewind();
 
    private:
     int WriteDirect(std::span<const char> bytes);
     int WriteStaged();
 
     PendingOutputFile& file_;
+    std::uint64_t begin_;
     std::uint64_t offset_;  // where the next byte goes
     std::uint64_t end_;
     std::uint64_t directBegin_;  // the blocks between these go directly
@@ -86,11 +94,13 @@ class MergedPairs {
     std::unique_ptr<PositionedWrites> mid;
     std::string mifPath;
     std::string midPath;
-    std::string failure;  // the pair's files could not be made
+    std::string failure;   // the pair's files could not be made
+    bool stopped = false;  // the run was asked to stop before the job's turn came
   };
 
   // Waits for the turn of job `jobIndex`, then claims the room for its
-  // objects, `mifBytes` and `midBytes` long, and ends its turn.
+  // objects, `mifBytes` and `midBytes` long, and ends its turn. A job claims
+  // once: its turn does not come again.
   Room Claim(std::size_t jobIndex, std::uint64_t mifBytes, std::uint64_t midBytes);
 
   // A job that claimed its room has written `objectCount` objects into it,
@@ -116,8 +126,7 @@ class MergedPairs {
   // `runFailure` says why none may be (an input it lacks, a damaged file)
   // or a stop is requested before the pair's commit begins; a commit once
   // begun is finished whatever comes.
-  std::vector<Outcome> Commit(const std::string& runFailure,
-                              const std::function<bool()>& stopRequested);
+  std::vector<Outcome> Commit(const std::string& runFailure);
 
  private:
   static constexpr std::size_t kNoPair = static_cast<std::size_t>(-1);
@@ -151,20 +160,25 @@ class MergedPairs {
     std::unique_ptr<MergedPicture> picture;
   };
 
-  static void ReserveAhead(PendingOutputFile& file, std::uint64_t end, Reservation& reservation);
+  static bool ReserveAhead(PendingOutputFile& file, std::uint64_t end, Reservation& reservation);
+  static void GiveBackReservations(Pair& pair);
   static bool FinishFile(PendingOutputFile& file, std::uint64_t end,
                          const Reservation& reservation);
   std::string FinishAndCommit(Pair& pair);
   void StartPicture(Pair& pair, const std::string& base, const std::vector<std::size_t>& jobs,
                     const ValueColours& colours);
   void SquareDone(std::size_t jobIndex);
-  void WaitForTurn(std::unique_lock<std::mutex>& lock, std::size_t jobIndex);
+  bool WaitForTurn(std::unique_lock<std::mutex>& lock, std::size_t jobIndex);
   void EndTurn(Pair& pair, std::size_t jobIndex);
-  void Fail(Pair& pair, const std::string& failure);
+  void Fail(Pair& pair, std::string_view failure);
+  // The room a claim takes at the offsets given; called under the lock.
+  static Room RoomAt(Pair& pair, std::uint64_t mifAt, std::uint64_t mifBytes, std::uint64_t midAt,
+                     std::uint64_t midBytes);
 
   const std::vector<TileJob>& jobs_;
   const bool keepEmpty_;
   const std::optional<GeoBox> box_;
+  std::function<bool()> stopRequested_;
   std::vector<Pair> pairs_;
   std::vector<std::size_t> pairOfJob_;
   std::vector<std::size_t> positionOfJob_;  // among the jobs of its pair

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <new>
 
+#include "cli/interruption.h"
 #include "cli/out_of_memory.h"
 #include "engine/files/file_error.h"
 
@@ -13,11 +14,13 @@ namespace {
 // Enough for the workers to go on with the next band while one is read.
 constexpr std::size_t kMostBandsHeld = 3;
 
-// A signal handler cannot wake a waiting thread, so waits look up now and
-// then.
-constexpr auto kStopCheckInterval = std::chrono::milliseconds(50);
-
 constexpr std::size_t kNoGroup = static_cast<std::size_t>(-1);
+
+void FailForWantOfMemory(const Globe10Input& file, SquareFeed::FileCheck& check) {
+  check.failure =
+      TextOrOutOfMemory([&] { return FileErrorText("Cannot read", file.path, "out of memory"); });
+  check.outOfMemory = true;
+}
 
 }  // namespace
 
@@ -69,8 +72,7 @@ std::shared_ptr<const Globe10Band> SquareFeed::ReadBand(const BandGroup& group) 
     if (file.reader->ReadBand(group.southLatitude, *band)) return band;
     check.failure = file.reader->Error();
   } catch (const std::bad_alloc&) {
-    check.failure =
-        TextOrOutOfMemory([&] { return FileErrorText("Cannot read", file.path, "out of memory"); });
+    FailForWantOfMemory(file, check);
   }
   return nullptr;
 }
@@ -92,9 +94,14 @@ void SquareFeed::Deliver(BandGroup& group) {
 void SquareFeed::ReadToEnd(std::size_t fileIndex) {
   FileCheck& check = checks_[fileIndex];
   if (!check.failure.empty()) return;
-  check.readWhole = files_[fileIndex].reader->ReadToEnd();
-  if (check.readWhole) return;
-  check.failure = files_[fileIndex].reader->Error();
+  const Globe10Input& file = files_[fileIndex];
+  try {
+    check.readWhole = file.reader->ReadToEnd();
+    if (check.readWhole) return;
+    check.failure = file.reader->Error();
+  } catch (const std::bad_alloc&) {
+    FailForWantOfMemory(file, check);
+  }
   check.foundAtTheEnd = true;
 }
 
@@ -110,8 +117,17 @@ bool SquareFeed::DeliverNext() {
   return true;
 }
 
+// The thread's last stop for memory that runs out: the jobs read what is
+// left themselves, as where the thread could not be started.
 void SquareFeed::Run() {
-  while (WaitForRoom() && DeliverNext()) {
+  try {
+    while (WaitForRoom() && DeliverNext()) {
+    }
+  } catch (const std::bad_alloc&) {
+    const std::lock_guard lock(mutex_);
+    onDemand_ = true;
+    changed_.notify_all();
+    return;
   }
   const std::lock_guard lock(mutex_);
   finished_ = true;

@@ -49,6 +49,7 @@ class SquareFeed {
     std::string failure;         // empty when the file was read without fault
     bool foundAtTheEnd = false;  // after its last band was delivered
     bool readWhole = false;      // to its end without fault: its checksum held
+    bool outOfMemory = false;    // the failure: no memory to read it, not damage
   };
   const FileCheck& CheckOf(std::size_t fileIndex) const { return checks_[fileIndex]; }
 

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "cli/merged_pairs.h"
 #include "cli/uncovered_squares.h"
 #include "engine/files/directory_text.h"
 #include "engine/globe10/square_file.h"
@@ -308,7 +309,14 @@ class InputExpansion {
     }
   }
 
+  // A merged run writes no pair of a tile's own: its square would go into
+  // the merged pair twice.
   std::string CollisionText(const TileJob& job, const TileJob& earlier) const {
+    if (!commandLine_.mergeName.empty()) {
+      const std::string base =
+          MergedPairBase(commandLine_.destinationDirectory, commandLine_.mergeName, job.tile.kind);
+      return "Skipped: " + base + ".mif and " + base + ".mid take its square from " + earlier.label;
+    }
     std::string written;
     for (const std::string& name : earlier.outputFileNames) {
       written += (written.empty() ? "" : " and ") + DestinationPath(name);

@@ -18,11 +18,13 @@
 
 #include "cli/batch_conversion.h"
 #include "cli/descriptor_limit.h"
+#include "cli/destination_folder.h"
 #include "cli/durable_report.h"
 #include "cli/interruption.h"
 #include "cli/job_work.h"
 #include "cli/large_blocks.h"
 #include "cli/merged_pairs.h"
+#include "cli/out_of_memory.h"
 #include "cli/palette_choice.h"
 #include "cli/progress_bar.h"
 #include "cli/square_feed.h"
@@ -104,9 +106,13 @@ bool ReportFileChecks(const CommandLine& commandLine, const ExpandedInputs& inpu
     if (check.failure.empty()) continue;
     allSound = false;
     std::string text = check.foundAtTheEnd ? check.failure : std::string();
-    if (const std::size_t count = tally.writtenFrom[index]; count > 0) {
+    // Merged squares are written only with a merged pair, which a file that
+    // failed keeps from being written.
+    if (const std::size_t count = tally.writtenFrom[index];
+        count > 0 && commandLine.mergeName.empty()) {
       text += text.empty() ? "" : "; ";
-      text += WrittenBeforeTheDamage(count, putBack[index], WrittenKind(commandLine));
+      text += WrittenBeforeTheDamage(count, putBack[index], WrittenKind(commandLine),
+                                     check.outOfMemory ? kMemoryRanOut : kDamageShowed);
     }
     if (!text.empty()) PrintLine(stderr, inputs.globeFiles[index].path, text);
   }
@@ -232,7 +238,7 @@ bool AllRead(const SquareFeed& feed, const ExpandedInputs& inputs) {
 // it takes from was damaged, or an input given is not in it (missing,
 // refused, skipped, a box that the files given hold only in part).
 std::string MergeLacks(const SquareFeed& feed, const ExpandedInputs& inputs) {
-  if (!AllRead(feed, inputs)) return "a GLOBE 1.0 file it takes from was damaged";
+  if (!AllRead(feed, inputs)) return "a GLOBE 1.0 file it takes from was not read soundly";
   const bool inputLeftOut = !inputs.misnamedFiles.empty() || !inputs.uncoveredSquares.empty() ||
                             std::any_of(inputs.jobs.begin(), inputs.jobs.end(),
                                         [](const TileJob& job) { return !job.problem.empty(); });
@@ -278,6 +284,10 @@ int Run(const CommandLine& commandLine) {
     }
     return UsageFailure(commandLine.tool, inputs.unusableChoice);
   }
+  if (const std::string problem = CreateDestination(commandLine.destinationDirectory);
+      !problem.empty()) {
+    return UsageFailure(commandLine.tool, problem);
+  }
   ReportEmptyFolders(commandLine, inputs);
   ReportMisnamedFiles(inputs);
   ReportTilesOutsideBox(commandLine, inputs);
@@ -289,10 +299,11 @@ int Run(const CommandLine& commandLine) {
   std::mutex barInUse;  // the reports and a worker's word that it waits for a lock
   ReportOutput report;
   RunTally tally(inputs.globeFiles.size());
+  const auto stopRequested = [] { return InterruptingSignal() != 0; };
   MergedPairs merged(
       commandLine.mergeName, commandLine.destinationDirectory, jobs,
       commandLine.preview ? &PreviewColours(commandLine.paletteColours.get()) : nullptr,
-      commandLine.keepEmpty, commandLine.options.box);
+      commandLine.keepEmpty, stopRequested, commandLine.options.box);
   // A merged run's lines claim its merged pairs: with --sync they wait for
   // their commit and the sync after it.
   const auto syncInterval = merged.MergesAny() ? std::chrono::steady_clock::duration::max()
@@ -320,7 +331,7 @@ int Run(const CommandLine& commandLine) {
     const std::lock_guard guard(barInUse);
     if (bar) bar->Show(finished);
   };
-  listener.stopRequested = [] { return InterruptingSignal() != 0; };
+  listener.stopRequested = stopRequested;
   SetFolderLockWait({listener.stopRequested, [&](const std::string& folder) {
                        const std::lock_guard guard(barInUse);
                        if (bar) bar->Clear();
@@ -341,8 +352,7 @@ int Run(const CommandLine& commandLine) {
     RunBatch(jobs.size(), WorkersToStart(commandLine, jobs.size()),
              JobWork(commandLine, inputs, feed, replacements, merged), listener);
   }
-  const std::vector<MergedPairs::Outcome> mergedPairs =
-      merged.Commit(MergeLacks(feed, inputs), listener.stopRequested);
+  const std::vector<MergedPairs::Outcome> mergedPairs = merged.Commit(MergeLacks(feed, inputs));
   const bool mergedWritten = ReportMergedPairs(commandLine, mergedPairs);
   durable.Finish();
   // After the lines of their squares, which a sync may have held.
@@ -376,12 +386,7 @@ int Run(const CommandLine& commandLine) {
              : kSomeFailed;
 }
 
-}  // namespace
-
-int RunTool(Tool tool, int argc, char** argv) {
-  GiveLargeBlocksBackWhenFreed();
-  EnsureStandardDescriptorsOpen();
-  CatchInterruptions();
+int RunCommandLine(Tool tool, int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const ParsedCommandLine parsed = ParseCommandLine(tool, arguments);
   if (!parsed.commandLine) return UsageFailure(tool, parsed.usageError);
@@ -401,13 +406,23 @@ int RunTool(Tool tool, int argc, char** argv) {
   if (commandLine.tool == Tool::kConvert) {
     commandLine.format = commandLine.preview ? static_cast<const OutputFormat*>(&previewed) : &pair;
   }
+  return Run(commandLine);
+}
+
+}  // namespace
+
+int RunTool(Tool tool, int argc, char** argv) {
+  GiveLargeBlocksBackWhenFreed();
+  EnsureStandardDescriptorsOpen();
+  CatchInterruptions();
   // The last stop for memory that runs out where no job catches it (the
-  // reports): the files written are whole, and the run fails.
+  // command line, the palette, the reports): the files written are whole,
+  // and the run fails.
   const std::string name = ToolName(tool);
   try {
-    return Run(commandLine);
+    return RunCommandLine(tool, argc, argv);
   } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "%s: out of memory\n", name.c_str());
+    std::fprintf(stderr, "%s: %s\n", name.c_str(), kOutOfMemory.data());
     return kSomeFailed;
   }
 }

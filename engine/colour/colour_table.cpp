@@ -250,17 +250,26 @@ ColourTableReading ParseColourTable(std::string_view text, const std::string& fi
   return TableParser(fileName).Run(text);
 }
 
+// Far more than any colour table needs: a line for each of the 65536 values
+// a tile may hold, with comments. A file larger is refused before it is
+// read, or once it has grown past this while read.
+constexpr std::size_t kLargestColourTable = 16 << 20;
+
 ColourTableReading ReadColourTable(const std::string& path) {
   constexpr std::string_view kWhat = "Cannot read the colour table";
   const std::string shownPath = QuotedLabel(path);
   std::string error;
   const InputFile input = OpenInputFile(path, shownPath, kWhat, error);
   if (!input.file) return {std::nullopt, error};
+  const std::string tooLarge = path + ": larger than 16 MB, more than any colour table needs";
+  if (input.size > kLargestColourTable) return {std::nullopt, tooLarge};
   std::string text;
   char chunk[4096];
-  for (std::size_t count; (count = std::fread(chunk, 1, sizeof chunk, input.file.get())) > 0;) {
+  for (std::size_t count; text.size() <= kLargestColourTable &&
+                          (count = std::fread(chunk, 1, sizeof chunk, input.file.get())) > 0;) {
     text.append(chunk, count);
   }
+  if (text.size() > kLargestColourTable) return {std::nullopt, tooLarge};
   if (std::ferror(input.file.get())) {
     return {std::nullopt, FileErrorText(kWhat, shownPath, EIO)};
   }

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <system_error>
+#include <utility>
 
 #include "engine/files/file_error.h"
 
@@ -14,6 +15,15 @@
 #endif
 
 namespace globetile {
+
+namespace {
+
+InputOpenHook& Hook() {
+  static InputOpenHook hook;
+  return hook;
+}
+
+}  // namespace
 
 #if GLOBETILE_HAVE_NONBLOCKING_OPEN
 
@@ -34,10 +44,8 @@ std::string ReasonToRefuse(int descriptor, std::uintmax_t& size) {
   return {};
 }
 
-}  // namespace
-
-InputFile OpenInputFile(const std::string& path, const std::string& shownPath,
-                        std::string_view what, std::string& error) {
+InputFile Open(const std::string& path, const std::string& shownPath, std::string_view what,
+               std::string& error) {
   // O_NONBLOCK: a FIFO opens at once, without a writer, to be refused below.
   const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (descriptor < 0) {
@@ -55,12 +63,16 @@ InputFile OpenInputFile(const std::string& path, const std::string& shownPath,
   return {};
 }
 
+}  // namespace
+
 #else
+
+namespace {
 
 // Without POSIX calls, the plain open of the C library, and the size of
 // what the path names.
-InputFile OpenInputFile(const std::string& path, const std::string& shownPath,
-                        std::string_view what, std::string& error) {
+InputFile Open(const std::string& path, const std::string& shownPath, std::string_view what,
+               std::string& error) {
   errno = 0;
   FilePointer file(std::fopen(path.c_str(), "rb"));
   if (!file) {
@@ -76,10 +88,23 @@ InputFile OpenInputFile(const std::string& path, const std::string& shownPath,
   return {std::move(file), size};
 }
 
+}  // namespace
+
 #endif
 
 InputFile OpenInputFile(const std::string& path, std::string_view what, std::string& error) {
   return OpenInputFile(path, path, what, error);
 }
+
+InputFile OpenInputFile(const std::string& path, const std::string& shownPath,
+                        std::string_view what, std::string& error) {
+  if (const int injected = Hook() ? Hook()(path) : 0; injected != 0) {
+    error = FileErrorText(what, shownPath, injected);
+    return {};
+  }
+  return Open(path, shownPath, what, error);
+}
+
+void SetInputOpenHook(InputOpenHook hook) { Hook() = std::move(hook); }
 
 }  // namespace globetile

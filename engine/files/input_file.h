@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,10 @@ InputFile OpenInputFile(const std::string& path, std::string_view what, std::str
 // The same, with the file named in `error` as `shownPath` (escaped, say).
 InputFile OpenInputFile(const std::string& path, const std::string& shownPath,
                         std::string_view what, std::string& error);
+
+// For tests: the hook is called before each open with its path; a non-zero
+// return fails the open with that error number, as if the system had.
+using InputOpenHook = std::function<int(const std::string& path)>;
+void SetInputOpenHook(InputOpenHook hook);
 
 }  // namespace globetile

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <mutex>
+#include <utility>
 
 #if GLOBETILE_HAVE_DESCRIPTOR_OUTPUT
 #include <fcntl.h>
@@ -27,7 +28,14 @@ namespace {
 
 int ErrorNumberOr(int fallback) { return errno != 0 ? errno : fallback; }
 
+ReserveHook& Hook() {
+  static ReserveHook hook;
+  return hook;
+}
+
 }  // namespace
+
+void SetReserveHook(ReserveHook hook) { Hook() = std::move(hook); }
 
 OutputFile::~OutputFile() { Close(); }
 
@@ -140,19 +148,34 @@ void OutputFile::StartWriteOut() const {
   if (descriptor_ >= 0) sync_file_range(descriptor_, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
+namespace {
+
+// fallocate(2), or the hook in its place: 0 or the error number.
+int Allocate(int descriptor, off_t offset, off_t length) {
+  if (Hook()) return Hook()(descriptor, offset, length);
+  while (fallocate(descriptor, 0, offset, length) != 0) {
+    if (errno != EINTR) return errno == ENOSYS ? EOPNOTSUPP : ErrorNumberOr(EIO);
+  }
+  return 0;
+}
+
+}  // namespace
+
 // The room comes as unwritten extents, no bytes written; a file system
-// without them says so and nothing is reserved.
+// without them says so and nothing is reserved. A reservation that fails
+// for want of room keeps the blocks it took (ext4, xfs), which the bytes
+// themselves then lack on a disk that would hold them: the file is cut back
+// to the size it had, which gives them back.
 int OutputFile::Reserve(std::uint64_t end) {
   struct stat status {};
   if (descriptor_ < 0) return EOPNOTSUPP;
   if (fstat(descriptor_, &status) != 0) return ErrorNumberOr(EIO);
   const auto size = static_cast<std::uint64_t>(status.st_size);
   if (end <= size) return 0;
-  const auto length = static_cast<off_t>(end - size);
-  while (fallocate(descriptor_, 0, static_cast<off_t>(size), length) != 0) {
-    if (errno != EINTR) return errno == ENOSYS ? EOPNOTSUPP : ErrorNumberOr(EIO);
-  }
-  return 0;
+  const int errorNumber =
+      Allocate(descriptor_, static_cast<off_t>(size), static_cast<off_t>(end - size));
+  if (errorNumber != 0 && errorNumber != EOPNOTSUPP) SetSize(size);
+  return errorNumber;
 }
 
 namespace {

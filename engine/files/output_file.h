@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -50,7 +51,8 @@ class OutputFile final : public ByteDestination {
   // once find its blocks there instead of each asking for them in turn,
   // under the file's lock; the file is `end` long until SetSize. Returns 0
   // or the system's error number, EOPNOTSUPP where nothing can be reserved;
-  // a reservation that failed otherwise may have lengthened the file.
+  // a reservation that failed leaves the file as long as it was, and gives
+  // back the blocks it took.
   int Reserve(std::uint64_t end);
   // Cuts the file to `size`, giving back the room reserved past it. Returns
   // 0 or the system's error number.
@@ -89,6 +91,12 @@ class OutputFile final : public ByteDestination {
   int directDescriptor_ = -1;
   FilePointer file_;  // elsewhere
 };
+
+// For tests: the hook is called in place of fallocate(2) in Reserve, with
+// the same arguments; its non-zero return fails the call with that error
+// number, as if the system had, whatever the hook did to the file before.
+using ReserveHook = std::function<int(int descriptor, std::int64_t offset, std::int64_t length)>;
+void SetReserveHook(ReserveHook hook);
 
 // Renames `from` to `to` unless a file stands at `to` (Linux's
 // RENAME_NOREPLACE). Returns 0, or the system's error number: EEXIST when

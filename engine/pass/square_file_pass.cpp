@@ -67,7 +67,8 @@ ConversionReport ConvertSquareInFile(const SquareInFile& square, const Conversio
   const std::size_t putBack = kept ? SettleKept(*kept, report.replaced, sound, putBackFailure) : 0;
   report.replaced = {};
   if (!sound) {
-    report.warning = file->Error() + "; " + WrittenBeforeTheDamage(1, putBack, "pair");
+    report.warning =
+        file->Error() + "; " + WrittenBeforeTheDamage(1, putBack, "pair", kDamageShowed);
     if (!putBackFailure.empty()) report.warning += "; " + putBackFailure;
   }
   return report;
@@ -78,13 +79,12 @@ std::string Counted(std::size_t count, const std::string& kind) {
 }
 
 std::string WrittenBeforeTheDamage(std::size_t written, std::size_t putBack,
-                                   const std::string& kind) {
+                                   const std::string& kind, std::string_view happened) {
   const std::string undone = " replaced earlier ones, which are back";
-  if (putBack == written) {
-    return "the " + Counted(written, kind) + " written from it before the damage showed" + undone;
-  }
-  std::string text = "the " + Counted(written, kind) +
-                     " written from it before the damage showed could not be checked";
+  const std::string writtenBefore =
+      "the " + Counted(written, kind) + " written from it before " + std::string(happened);
+  if (putBack == written) return writtenBefore + undone;
+  std::string text = writtenBefore + " could not be checked";
   if (putBack > 0) text += "; " + std::to_string(putBack) + " of them" + undone + ",";
   return text + (putBack > 0 ? " the others" : " and") + " may hold wrong values";
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "engine/globe10/square_file.h"
 #include "engine/pass/conversion_pass.h"
@@ -23,10 +24,13 @@ ConversionReport ConvertSquareInFile(const SquareInFile& square, const Conversio
 // "1 pair", "2 pairs".
 std::string Counted(std::size_t count, const std::string& kind);
 
-// What was written from a file found damaged before the damage showed, with
-// `kind` the name of one ("pair", "tile"): those that replaced earlier ones
-// were undone, the others cannot be vouched for.
+// What was written from a file found damaged before the damage showed, or
+// read short of memory before memory ran out (`happened`), with `kind` the
+// name of one ("pair", "tile"): those that replaced earlier ones were undone,
+// the others cannot be vouched for.
+inline constexpr std::string_view kDamageShowed = "the damage showed";
+inline constexpr std::string_view kMemoryRanOut = "memory ran out";
 std::string WrittenBeforeTheDamage(std::size_t written, std::size_t putBack,
-                                   const std::string& kind);
+                                   const std::string& kind, std::string_view happened);
 
 }  // namespace globetile

@@ -24,9 +24,13 @@ static_assert(kPreviewPixelsPerDegree == kGlobeCellsPerDegree);
 constexpr std::size_t kPaletteEntries = 256;  // with transparent
 constexpr std::size_t kCompressedPiece = 64 * 1024;
 
+void PutBigEndian(unsigned char* bytes, std::uint32_t number) {
+  for (const int shift : {24, 16, 8, 0}) *bytes++ = static_cast<unsigned char>(number >> shift);
+}
+
 void AppendBigEndian(std::vector<unsigned char>& bytes, std::uint32_t number) {
-  for (const int shift : {24, 16, 8, 0})
-    bytes.push_back(static_cast<unsigned char>(number >> shift));
+  bytes.resize(bytes.size() + 4);
+  PutBigEndian(bytes.data() + bytes.size() - 4, number);
 }
 
 }  // namespace
@@ -142,17 +146,19 @@ MergedPicture::MergedPicture(OutputBuffer& out, const CellBox& pixels,
   WriteChunk("IDAT", zlibHeader.data(), zlibHeader.size());
 }
 
+// Takes no memory: the bands are written as the squares settle, where
+// memory that ran out must not leave a chunk half written.
 void MergedPicture::WriteChunk(const char* type, const unsigned char* bytes, std::size_t size) {
-  std::vector<unsigned char> head;
-  AppendBigEndian(head, static_cast<std::uint32_t>(size));
-  head.insert(head.end(), type, type + 4);
+  std::array<unsigned char, 8> head{};
+  PutBigEndian(head.data(), static_cast<std::uint32_t>(size));
+  std::copy_n(type, 4, head.begin() + 4);
   uLong crc = crc32(0, head.data() + 4, 4);
   // zlib takes no bytes at all for a request to start anew.
   if (size > 0) crc = crc32_z(crc, bytes, size);
   out_.Append(std::string_view(reinterpret_cast<const char*>(head.data()), head.size()));
   out_.Append(std::string_view(reinterpret_cast<const char*>(bytes), size));
-  std::vector<unsigned char> tail;
-  AppendBigEndian(tail, static_cast<std::uint32_t>(crc));
+  std::array<unsigned char, 4> tail{};
+  PutBigEndian(tail.data(), static_cast<std::uint32_t>(crc));
   out_.Append(std::string_view(reinterpret_cast<const char*>(tail.data()), tail.size()));
 }
 
@@ -254,15 +260,26 @@ void MergedPicture::SquareDone(int latitude) {
     --heldBands_;
     compressionEnded_.notify_all();
     band.compressed = std::move(compressed);
-    spare_.push_back(std::move(rows));
+    // Rows kept for the next band spare it memory; without memory to keep
+    // them, they go.
+    try {
+      spare_.push_back(std::move(rows));
+    } catch (const std::bad_alloc&) {
+    }
     if (!failure.empty()) Fail(failure);
   }
   band.ready = true;
   WriteReadyBands();
 }
 
+// A text that needs memory gives way to one that fits in the string's own.
 void MergedPicture::Fail(const std::string& failure) {
-  if (failure_.empty()) failure_ = failure;
+  if (!failure_.empty()) return;
+  try {
+    failure_ = failure;
+  } catch (const std::bad_alloc&) {
+    failure_ = "Out of memory";
+  }
 }
 
 // Called under the lock. A band without squares, or whose squares painted

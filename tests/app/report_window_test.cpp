@@ -1,12 +1,15 @@
 // The report window: what it draws of its states while the pass holds the
 // event loop, and a conversion that meets a file error or a tile of the wrong
 // length, after which the program goes on and the user is told.
+#include <sys/resource.h>
+
 #include <QImage>
 #include <QScreen>
 #include <QTest>
 #include <filesystem>
 #include <vector>
 
+#include "engine/files/file_size_limit.h"
 #include "engine/pass/conversion_pass.h"
 #include "window_fixture.h"
 
@@ -188,6 +191,32 @@ TEST_F(ReportWindowTest, ShortTileIsWarnedAfterTheCompletionIsShown) {
   EXPECT_TRUE(statusWhileShown_.startsWith("Processing completed."));
   EXPECT_EQ(Status(), statusWhileShown_);
   EXPECT_TRUE(ButtonShown("Command1"));
+}
+
+// A pair that would outgrow the limit on file size (ulimit -f) fails as a
+// full disk does, in the report's words, and the program goes on; as it
+// starts, the program has such writes fail instead of ending it.
+TEST_F(ReportWindowTest, FileSizeLimitIsReportedAsAFileErrorAndTheProgramGoesOn) {
+  FailWritesPastTheFileSizeLimit();
+  WriteFlatTile(tiles_, "E120N45.MAX", 1);
+  WalkToReport(tiles_, QStringLiteral("E120N45.MAX"), FolderText());
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit limited = saved;
+  limited.rlim_cur = 64 << 10;  // far less than the tile's .mif
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  Click(WindowId::Report, "Command4");
+  setrlimit(RLIMIT_FSIZE, &saved);
+
+  ASSERT_EQ(messages_->texts.size(), 1);
+  EXPECT_EQ(messages_->texts.first().toStdString(),
+            "Cannot write " + folder_.Text() + "/E120N45h.mif: File too large");
+  EXPECT_EQ(Status(), messages_->texts.first());
+  EXPECT_TRUE(ButtonShown("Command1"));
+  EXPECT_EQ(exitCalls_, 0);
+  for (const std::string& name : FileNamesIn(folder_.Path())) {
+    EXPECT_FALSE(name.ends_with(".mif") || name.ends_with(".mid")) << name;
+  }
 }
 
 }  // namespace

@@ -269,5 +269,21 @@ TEST_F(MapOptionsTest, NativeGridWithMinimumOrMaximumIsAUsageError) {
   }
 }
 
+// A file far larger than any colour table (a sparse 3 GB one here) is
+// refused by its size, before it is read: reading it would take its size in
+// memory and most of a minute.
+TEST_F(MapOptionsTest, PaletteLargerThanAnyColourTableIsRefusedUnread) {
+  const fs::path huge = source_.Path() / "huge.txt";
+  WriteBytes(huge, "0 red\n");
+  fs::resize_file(huge, std::uintmax_t{3} << 30);
+  const ProgramRun run = RunProgram(
+      kConvertTool, {"-q", "--palette", huge.string(), TilePath().string()}, source_.Path());
+  EXPECT_EQ(run.exitStatus, 2);
+  EXPECT_TRUE(run.standardError.starts_with("globetile-convert: " + huge.string() +
+                                            ": larger than 16 MB, more than any colour table "
+                                            "needs\n"))
+      << run.standardError;
+}
+
 }  // namespace
 }  // namespace globetile::testing

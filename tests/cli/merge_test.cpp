@@ -363,6 +363,42 @@ TEST_F(MergeTest, SyncedLinesWaitForTheMergedPairs) {
   EXPECT_TRUE(mergedFirst) << "a line came out before the merged pairs were in place";
 }
 
+// What a merged run reports of the squares it left out or could not vouch
+// for names the merged pair, which is what it writes, and no pair of their
+// own, which it never writes.
+TEST_F(MergeTest, ReportNamesTheMergedPairNotPairsOfTheSquaresOwn) {
+  const fs::path folder = destination_.Path() / "maps";
+  const ProgramRun twice = Convert(folder, {"--merge", "lux", "E020N45.AVG"});
+  EXPECT_EQ(twice.exitStatus, 1);
+  EXPECT_TRUE(twice.standardError.starts_with(
+      "E020N45.AVG: Skipped: " + (folder / "luxa.mif").string() + " and " +
+      (folder / "luxa.mid").string() + " take its square from E020N45.AVG\n"))
+      << twice.standardError;
+  EXPECT_NE(
+      twice.standardError.find(NotWritten(folder, "luxa") + "not every tile of it was converted"),
+      std::string::npos)
+      << twice.standardError;
+
+  // Damage that shows only in the checksum, once every square was merged.
+  GzipFile(source_.Path() / "g10g", source_.Path() / "g10g.gz");
+  std::string compressed = FileBytes(source_.Path() / "g10g.gz");
+  compressed[compressed.size() - 8] = static_cast<char>(compressed[compressed.size() - 8] ^ 1);
+  WriteBytes(source_.Path() / "g10g.gz", compressed);
+  const fs::path damagedFolder = destination_.Path() / "damaged";
+  const ProgramRun damaged = RunProgram(kConvertTool,
+                                        {"-q", "--merge", "lux", "--squares", "E004N48:E006N49",
+                                         "-o", damagedFolder.string(), "g10g.gz"},
+                                        source_.Path());
+  EXPECT_EQ(damaged.exitStatus, 1);
+  EXPECT_EQ(damaged.standardError,
+            "globetile-convert: " + (damagedFolder / "luxa.mif").string() + " and " +
+                (damagedFolder / "luxa.mid").string() +
+                " were not written: a GLOBE 1.0 file it takes from was not read soundly\n"
+                "g10g.gz: Cannot read g10g.gz: the gzip stream is corrupt (incorrect data "
+                "check)\n");
+  EXPECT_EQ(FileNamesIn(damagedFolder), std::vector<std::string>{});
+}
+
 TEST_F(MergeTest, NameWithAFolderIsAUsageError) {
   for (const char* name : {"maps/lux", "..", ""}) {
     SCOPED_TRACE(name);

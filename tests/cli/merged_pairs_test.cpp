@@ -4,9 +4,12 @@
 // holds every room's bytes in place and nothing else.
 #include "cli/merged_pairs.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -16,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/files/output_file.h"
+#include "engine/pass/conversion_pass.h"
 #include "tile_fixture.h"
 
 namespace globetile::cli {
@@ -143,6 +148,68 @@ TEST_P(PositionedWritesTest, BytesPastTheRoomAreDroppedAndTold) {
   EXPECT_EQ(FileBytes(folder / "all.mif").substr(3 * kBlock), next);
 }
 
+// Three average tiles side by side, a merged pair's jobs.
+std::vector<TileJob> ThreeJobs() {
+  std::vector<TileJob> jobs;
+  for (const int longitude : {6, 7, 8}) {
+    TileJob& job = jobs.emplace_back();
+    job.tile.kind = TileKind::kAverage;
+    job.tile.square = Square{longitude, 45};
+  }
+  return jobs;
+}
+
+// Fills a room with the bytes of its place.
+void Fill(MergedPairs::Room& room, std::uint64_t mifAt, std::uint64_t mifBytes, std::uint64_t midAt,
+          std::uint64_t midBytes) {
+  EXPECT_EQ(room.mif->Write(BytesBetween(mifAt, mifAt + mifBytes)), 0);
+  EXPECT_EQ(room.mid->Write(BytesBetween(midAt, midAt + midBytes)), 0);
+  EXPECT_TRUE(room.mif->Filled() && room.mid->Filled());
+}
+
+// A reservation that the disk cannot hold fails part way, as on a full ext4:
+// what it took goes back, so does what the other file held past its
+// claims, and the merge goes on into the room there is, its pair whole.
+TEST(MergedPairReservations, OneThatFailsGivesBackAllRoomPastTheClaims) {
+  const TemporaryFolder folder;
+  const std::vector<TileJob> jobs = ThreeJobs();
+  MergedPairs merged("m", folder.Text(), jobs, nullptr, false, {});
+  std::vector<int> descriptors;  // the .mif's and the .mid's, as reserved first
+  bool failed = false;
+  SetReserveHook([&](int descriptor, std::int64_t offset, std::int64_t length) {
+    if (std::find(descriptors.begin(), descriptors.end(), descriptor) == descriptors.end()) {
+      descriptors.push_back(descriptor);
+      return fallocate(descriptor, 0, offset, length) == 0 ? 0 : errno;
+    }
+    failed = true;
+    fallocate(descriptor, 0, offset, length / 2);
+    return ENOSPC;
+  });
+  const std::uint64_t header = PairHeader(TileKind::kAverage).size();
+  const std::uint64_t mifBytes = 3 << 20;
+  const std::uint64_t midBytes = 100000;
+  MergedPairs::Room first = merged.Claim(0, mifBytes, midBytes);
+  MergedPairs::Room second = merged.Claim(1, mifBytes, midBytes);
+  MergedPairs::Room third = merged.Claim(2, mifBytes, midBytes);
+  SetReserveHook({});
+  if (descriptors.size() < 2) GTEST_SKIP() << "the temporary folder takes no direct writes";
+  ASSERT_TRUE(failed);
+  struct stat mid {};
+  ASSERT_EQ(fstat(descriptors[1], &mid), 0);
+  EXPECT_EQ(static_cast<std::uint64_t>(mid.st_size), 3 * midBytes) << "the .mid's room kept";
+
+  Fill(first, header, mifBytes, 0, midBytes);
+  Fill(second, header + mifBytes, mifBytes, midBytes, midBytes);
+  Fill(third, header + 2 * mifBytes, mifBytes, 2 * midBytes, midBytes);
+  for (const std::size_t job : {0u, 1u, 2u}) merged.Finished(job, "", 1);
+  const std::vector<MergedPairs::Outcome> outcomes = merged.Commit("");
+  ASSERT_EQ(outcomes.size(), 1u);
+  EXPECT_TRUE(outcomes[0].Written()) << outcomes[0].failure;
+  EXPECT_TRUE(FileBytes(folder.Path() / "ma.mif").substr(header) ==
+              BytesBetween(header, header + 3 * mifBytes));
+  EXPECT_TRUE(FileBytes(folder.Path() / "ma.mid") == BytesBetween(0, 3 * midBytes));
+}
+
 INSTANTIATE_TEST_SUITE_P(Ways, PositionedWritesTest,
                          ::testing::Values(Filling{"DirectInTheTemporaryFolder", true, ""},
                                            Filling{"BufferedInTheTemporaryFolder", false, ""},
@@ -176,13 +243,13 @@ TEST_P(MergedPairsCommit, WritesThePairOnlyWhenWholeNotStoppedAndHoldingObjects)
   jobs[0].tile = *ReadTileName("E006N45.AVG");
   globetile::testing::WriteBytes(folder.Path() / "ma.mif", "earlier");
   globetile::testing::WriteBytes(folder.Path() / "ma.mid", "earlier");
-  MergedPairs merged("m", folder.Text(), jobs, nullptr, end.keepEmpty);
+  MergedPairs merged("m", folder.Text(), jobs, nullptr, end.keepEmpty, [&] { return end.stopped; });
   MergedPairs::Room room = merged.Claim(0, end.objects, 0);
   const std::string objects(end.objects, 'x');
   ASSERT_EQ(room.mif->Write(objects), 0);
   merged.Finished(0, "", 3);
 
-  const std::vector<MergedPairs::Outcome> outcomes = merged.Commit("", [&] { return end.stopped; });
+  const std::vector<MergedPairs::Outcome> outcomes = merged.Commit("");
 
   ASSERT_EQ(outcomes.size(), 1u);
   EXPECT_EQ(outcomes[0].failure, end.failure);

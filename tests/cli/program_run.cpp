@@ -140,10 +140,6 @@ void RunningProgram::WaitForErrorText(const std::string& text) const {
   WaitUntil([&] { return FileBytes(ErrorPath(capture_)).find(text) != std::string::npos; });
 }
 
-void RunningProgram::WaitForOutputText(const std::string& text) const {
-  WaitUntil([&] { return FileBytes(OutputPath(capture_)).find(text) != std::string::npos; });
-}
-
 void RunningProgram::SendSignal(int signalNumber) const { kill(child_, signalNumber); }
 
 ProgramRun RunningProgram::Wait() {

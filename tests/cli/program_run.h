@@ -47,8 +47,6 @@ class RunningProgram {
   // Waits until the program's standard error holds `text`, for at most 30
   // seconds.
   void WaitForErrorText(const std::string& text) const;
-  // The same for its standard output.
-  void WaitForOutputText(const std::string& text) const;
   void SendSignal(int signalNumber) const;
   ProgramRun Wait();
 

@@ -1,12 +1,18 @@
 // An output folder on a full file system: the tile that does not fit fails
 // with the path and the system's reason, takes its partial files with it and
-// leaves its earlier pair as it was, while the tiles that fit convert.
+// leaves its earlier pair as it was, while the tiles that fit convert; a
+// merged pair that fits is written.
+#include <fcntl.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "generated_tile.h"
 #include "globe10_fixture.h"
 #include "small_file_system.h"
 #include "tool_fixture.h"
@@ -101,6 +107,50 @@ TEST_F(FullFileSystem, SquaresThatDoNotFitFailEachAndLeaveNoPartialTile) {
     EXPECT_TRUE(line.ends_with(": No space left on device")) << line;
   }
   EXPECT_EQ(written.size() + failures, 10u) << run.standardError;
+}
+
+// Fills `folder`'s file system but for `bytes`.
+void LeaveFree(const fs::path& folder, std::uintmax_t bytes) {
+  struct statvfs status {};
+  ASSERT_EQ(statvfs(folder.c_str(), &status), 0);
+  const std::uintmax_t free = std::uintmax_t{status.f_bfree} * status.f_frsize;
+  ASSERT_GT(free, bytes);
+  const int filler = open((folder / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(filler, 0);
+  EXPECT_EQ(posix_fallocate(filler, 0, static_cast<off_t>(free - bytes)), 0);
+  close(filler);
+}
+
+// The room the merge reserves ahead of its claims would not fit beside the
+// pair; on ext4 a reservation that fails keeps what it took, which the last
+// bytes then lack. The pair is written all the same, as it is where there
+// is room.
+TEST_F(FullFileSystem, AMergedPairThatFitsIsWrittenWhereTheRoomReservedAheadDoesNot) {
+  const std::vector<std::string> tiles = CopiesOfTile(source_.Path(), Tile(kLarge), 4);
+  const auto merge = [&](const fs::path& folder) {
+    std::vector<std::string> arguments{"-q", "-j", "4", "--merge", "m", "-o", folder.string()};
+    arguments.insert(arguments.end(), tiles.begin(), tiles.end());
+    return Run(arguments);
+  };
+  const fs::path roomy = destination_.Path() / "roomy";
+  ASSERT_EQ(merge(roomy).exitStatus, 0);
+  const std::uintmax_t pairBytes =
+      fs::file_size(roomy / "ma.mif") + fs::file_size(roomy / "ma.mid");
+  fs::create_directory(Folder());
+  const std::uintmax_t diskBytes = 2 * pairBytes + (8 << 20);
+  const SmallFileSystem disk(Folder(),
+                             SmallFileSystem::Ext4Image{destination_.Path() / "ext4", diskBytes});
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Reason();
+  // Beside the pair, what ext4 keeps for itself (2 % of the disk) and the
+  // blocks of the pair's extents and its folder.
+  LeaveFree(Folder(), pairBytes + diskBytes / 50 + (320 << 10));
+
+  const ProgramRun run = merge(Folder() / "o");
+
+  EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+  for (const char* name : {"ma.mif", "ma.mid"}) {
+    EXPECT_TRUE(FileBytes(Folder() / "o" / name) == FileBytes(roomy / name)) << name;
+  }
 }
 
 }  // namespace

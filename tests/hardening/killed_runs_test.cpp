@@ -109,7 +109,8 @@ TEST_F(KilledRuns, EveryPairIsOldOrNewOnceTheNextRunHasSettledTheFolder) {
 // Squares of a .gz replace earlier pairs, which are kept until the file's
 // checksum at its end holds, then let go in one step: a kill at any instant
 // leaves, once the next run has settled the folder, every earlier pair back
-// or none, each pair whole, and no file of ours.
+// or none, each pair whole, and no file of ours. (The instant of the step
+// itself is aimed at in the pair commit's tests.)
 TEST_F(KilledRuns, KeptPairsOfAGzipFileComeBackAllOrNone) {
   const fs::path gzipped = source_.Path() / "g10g.gz";
   {
@@ -132,18 +133,18 @@ TEST_F(KilledRuns, KeptPairsOfAGzipFileComeBackAllOrNone) {
     arguments.insert(arguments.end(), {"-o", folder.string(), gzipped.string()});
     return RunningProgram(ConvertToolPath(), arguments, source_.Path());
   };
-  // The kills land from the last square's line to past the end of the run,
-  // whose checksum and let-go come after that line; a kill after the end
-  // finds nothing left to do.
+  // The kills land from the first square's line to past the end of the run,
+  // the file's checksum and the let-go included; a kill after the end finds
+  // nothing left to do.
   std::map<std::string, std::string> converted;
-  std::chrono::steady_clock::duration afterLastLine{};
+  std::chrono::steady_clock::duration afterFirstLine{};
   {
     const TemporaryFolder alone;
     RunningProgram run = start(alone.Path());
-    run.WaitForOutputText(tileNames.back());
-    const auto lastLine = std::chrono::steady_clock::now();
+    run.WaitForOutput();
+    const auto firstLine = std::chrono::steady_clock::now();
     ASSERT_EQ(run.Wait().exitStatus, 0);
-    afterLastLine = std::chrono::steady_clock::now() - lastLine;
+    afterFirstLine = std::chrono::steady_clock::now() - firstLine;
     converted = FolderContents(alone.Path());
   }
   const fs::path later = Tile("E100N80.AVG");
@@ -157,9 +158,9 @@ TEST_F(KilledRuns, KeptPairsOfAGzipFileComeBackAllOrNone) {
     const std::map<std::string, std::string> old = FolderContents(folder.Path());
     {
       RunningProgram run = start(folder.Path());
-      run.WaitForOutputText(tileNames.back());
+      run.WaitForOutput();
       // Longer as the trials go on, for a machine slower than it was.
-      std::this_thread::sleep_for(afterLastLine * (trial % 6) * (1 + trial / 6) / 4);
+      std::this_thread::sleep_for(afterFirstLine * (trial % 6) * (1 + trial / 6) / 4);
       run.SendSignal(SIGKILL);
       run.Wait();
     }

@@ -39,13 +39,29 @@ class ResourceLimits : public ToolFixture {
 
 // What a run may say when memory runs short: fewer threads, the jobs and
 // squares that found no memory (or a call the system refused with ENOMEM),
-// and the GLOBE 1.0 file left unchecked.
+// the merged pair they leave short, and the GLOBE 1.0 file left unchecked.
 bool SaidForWantOfMemory(const std::string& line) {
   return line.starts_with("globetile-convert: only ") ||
          line.starts_with("globetile-convert: cannot start a thread to read") ||
          line.ends_with(": Out of memory") || line.ends_with(": out of memory") ||
          line.ends_with(": Cannot allocate memory") ||
+         line.find(": Out of memory compressing ") != std::string::npos ||
+         line.ends_with(" were not written: not every tile of it was converted") ||
          line.find("could not be checked") != std::string::npos;
+}
+
+// A run under a limit on memory ends with 0 or 1, never by a signal, and
+// says only what the want of memory explains. False where the limit left
+// too little for the program to be loaded at all.
+bool EndedForWantOfMemory(const ProgramRun& run) {
+  if (run.exitStatus == 127) return false;
+  EXPECT_TRUE(run.exitStatus == 0 || run.exitStatus == 1)
+      << "exit status " << run.exitStatus << "\n"
+      << run.standardError;
+  for (const std::string& line : Lines(run.standardError)) {
+    EXPECT_TRUE(SaidForWantOfMemory(line)) << line;
+  }
+  return true;
 }
 
 // Memory that runs out on the reader thread, in a job or while starting the
@@ -80,13 +96,7 @@ TEST_F(ResourceLimits, MemoryThatRunsOutFailsWhatItHitsAndNeverEndsTheRun) {
     SCOPED_TRACE(std::to_string(megabytes) + " MB");
     const TemporaryFolder folder;
     const ProgramRun run = RunLimited(withDestination(folder.Path()), RLIMIT_AS, megabytes << 20);
-    if (run.exitStatus == 127) continue;  // too little for the program to be loaded at all
-    ASSERT_TRUE(run.exitStatus == 0 || run.exitStatus == 1)
-        << "exit status " << run.exitStatus << "\n"
-        << run.standardError;
-    for (const std::string& line : Lines(run.standardError)) {
-      EXPECT_TRUE(SaidForWantOfMemory(line)) << line;
-    }
+    if (!EndedForWantOfMemory(run)) continue;
     if (run.exitStatus == 1) ++shortRuns;
     const std::map<std::string, std::string> written = FolderContents(folder.Path());
     for (const auto& [name, bytes] : written) {
@@ -98,6 +108,61 @@ TEST_F(ResourceLimits, MemoryThatRunsOutFailsWhatItHitsAndNeverEndsTheRun) {
     }
   }
   EXPECT_GT(shortRuns, 0) << "no limit tried ran short of memory";
+}
+
+// A large valid colour table; `lines` of them.
+std::string LongColourTable(int lines) {
+  std::string text;
+  for (int line = 0; line < lines; ++line) {
+    text += std::to_string(line) + " " + std::to_string(line % 256) + " 0 0\n";
+  }
+  return text;
+}
+
+// Memory that runs out while the palette is read, or on a worker while the
+// merged pair and its picture settle a square: each limit, from too little
+// to enough, ends the run with "Out of memory" or less, never an abort.
+TEST_F(ResourceLimits, MemoryThatRunsOutInAMergeOrItsPaletteFailsTheRunWithoutAnAbort) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than these limits leave";
+#endif
+  const fs::path table = source_.Path() / "long.txt";
+  WriteBytes(table, LongColourTable(1 << 20));  // about 14 MB
+  const fs::path globe10 = source_.Path() / "g10g";
+  WriteSparseGlobe10(globe10, KnownGlobe10Name("g10g"), {});
+  // Tiles of many colours, whose pictures take a byte for each channel.
+  std::vector<std::string> colourful;
+  for (const char* name : {"E006N44.AVG", "E007N44.AVG", "E008N44.AVG", "E009N44.AVG"}) {
+    colourful.push_back(WriteGeneratedTile(source_.Path(), name, [](int row, int column) {
+                          return static_cast<std::int16_t>((row * 131 + column * 17) % 3000 + 1);
+                        }).string());
+  }
+  struct Case {
+    const char* name;
+    std::vector<std::string> inputs;
+    rlim_t step;  // MB; the merge meets its failures in narrow ranges
+  };
+  const Case cases[] = {
+      {"merged with pictures",
+       {"-q", "-j", "4", "--preview", "--palette", "hypsometric", "--merge", "m", "--keep-empty",
+        "--squares", "E006N45:E009N47", globe10.string(), colourful[0], colourful[1], colourful[2],
+        colourful[3]},
+       2},
+      {"a long palette", {"-q", "--palette", table.string(), Tile("E122N10.AVG").string()}, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int shortRuns = 0;
+    for (rlim_t megabytes = 10; megabytes <= 100; megabytes += c.step) {
+      SCOPED_TRACE(std::to_string(megabytes) + " MB");
+      const TemporaryFolder folder;
+      std::vector<std::string> arguments{"-o", folder.Text()};
+      arguments.insert(arguments.end(), c.inputs.begin(), c.inputs.end());
+      const ProgramRun run = RunLimited(arguments, RLIMIT_AS, megabytes << 20);
+      if (EndedForWantOfMemory(run) && run.exitStatus == 1) ++shortRuns;
+    }
+    EXPECT_GT(shortRuns, 0) << "no limit tried ran short of memory";
+  }
 }
 
 // A file that would outgrow the limit on file size fails its tile with the

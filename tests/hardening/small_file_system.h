@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -9,9 +10,18 @@ namespace globetile::testing {
 // limit), unmounted again when this object goes away. Mounting needs root;
 // elsewhere, or where the system refuses, Mounted() is false and Reason() says
 // why, for the test to skip with.
+//
+// Or an ext4 file system of `bytes` made in the file `image` and mounted
+// through a loop device: one whose direct writes and reservations are
+// those of a disk. That needs mkfs.ext4 and loop devices as well.
 class SmallFileSystem {
  public:
   SmallFileSystem(const std::filesystem::path& folder, const std::string& options);
+  struct Ext4Image {
+    std::filesystem::path image;
+    std::uintmax_t bytes = 0;
+  };
+  SmallFileSystem(const std::filesystem::path& folder, const Ext4Image& ext4);
   ~SmallFileSystem();
   SmallFileSystem(const SmallFileSystem&) = delete;
   SmallFileSystem& operator=(const SmallFileSystem&) = delete;

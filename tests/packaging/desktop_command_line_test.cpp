@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,27 @@ TEST(DesktopCommandLine, WithoutDisplayOnlyTheAnswersWork) {
   const ProgramRun windows = RunWithoutDisplay({});
   EXPECT_EQ(windows.exitStatus, 1);
   EXPECT_THAT(windows.standardError, HasSubstr("no display"));
+}
+
+// With its windows open, the program ignores SIGXFSZ, so that a pair
+// outgrowing ulimit -f fails in the report window instead of ending the
+// program (the report's side is the report window's test). Read from the
+// process's own record of the signals it ignores.
+TEST(DesktopCommandLine, RunningProgramIgnoresTheFileSizeLimitsSignal) {
+  if (!std::filesystem::exists("/proc/self/status")) GTEST_SKIP() << "no /proc here";
+  // SIGXFSZ is signal 25 on Linux: bit 24 of the mask.
+  const std::string script = std::string(GLOBETILE_PROGRAM_PATH) +
+                             " & program=$!\n"
+                             "for attempt in $(seq 100); do\n"
+                             "  ignored=$(awk '/^SigIgn/ { print $2 }' /proc/$program/status)\n"
+                             "  if [ $((0x$ignored >> 24 & 1)) -eq 1 ]; then break; fi\n"
+                             "  sleep 0.1\n"
+                             "done\n"
+                             "kill $program\n"
+                             "echo \"$((0x$ignored >> 24 & 1))\"\n";
+  const ProgramRun watched = RunProgram("env", {"QT_QPA_PLATFORM=offscreen", "sh", "-c", script},
+                                        std::filesystem::current_path());
+  EXPECT_EQ(watched.standardOutput, "1\n") << watched.standardError;
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // The file and the buffer every output goes through: a file without a name
-// takes its name by either way of linking, and the buffer hands over every
-// byte in order and keeps the first failure.
+// takes its name by either way of linking, a reservation that fails keeps
+// nothing, and the buffer hands over every byte in order and keeps the
+// first failure.
 #include "engine/files/output_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -90,6 +93,36 @@ TEST(UnnamedFileCreation, OnlyTheSystemsRefusalsMeanNotSupported) {
   for (const int failure : {ENOENT, EACCES, ENOSPC, EROFS, ENOTDIR, ENAMETOOLONG, EEXIST}) {
     EXPECT_FALSE(MeansNotSupported(failure)) << failure;
   }
+}
+
+// A reservation that fails part way, as ext4's and xfs's fail on a disk
+// without the room, keeps none of what it took: the file is as long as it
+// was and holds no more blocks, which the bytes themselves need.
+TEST(Reservation, OneThatFailsPartWayGivesBackWhatItTook) {
+  const TemporaryFolder folder;
+  OutputFile file;
+  ASSERT_EQ(file.CreateNew((folder.Path() / "reserved").string()), 0);
+  const std::string header = "version 3\r\n";
+  ASSERT_EQ(file.WriteAt(header, 0), 0);
+  int descriptor = -1;
+  struct stat before {};
+  struct stat partly {};
+  SetReserveHook([&](int reserved, std::int64_t offset, std::int64_t length) {
+    descriptor = reserved;
+    fstat(reserved, &before);
+    if (fallocate(reserved, 0, offset, length / 2) == 0) fstat(reserved, &partly);
+    return ENOSPC;
+  });
+  const int result = file.Reserve(8 << 20);
+  SetReserveHook({});
+  if (descriptor < 0) GTEST_SKIP() << "this build reserves no room";
+  if (partly.st_blocks == 0) GTEST_SKIP() << "the file system reserves no room";
+  ASSERT_GT(partly.st_blocks, before.st_blocks);
+  EXPECT_EQ(result, ENOSPC);
+  struct stat after {};
+  ASSERT_EQ(fstat(descriptor, &after), 0);
+  EXPECT_EQ(after.st_size, static_cast<off_t>(header.size()));
+  EXPECT_LE(after.st_blocks, before.st_blocks);
 }
 
 // Takes what the buffer hands over, failing with `failure` from the write
