@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <map>
 #include <new>
+#include <thread>
 #include <tuple>
 
 #include "cli/interruption.h"
@@ -252,25 +253,26 @@ bool MergedPairs::FinishFile(PendingOutputFile& file, std::uint64_t end,
   return reservation.end == 0 || file.SetSize(end);
 }
 
-namespace {
-
 // A worker's memory for the blocks of its rooms, the .mif's and the .mid's,
 // which it fills one job at a time. Taken anew for each room, 1 MB blocks
 // freed on one thread and the next taken on another stayed with the
 // allocator's arenas: 140 MB for 15 workers. The .mif's are large enough
 // that its direct writes come near the disk's rate; a square's .mid holds
 // about a sixteenth of its .mif.
-struct StagedBlocks {
+struct MergedPairs::StagedBlocks {
   DirectBlocks mif{1024 * 1024};
   DirectBlocks mid{128 * 1024};
 };
 
-StagedBlocks& WorkersBlocks() {
-  thread_local StagedBlocks blocks;
-  return blocks;
-}
+MergedPairs::~MergedPairs() = default;
 
-}  // namespace
+// Kept here, not in a thread_local: glibc ends the process when it finds
+// no memory to register a thread's destructor, where this throws.
+MergedPairs::StagedBlocks& MergedPairs::BlocksOfThisWorker() {
+  std::unique_ptr<StagedBlocks>& blocks = blocksOfWorker_[std::this_thread::get_id()];
+  if (!blocks) blocks = std::make_unique<StagedBlocks>();
+  return *blocks;
+}
 
 MergedPairs::Room MergedPairs::Claim(std::size_t jobIndex, std::uint64_t mifBytes,
                                      std::uint64_t midBytes) {
@@ -310,10 +312,10 @@ MergedPairs::Room MergedPairs::RoomAt(Pair& pair, std::uint64_t mifAt, std::uint
     }
     room.mif = std::make_unique<PositionedWrites>(
         *pair.mif, mifAt, mifBytes,
-        pair.mifDirect && pair.mifReserved.possible ? &WorkersBlocks().mif : nullptr);
+        pair.mifDirect && pair.mifReserved.possible ? &BlocksOfThisWorker().mif : nullptr);
     room.mid = std::make_unique<PositionedWrites>(
         *pair.mid, midAt, midBytes,
-        pair.midDirect && pair.midReserved.possible ? &WorkersBlocks().mid : nullptr);
+        pair.midDirect && pair.midReserved.possible ? &BlocksOfThisWorker().mid : nullptr);
   } else {
     room.failure = pair.failure;
   }

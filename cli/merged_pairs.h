@@ -5,12 +5,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "cli/tile_inputs.h"
@@ -43,6 +45,10 @@ class MergedPairs {
   MergedPairs(const std::string& name, const std::string& destination,
               const std::vector<TileJob>& jobs, const ValueColours* previewColours, bool keepEmpty,
               std::function<bool()> stopRequested, const std::optional<GeoBox>& box = std::nullopt);
+
+  ~MergedPairs();
+  MergedPairs(const MergedPairs&) = delete;
+  MergedPairs& operator=(const MergedPairs&) = delete;
 
   bool MergesAny() const { return !pairs_.empty(); }
 
@@ -172,8 +178,8 @@ class MergedPairs {
   void EndTurn(Pair& pair, std::size_t jobIndex);
   void Fail(Pair& pair, std::string_view failure);
   // The room a claim takes at the offsets given; called under the lock.
-  static Room RoomAt(Pair& pair, std::uint64_t mifAt, std::uint64_t mifBytes, std::uint64_t midAt,
-                     std::uint64_t midBytes);
+  Room RoomAt(Pair& pair, std::uint64_t mifAt, std::uint64_t mifBytes, std::uint64_t midAt,
+              std::uint64_t midBytes);
 
   const std::vector<TileJob>& jobs_;
   const bool keepEmpty_;
@@ -187,6 +193,9 @@ class MergedPairs {
   // Each job waits on the one for its position: a turn that passes wakes the
   // job whose turn comes, not every waiting worker.
   std::array<std::condition_variable, 32> turnCame_;
+  struct StagedBlocks;
+  StagedBlocks& BlocksOfThisWorker();  // under the lock
+  std::map<std::thread::id, std::unique_ptr<StagedBlocks>> blocksOfWorker_;
 };
 
 }  // namespace globetile::cli
