@@ -144,6 +144,36 @@ TEST_F(WindowKeysTest, AfterTheConversionTheFocusIsOnTheFirstButtonShown) {
   EXPECT_TRUE(IsOpen(WindowId::SourceFile));
 }
 
+// Return and Enter on a highlighted folder open it, as a double-click does,
+// in both windows that list folders; File selection's default button does
+// not take the key from its list.
+TEST_F(WindowKeysTest, EnterInADirectoryListOpensTheHighlightedFolder) {
+  const QString tiles = MakeFolder("tiles");
+  const struct {
+    WindowId window;
+    const char* list;
+  } lists[] = {{WindowId::SourceFile, "Dirsbox"}, {WindowId::Destination, "Dir1"}};
+  for (const auto& where : lists) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+      SCOPED_TRACE(::testing::Message()
+                   << "window " << static_cast<int>(where.window) << ", key " << key);
+      Focus(where.window, where.list);
+      auto& list = ControlOf<DirectoryList>(where.window, where.list);
+      ASSERT_TRUE(list.SetPath(FolderText()) == std::nullopt);
+      const QList<QListWidgetItem*> found = list.findItems("tiles", Qt::MatchExactly);
+      ASSERT_EQ(found.size(), 1);
+      list.setCurrentItem(found.first());
+      PressKey(where.window, key);
+      ASSERT_TRUE(IsOpen(where.window));
+      EXPECT_EQ(list.Path(), tiles);
+      if (where.window == WindowId::SourceFile) {
+        EXPECT_EQ(Choice(), tiles);
+        EXPECT_FALSE(IsOpen(WindowId::Destination));
+      }
+    }
+  }
+}
+
 // The outline of the button's frame, half-way along its top edge.
 QColor FrameColour(QPushButton& button) {
   return button.grab().toImage().pixelColor(button.width() / 2, 0);
