@@ -120,6 +120,7 @@ FlowWindow* WindowFlow::FindOpenWindow(WindowId id) const {
 }
 
 void WindowFlow::BringToFront(FlowWindow& window) {
+  doubleClickGuard_.WindowOpened(window);
   window.show();
   window.raise();
   window.activateWindow();
