@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "platform/button_keys.h"
+#include "window_kit/focus_style.h"
 #include "window_kit/layout_fonts.h"
 #include "window_kit/twips_layout.h"
 
@@ -20,6 +21,9 @@ FlowWindow::FlowWindow(WindowFlow& flow, WindowId id)
       client_(new QWidget) {
   // Controls without a font of their own take the standard one from here.
   setFont(StandardFont());
+  // The focus shows from the moment the window opens, as if a key had put
+  // it there, and not only after the first key press.
+  setAttribute(Qt::WA_KeyboardFocusChange);
   // The scroll area draws nothing of its own and takes no focus: where the
   // window fits its screen, it is as if it were not there.
   scroller_->setFrameShape(QFrame::NoFrame);
@@ -86,7 +90,9 @@ WindowFlow::WindowFlow(ConversionSettings& settings, WindowFactory createWindow,
                        FlowEnvironment environment)
     : settings_(settings),
       createWindow_(std::move(createWindow)),
-      environment_(std::move(environment)) {}
+      environment_(std::move(environment)) {
+  ShowFocusAtEveryMoment();
+}
 
 WindowFlow::~WindowFlow() {
   for (const auto& [id, window] : openWindows_) delete window;
