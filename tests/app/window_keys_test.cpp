@@ -174,6 +174,26 @@ TEST_F(WindowKeysTest, EnterInADirectoryListOpensTheHighlightedFolder) {
   }
 }
 
+// Tab and Shift+Tab leave a multi-line text box, editable or read-only, and
+// type nothing into it.
+TEST_F(WindowKeysTest, TabLeavesAMultiLineTextBox) {
+  const struct {
+    WindowId window;
+    const char* box;
+  } boxes[] = {{WindowId::Destination, "Text1"}, {WindowId::Contact, "Text3"}};
+  for (const auto& where : boxes) {
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+      SCOPED_TRACE(::testing::Message() << where.box << ", key " << key);
+      Focus(where.window, where.box);
+      const auto& box = ControlOf<QAbstractScrollArea>(where.window, where.box);
+      const QString text = box.property("plainText").toString();
+      PressKey(where.window, key);
+      EXPECT_NE(OpenWindow(where.window).focusWidget(), &box);
+      EXPECT_EQ(box.property("plainText").toString(), text);
+    }
+  }
+}
+
 // The outline of the button's frame, half-way along its top edge.
 QColor FrameColour(QPushButton& button) {
   return button.grab().toImage().pixelColor(button.width() / 2, 0);
