@@ -67,6 +67,7 @@ ConversionReport ConvertSquareInFile(const SquareInFile& square, const Conversio
   const std::size_t putBack = kept ? SettleKept(*kept, report.replaced, sound, putBackFailure) : 0;
   report.replaced = {};
   if (!sound) {
+    report.damaged = true;
     report.warning = file->Error() + "; " + WrittenBeforeTheDamage(1, putBack, "pair");
     if (!putBackFailure.empty()) report.warning += "; " + putBackFailure;
   }
@@ -79,14 +80,20 @@ std::string Counted(std::size_t count, const std::string& kind) {
 
 std::string WrittenBeforeTheDamage(std::size_t written, std::size_t putBack,
                                    const std::string& kind) {
-  const std::string undone = " replaced earlier ones, which are back";
+  const auto undone = [](std::size_t count) {
+    return count == 1 ? std::string(" replaced an earlier one, which is back")
+                      : std::string(" replaced earlier ones, which are back");
+  };
   if (putBack == written) {
-    return "the " + Counted(written, kind) + " written from it before the damage showed" + undone;
+    return "the " + Counted(written, kind) + " written from it before the damage showed" +
+           undone(written);
   }
   std::string text = "the " + Counted(written, kind) +
                      " written from it before the damage showed could not be checked";
-  if (putBack > 0) text += "; " + std::to_string(putBack) + " of them" + undone + ",";
-  return text + (putBack > 0 ? " the others" : " and") + " may hold wrong values";
+  if (putBack == 0) return text + " and may hold wrong values";
+  const std::string others = written - putBack == 1 ? " the other" : " the others";
+  return text + "; " + std::to_string(putBack) + " of them" + undone(putBack) + "," + others +
+         " may hold wrong values";
 }
 
 }  // namespace globetile

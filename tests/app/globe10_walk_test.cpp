@@ -132,7 +132,8 @@ TEST_F(Globe10WalkTest, FileThatCannotBeReadWholeSaysWhyAndListsNothing) {
 }
 
 // The checksum at the end of the .gz fails only after the pair is written:
-// the report says so, and the earlier pair is back.
+// the report says so in its message and in its status line, and the earlier
+// pair is back.
 TEST_F(Globe10WalkTest, ChecksumFailureAfterThePairIsWrittenIsReported) {
   const QString out = MakeFolder("out");
   WriteBytes(out.toStdString() + "/E011N20a.mif", "earlier mif");
@@ -151,10 +152,11 @@ TEST_F(Globe10WalkTest, ChecksumFailureAfterThePairIsWrittenIsReported) {
   Click(WindowId::Destination, "dlgbutton(0)");
   Click(WindowId::Report, "Command4");
 
-  EXPECT_EQ(messages_->texts,
-            QStringList{"Cannot read " + globe_ +
-                        ": the gzip stream is corrupt (incorrect data check); the 1 pair written "
-                        "from it before the damage showed replaced earlier ones, which are back"});
+  const QString failure = "Cannot read " + globe_ +
+                          ": the gzip stream is corrupt (incorrect data check); the 1 pair written "
+                          "from it before the damage showed replaced an earlier one, which is back";
+  EXPECT_EQ(messages_->texts, QStringList{failure});
+  EXPECT_EQ(ControlOf<QLabel>(WindowId::Report, "Label2").text(), failure);
   EXPECT_EQ(FileBytes(out.toStdString() + "/E011N20a.mif"), "earlier mif");
   EXPECT_EQ(FileBytes(out.toStdString() + "/E011N20a.mid"), "earlier mid");
   EXPECT_TRUE(ControlOf<QPushButton>(WindowId::Report, "Command1").isVisible());
