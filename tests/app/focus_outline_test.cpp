@@ -3,26 +3,11 @@
 // shows without the focus by at least 3:1 and moves nothing around it.
 #include <QImage>
 #include <QTest>
-#include <cmath>
 
 #include "window_fixture.h"
 
 namespace globetile::testing {
 namespace {
-
-double Luminance(const QColor& colour) {
-  const auto channel = [](double value) {
-    return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
-         0.0722 * channel(colour.blueF());
-}
-
-double Contrast(const QColor& one, const QColor& other) {
-  const double lighter = std::max(Luminance(one), Luminance(other));
-  const double darker = std::min(Luminance(one), Luminance(other));
-  return (lighter + 0.05) / (darker + 0.05);
-}
 
 struct FocusCase {
   WindowId window;
@@ -50,7 +35,7 @@ bool OutlinedOnSide(const QImage& focused, const QImage& unfocused, const QRect&
                                   side == 0 ? control.top() + depth : control.bottom() - depth)
                          : QPoint(side == 2 ? control.left() + depth : control.right() - depth,
                                   control.top() + along);
-      if (Contrast(focused.pixelColor(point), unfocused.pixelColor(point)) >= 3) ++changed;
+      if (ContrastRatio(focused.pixelColor(point), unfocused.pixelColor(point)) >= 3) ++changed;
     }
     if (2 * changed >= length) return true;
   }

@@ -1,29 +1,12 @@
 // The source file and destination windows: their linked lists, the present
 // choice, the name check and the failing drive.
 #include <QTest>
-#include <algorithm>
-#include <cmath>
 #include <filesystem>
 
 #include "window_fixture.h"
 
 namespace globetile::testing {
 namespace {
-
-// WCAG's relative luminance of a colour on the screen.
-double RelativeLuminance(const QColor& colour) {
-  const auto linear = [](double channel) {
-    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
-         0.0722 * linear(colour.blueF());
-}
-
-double ContrastRatio(const QColor& one, const QColor& other) {
-  const double first = RelativeLuminance(one);
-  const double second = RelativeLuminance(other);
-  return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
-}
 
 // Whether the last `length` characters of the box's text lie inside the part
 // of it that is drawn.
