@@ -1,6 +1,7 @@
 #include "window_kit/window_flow.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QScrollArea>
@@ -43,6 +44,10 @@ void FlowWindow::HandOverTo(WindowId next) {
 }
 
 void FlowWindow::closeEvent(QCloseEvent* event) {
+  if (flow_.Converting()) {
+    event->ignore();
+    return;
+  }
   if (id_ == WindowId::Main) {
     // The program cannot go on without its main window; the exit takes it.
     event->ignore();
@@ -116,6 +121,16 @@ void WindowFlow::DiscardWindow(WindowId id) {
   openWindows_.erase(found);
   window->hide();
   window->deleteLater();
+}
+
+ConversionReport WindowFlow::Convert(const StatusHook& statusHook) {
+  converting_ = true;
+  ConversionReport report = environment_.convert(settings_, statusHook);
+  // The closes sent while the conversion held the event loop arrive now,
+  // while it still counts as running; the user's clicks and keys wait.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  converting_ = false;
+  return report;
 }
 
 void WindowFlow::ExitProgram() { environment_.endProgram(); }

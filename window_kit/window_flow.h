@@ -120,9 +120,10 @@ class WindowFlow {
   const VolumeSource& Volumes() const { return *environment_.volumes; }
   MessageBox& Messages() const { return *environment_.messageBox; }
   // Converts the tile of the settings through the environment's conversion.
-  ConversionReport Convert(const StatusHook& statusHook) const {
-    return environment_.convert(settings_, statusHook);
-  }
+  // A close from a window frame while it runs is refused, also the one that
+  // the window system held back until the conversion was done.
+  ConversionReport Convert(const StatusHook& statusHook);
+  bool Converting() const { return converting_; }
 
  private:
   void BringToFront(FlowWindow& window);
@@ -132,6 +133,7 @@ class WindowFlow {
   FlowEnvironment environment_;
   std::map<WindowId, FlowWindow*> openWindows_;
   DoubleClickGuard doubleClickGuard_;
+  bool converting_ = false;
 };
 
 }  // namespace globetile

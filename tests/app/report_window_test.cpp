@@ -1,6 +1,7 @@
 // The report window: what it draws of its states while the pass holds the
 // event loop, and a conversion that meets a file error or a tile of the wrong
 // length, after which the program goes on and the user is told.
+#include <QCloseEvent>
 #include <QImage>
 #include <QScreen>
 #include <QTest>
@@ -188,6 +189,30 @@ TEST_F(ReportWindowTest, ShortTileIsWarnedAfterTheCompletionIsShown) {
   EXPECT_TRUE(statusWhileShown_.startsWith("Processing completed."));
   EXPECT_EQ(Status(), statusWhileShown_);
   EXPECT_TRUE(ButtonShown("Command1"));
+}
+
+// A frame's close that the window system sends while the conversion runs
+// waits until it is done; it is refused then, whichever window it closes.
+// A close after the conversion closes as ever.
+TEST_F(ReportWindowTest, AFrameCloseSentDuringTheConversionIsRefused) {
+  WriteFlatTile(tiles_, "E120N45.MAX", 1);
+  WalkToReport(tiles_, QStringLiteral("E120N45.MAX"), FolderText());
+  beforeStatus_ = [this](const std::string&) {
+    for (const WindowId id : {WindowId::Main, WindowId::Report}) {
+      QCoreApplication::postEvent(&OpenWindow(id), new QCloseEvent);
+    }
+  };
+  Click(WindowId::Report, "Command4");
+  beforeStatus_ = nullptr;
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(exitCalls_, 0);
+  ASSERT_NE(flow_->FindOpenWindow(WindowId::Report), nullptr);
+  EXPECT_TRUE(Status().startsWith("Processing completed."));
+
+  OpenWindow(WindowId::Report).close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(flow_->FindOpenWindow(WindowId::Report), nullptr);
 }
 
 }  // namespace
