@@ -5,6 +5,7 @@
 
 #include "window_kit/layout_fonts.h"
 #include "window_kit/named_control.h"
+#include "window_kit/option_group_focus.h"
 
 namespace globetile {
 
@@ -52,6 +53,9 @@ OptionsWindow::OptionsWindow(WindowFlow& flow) : FlowWindow(flow, WindowId::Opti
             {120, 120, 3972, 252});
   unicell_ =
       AddOption(fusionBox, "unicell", QStringLiteral("EQUAL cells for all"), {120, 480, 3612, 252});
+
+  MakeOptionGroupOneTabStop(*areaBox);
+  MakeOptionGroupOneTabStop(*fusionBox);
 
   AddButton(Client(), "Command1", QStringLiteral("CONTINUE"), {600, 5040, 2292, 492}, QFont(),
             [this] { OnContinue(); });

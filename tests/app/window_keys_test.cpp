@@ -194,6 +194,34 @@ TEST_F(WindowKeysTest, TabLeavesAMultiLineTextBox) {
   }
 }
 
+// Each group of option buttons is one stop of Tab: it lands on the checked
+// button, both ways, and the arrow keys move among the buttons.
+TEST_F(WindowKeysTest, TabIntoAnOptionGroupLandsOnItsCheckedButton) {
+  flow_->OpenWindow(WindowId::Options);
+  QTest::mouseClick(&ControlOf<QRadioButton>(WindowId::Options, "allfile"), Qt::LeftButton);
+  const auto focusedName = [this] {
+    const QWidget* focused = OpenWindow(WindowId::Options).focusWidget();
+    return focused ? focused->objectName() : QString();
+  };
+  Focus(WindowId::Options, "Text3");
+  PressKey(WindowId::Options, Qt::Key_Tab);
+  EXPECT_EQ(focusedName(), "allfile");
+  PressKey(WindowId::Options, Qt::Key_Tab);
+  EXPECT_EQ(focusedName(), "Text4");
+  PressKey(WindowId::Options, Qt::Key_Tab);
+  EXPECT_EQ(focusedName(), "unicell");
+  PressKey(WindowId::Options, Qt::Key_Backtab);
+  PressKey(WindowId::Options, Qt::Key_Backtab);
+  EXPECT_EQ(focusedName(), "allfile");
+
+  PressKey(WindowId::Options, Qt::Key_Up);
+  EXPECT_EQ(focusedName(), "teronly");
+  EXPECT_TRUE(ControlOf<QRadioButton>(WindowId::Options, "teronly").isChecked());
+  PressKey(WindowId::Options, Qt::Key_Backtab);
+  PressKey(WindowId::Options, Qt::Key_Tab);
+  EXPECT_EQ(focusedName(), "teronly");
+}
+
 // The outline of the button's frame, half-way along its top edge.
 QColor FrameColour(QPushButton& button) {
   return button.grab().toImage().pixelColor(button.width() / 2, 0);
