@@ -135,6 +135,25 @@ TEST_F(SourceFileWindowTest, NameCheckRejectsAnEmptySelectionAndAWrongName) {
   EXPECT_EQ(flow_->FindOpenWindow(WindowId::Destination), nullptr);
 }
 
+// Full of tiles, the file list ends with a whole row, shorter than its
+// layout by less than one; where it stands and its width stay.
+TEST_F(SourceFileWindowTest, TheFileListShowsWholeRowsOnly) {
+  for (int latitude = 10; latitude < 40; ++latitude) {
+    WriteBytes(folder_.Path() / ("E120N" + std::to_string(latitude) + ".AVG"), "");
+  }
+  Open();
+  FileList& files = Files();
+  ASSERT_EQ(files.Count(), 30);
+  const int row = files.sizeHintForRow(0);
+  ASSERT_GT(row, 0);
+  EXPECT_EQ(files.viewport()->height() % row, 0);
+  const QRect laidOut = PixelRect(3480, 1320, 2412, 2904);
+  EXPECT_EQ(files.geometry().topLeft(), laidOut.topLeft());
+  EXPECT_EQ(files.width(), laidOut.width());
+  EXPECT_LE(files.height(), laidOut.height());
+  EXPECT_GT(files.height(), laidOut.height() - row);
+}
+
 TEST_F(SourceFileWindowTest, EnterConfirmsAndTheKeyboardSelectsFiles) {
   WriteFlatTile(FolderText(), "E110N45.AVG", 1);
   WriteFlatTile(FolderText(), "E120N45.MIN", 1);
