@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QLineEdit>
+#include <QStyle>
 
 #include "window_kit/layout_fonts.h"
 #include "window_kit/named_control.h"
@@ -29,6 +30,11 @@ QFrame* AddOptionBox(QWidget* window, const char* name, TwipsRect rect) {
 QRadioButton* AddOption(QFrame* box, const char* name, const QString& caption,
                         const TwipsRect& rect) {
   auto* option = NewTextControl<QRadioButton>(box, name, caption, rect);
+  // A box lower than the round indicator would cut off its bottom, which at
+  // a scale of two shows; the box grows downwards to hold it.
+  const int indicator =
+      option->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, nullptr, option);
+  if (option->height() < indicator) option->resize(option->width(), indicator);
   ShrinkFontUntil(
       *option, [option, box] { return option->x() + option->sizeHint().width() <= box->width(); });
   return option;

@@ -87,6 +87,9 @@ SourceFileWindow::SourceFileWindow(WindowFlow& flow) : FlowWindow(flow, WindowId
   // Made before the directory list, which is drawn over it.
   route_ = NewControl<QLabel>(&Client(), "route", {240, 3600, 1932, 252});
   route_->setFont(DesignFont(QStringLiteral("Times New Roman"), kHelpPoints, true));
+  // It lies wholly under the directory list, whose frame would let a speck
+  // of its text through where the scale leaves the frame's edge half-drawn.
+  route_->hide();
   directoryList_ =
       NewControl<DirectoryList>(&Client(), "Dirsbox", {240, 1800, 2412, 2400}, flow.Volumes());
   AddLabel(Client(), "Label1", QStringLiteral("Present choice is >>>"), {120, 4440, 4092, 252},
