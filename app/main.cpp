@@ -7,6 +7,8 @@
 #include "app/window_factory.h"
 #include "engine/files/file_size_limit.h"
 #include "engine/pass/conversion_settings.h"
+#include "platform/path_text.h"
+#include "selection/path_choice.h"
 #include "window_kit/window_flow.h"
 
 namespace {
@@ -37,28 +39,39 @@ int UsageError(const QString& problem) {
   return kUsageError;
 }
 
+struct CommandLineAnswer {
+  std::optional<int> exitStatus;  // set when answering is all there is to do
+  QString path;                   // the PATH given, if any
+};
+
 // Reads what QApplication left of the command line once it took Qt's own
-// options (-platform, -style ...). Gives the exit status when answering it is
-// all there is to do: --help, --version or a usage error.
-std::optional<int> AnswerCommandLine() {
+// options (-platform, -style ...): --help, --version or a usage error are
+// answered with their exit status; else the PATH, if one is given.
+CommandLineAnswer AnswerCommandLine() {
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral(
       "Converts GLOBE elevation tiles into MapInfo .mif/.mid pairs in a chain of windows."));
   parser.addHelpOption();
   const QCommandLineOption version = parser.addVersionOption();
+  parser.addPositionalArgument(
+      QStringLiteral("PATH"),
+      QStringLiteral("A tile, a GLOBE 1.0 file or one of its squares (g10g.gz/E006N45.AVG) to "
+                     "start with as the choice of File selection."),
+      QStringLiteral("[PATH]"));
   const QStringList arguments = QCoreApplication::arguments();
-  if (!parser.parse(arguments)) return UsageError(parser.errorText());
-  if (!parser.positionalArguments().isEmpty()) {
-    return UsageError(QStringLiteral("unexpected argument %1: the tile is picked in the windows")
-                          .arg(parser.positionalArguments().constFirst()));
+  if (!parser.parse(arguments)) return {UsageError(parser.errorText()), {}};
+  const QStringList paths = parser.positionalArguments();
+  if (paths.size() > 1) {
+    return {UsageError(QStringLiteral("unexpected argument %1: one PATH at most").arg(paths.at(1))),
+            {}};
   }
   if (parser.isSet(version)) {
     std::printf("globetile %s\n", GLOBETILE_VERSION);
-    return 0;
+    return {0, {}};
   }
   // --help and --help-all (Qt's own options too) print and exit with status 0.
   parser.process(arguments);
-  return std::nullopt;
+  return {std::nullopt, paths.value(0)};
 }
 
 }  // namespace
@@ -71,7 +84,8 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("GlobeTile"));
   QApplication::setApplicationVersion(QStringLiteral(GLOBETILE_VERSION));
-  if (const std::optional<int> status = AnswerCommandLine()) return *status;
+  const CommandLineAnswer answer = AnswerCommandLine();
+  if (answer.exitStatus) return *answer.exitStatus;
   if (offscreen) {
     std::fprintf(stderr, "globetile: no display to open the windows on (DISPLAY is not set)\n");
     return kNoDisplay;
@@ -80,6 +94,12 @@ int main(int argc, char* argv[]) {
 
   globetile::ConversionSettings settings;
   globetile::WindowFlow flow(settings, globetile::CreateFlowWindow);
+  if (!answer.path.isNull()) {
+    // A PATH that chooses nothing says why; the program starts all the same.
+    const std::string failure =
+        globetile::RememberChoiceOfPath(globetile::NativePath(answer.path), settings);
+    if (!failure.empty()) flow.Messages().Show(nullptr, globetile::PathText(failure));
+  }
   flow.OpenWindow(globetile::WindowId::Main);
   return QApplication::exec();
 }

@@ -2,9 +2,11 @@
 
 #include <QFrame>
 #include <QLineEdit>
+#include <QStyle>
 
 #include "window_kit/layout_fonts.h"
 #include "window_kit/named_control.h"
+#include "window_kit/option_group_focus.h"
 
 namespace globetile {
 
@@ -28,6 +30,11 @@ QFrame* AddOptionBox(QWidget* window, const char* name, TwipsRect rect) {
 QRadioButton* AddOption(QFrame* box, const char* name, const QString& caption,
                         const TwipsRect& rect) {
   auto* option = NewTextControl<QRadioButton>(box, name, caption, rect);
+  // A box lower than the round indicator would cut off its bottom, which at
+  // a scale of two shows; the box grows downwards to hold it.
+  const int indicator =
+      option->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, nullptr, option);
+  if (option->height() < indicator) option->resize(option->width(), indicator);
   ShrinkFontUntil(
       *option, [option, box] { return option->x() + option->sizeHint().width() <= box->width(); });
   return option;
@@ -52,6 +59,9 @@ OptionsWindow::OptionsWindow(WindowFlow& flow) : FlowWindow(flow, WindowId::Opti
             {120, 120, 3972, 252});
   unicell_ =
       AddOption(fusionBox, "unicell", QStringLiteral("EQUAL cells for all"), {120, 480, 3612, 252});
+
+  MakeOptionGroupOneTabStop(*areaBox);
+  MakeOptionGroupOneTabStop(*fusionBox);
 
   AddButton(Client(), "Command1", QStringLiteral("CONTINUE"), {600, 5040, 2292, 492}, QFont(),
             [this] { OnContinue(); });

@@ -137,7 +137,11 @@ void ReportWindow::OnProceed() {
     ShowStage(Stage::Done);
     return;
   }
-  if (!report.warning.empty()) Flow().Messages().Show(this, QString::fromStdString(report.warning));
+  if (report.warning.empty()) return;
+  const QString warning = QString::fromStdString(report.warning);
+  // Damage found after the pair was written outweighs its completion.
+  if (report.damaged) ShowStatus(warning);
+  Flow().Messages().Show(this, warning);
 }
 
 }  // namespace globetile

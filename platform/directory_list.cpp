@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QtMath>
@@ -93,6 +94,19 @@ std::optional<QString> DirectoryList::SetPath(const QString& path) {
   ShowEntries();
   emit PathChanged();
   return std::nullopt;
+}
+
+bool DirectoryList::event(QEvent* event) {
+  // Claiming the key from the shortcuts leaves it to the list, which
+  // activates the highlighted entry.
+  if (event->type() == QEvent::ShortcutOverride) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      event->accept();
+      return true;
+    }
+  }
+  return QListWidget::event(event);
 }
 
 void DirectoryList::OpenSquareFiles() {

@@ -8,7 +8,8 @@
 namespace globetile {
 
 // The path from the root down to the present directory, then its
-// subdirectories; double-click or Enter opens an entry. It starts at the
+// subdirectories; double-click, Return or Enter opens an entry, before any
+// default button of the window could take the key. It starts at the
 // process's current directory.
 class DirectoryList : public QListWidget {
   Q_OBJECT
@@ -41,6 +42,9 @@ class DirectoryList : public QListWidget {
   void PathChanged();
   // A file of squares that the user opened cannot be read whole: the reason.
   void SquareFileRefused(const QString& reason);
+
+ protected:
+  bool event(QEvent* event) override;
 
  private:
   void ShowEntries();

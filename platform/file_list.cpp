@@ -50,6 +50,16 @@ void FileList::ShowEntries() {
   addItems(IsSquareFilePath(path_) ? SquareEntryNames(path_) : EntryNames(path_, EntryKind::Files));
 }
 
+void FileList::updateGeometries() {
+  QListWidget::updateGeometries();
+  const int row = count() > 0 ? sizeHintForRow(0) : 0;
+  if (row <= 0) return;
+  // Every row is as high as the first; the shown part of the list, inside
+  // its frame and above any scroll bar, ends with a whole one.
+  const int partRow = viewport()->height() % row;
+  if (partRow > 0 && viewport()->height() > row) resize(width(), height() - partRow);
+}
+
 void FileList::ReportSelection() {
   if (SelectedIndex() >= 0) emit FileSelected();
 }

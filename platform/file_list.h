@@ -7,7 +7,9 @@ namespace globetile {
 // The files of one directory that match the pattern, which matches all but
 // the files of squares (GLOBE 1.0 files), or the squares of such a file that
 // hold data, as tiles (see DirectoryList::OpenSquareFiles). It starts at the
-// process's current directory with no entry selected.
+// process's current directory with no entry selected. It shows whole rows
+// only: once it holds an entry, it is made shorter by what a part row would
+// take, as list boxes were.
 class FileList : public QListWidget {
   Q_OBJECT
 
@@ -33,6 +35,9 @@ class FileList : public QListWidget {
   // After every change of path, nested inside it; none when the path is set
   // to the one it has.
   void PathChanged();
+
+ protected:
+  void updateGeometries() override;
 
  private:
   void ShowEntries();

@@ -2,10 +2,13 @@
 
 #include <QMessageBox>
 
+#include "platform/message_phrases.h"
+
 namespace globetile {
 
 void SystemMessageBox::Show(QWidget* parent, const QString& text) {
-  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("GlobeTile"), text, QMessageBox::Ok, parent);
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("GlobeTile"), KeepPhrasesTogether(text),
+                  QMessageBox::Ok, parent);
   box.exec();
 }
 

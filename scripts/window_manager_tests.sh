@@ -61,5 +61,5 @@ wait_for bash -c "xprop -root -notype _NET_SUPPORTING_WM_CHECK | grep -q 'window
   skip "openbox did not start ($(tail -n 1 "$scratch/openbox.log"))"
 
 export QT_QPA_PLATFORM=xcb GLOBETILE_WINDOW_MANAGER=openbox
-"$tests" --gtest_brief=1 --gtest_filter='Globe10WalkTest.*:WindowKeysTest.*:EveryWindow/EnterTest.*:EveryWindow/EscapeTest.*:WindowManager*'
-QT_SCALE_FACTOR=2 "$tests" --gtest_brief=1 --gtest_filter='WindowManager*'
+"$tests" --gtest_brief=1 --gtest_filter='Globe10WalkTest.*:WindowKeysTest.*:EveryHandOver/DoubleClickTest.*:EveryKindOfControl/FocusOutlineTest.*:EveryWindow/EnterTest.*:EveryWindow/EscapeTest.*:WindowManager*'
+QT_SCALE_FACTOR=2 "$tests" --gtest_brief=1 --gtest_filter='WindowManager*:ScaledWindowsTest.*'

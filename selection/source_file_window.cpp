@@ -1,10 +1,16 @@
 #include "selection/source_file_window.h"
 
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <optional>
+
 #include "engine/files/directory_text.h"
 #include "platform/button_keys.h"
 #include "platform/directory_path.h"
 #include "platform/drive_change.h"
 #include "platform/path_text.h"
+#include "selection/path_choice.h"
 #include "selection/tile_name_rules.h"
 #include "window_kit/layout_fonts.h"
 #include "window_kit/line_breaks.h"
@@ -56,12 +62,22 @@ void AddHelpTexts(QWidget* window) {
   BreakLinesBefore(*fields, {QStringLiteral("AAA")});
 }
 
+// What a drag of one local file chooses; nothing for any other drag.
+std::optional<PathChoice> DraggedChoice(const QMimeData* data) {
+  const QList<QUrl> urls = data ? data->urls() : QList<QUrl>();
+  if (urls.size() != 1 || !urls.first().isLocalFile()) return std::nullopt;
+  PathChoice choice = ChoiceOfPath(NativePath(urls.first().toLocalFile()));
+  if (!choice.failure.empty()) return std::nullopt;
+  return choice;
+}
+
 }  // namespace
 
 SourceFileWindow::SourceFileWindow(WindowFlow& flow) : FlowWindow(flow, WindowId::SourceFile) {
   // A sizable frame without a control menu: no close, minimise or maximise.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setWindowTitle(QStringLiteral("File selection"));
+  setAcceptDrops(true);
   PlaceOnScreenInTwips(3168, 2172, 6408, 5868);
 
   AddHelpTexts(&Client());
@@ -71,6 +87,9 @@ SourceFileWindow::SourceFileWindow(WindowFlow& flow) : FlowWindow(flow, WindowId
   // Made before the directory list, which is drawn over it.
   route_ = NewControl<QLabel>(&Client(), "route", {240, 3600, 1932, 252});
   route_->setFont(DesignFont(QStringLiteral("Times New Roman"), kHelpPoints, true));
+  // It lies wholly under the directory list, whose frame would let a speck
+  // of its text through where the scale leaves the frame's edge half-drawn.
+  route_->hide();
   directoryList_ =
       NewControl<DirectoryList>(&Client(), "Dirsbox", {240, 1800, 2412, 2400}, flow.Volumes());
   AddLabel(Client(), "Label1", QStringLiteral("Present choice is >>>"), {120, 4440, 4092, 252},
@@ -116,15 +135,33 @@ void SourceFileWindow::RunOpeningLogic() {
 
 // Lands on the previous tile, so that another conversion of the same file
 // with new options needs no new selection.
-void SourceFileWindow::SelectStoredTile() {
-  const QString tileFileName = PathText(Settings().tileFileName);
-  if (tileFileName.isEmpty()) return;
+void SourceFileWindow::SelectStoredTile() { SelectEntry(PathText(Settings().tileFileName)); }
+
+void SourceFileWindow::SelectEntry(const QString& name) {
+  if (name.isEmpty()) return;
   for (int index = 0; index < fileList_->Count(); ++index) {
-    if (fileList_->Entry(index) == tileFileName) {
+    if (fileList_->Entry(index) == name) {
       fileList_->SelectIndex(index);
       return;
     }
   }
+}
+
+void SourceFileWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (DraggedChoice(event->mimeData())) event->acceptProposedAction();
+}
+
+// The folder (or file of squares) opens in the directory list, as a
+// double-click opens it, and the tile is selected, as a click selects it.
+void SourceFileWindow::dropEvent(QDropEvent* event) {
+  const std::optional<PathChoice> choice = DraggedChoice(event->mimeData());
+  if (!choice) return;
+  event->acceptProposedAction();
+  if (const std::optional<QString> failure = directoryList_->SetPath(PathText(choice->folder))) {
+    Flow().Messages().Show(this, *failure);
+    return;
+  }
+  SelectEntry(PathText(choice->tileFileName));
 }
 
 void SourceFileWindow::ShowInChoice(const QString& text) { ShowTextToItsEnd(*fichin_, text); }

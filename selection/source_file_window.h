@@ -14,7 +14,8 @@ namespace globetile {
 
 // The step of the chain in which the user picks the tile: linked drive,
 // directory and file lists, the present choice, and CONFIRM THIS CHOICE,
-// which runs the tile name rules on the selected file.
+// which runs the tile name rules on the selected file. A tile or GLOBE 1.0
+// file dropped on the window is taken as a click on it in the lists.
 class SourceFileWindow : public FlowWindow {
   Q_OBJECT
 
@@ -24,8 +25,13 @@ class SourceFileWindow : public FlowWindow {
   // Returns the lists to the stored source directory and the stored tile.
   void RunOpeningLogic() override;
 
+ protected:
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
  private:
   void SelectStoredTile();
+  void SelectEntry(const QString& name);
   void ShowInChoice(const QString& text);
 
   void OnDirectoryChange();

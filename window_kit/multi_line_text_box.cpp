@@ -25,6 +25,8 @@ QTextEdit* AddMultiLineTextBox(QWidget* parent, const char* name, const QString&
                                const TwipsRect& rect, const QFont& font, TextBoxBorder border) {
   auto* textBox = NewControl<QTextEdit>(parent, name, rect);
   textBox->setAcceptRichText(false);
+  // Tab goes on to the next control, as from any other box, and types nothing.
+  textBox->setTabChangesFocus(true);
   textBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   textBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   if (border == TextBoxBorder::None) textBox->setFrameShape(QFrame::NoFrame);

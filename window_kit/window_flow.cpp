@@ -1,12 +1,14 @@
 #include "window_kit/window_flow.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "platform/button_keys.h"
+#include "window_kit/focus_style.h"
 #include "window_kit/layout_fonts.h"
 #include "window_kit/twips_layout.h"
 
@@ -20,6 +22,9 @@ FlowWindow::FlowWindow(WindowFlow& flow, WindowId id)
       client_(new QWidget) {
   // Controls without a font of their own take the standard one from here.
   setFont(StandardFont());
+  // The focus shows from the moment the window opens, as if a key had put
+  // it there, and not only after the first key press.
+  setAttribute(Qt::WA_KeyboardFocusChange);
   // The scroll area draws nothing of its own and takes no focus: where the
   // window fits its screen, it is as if it were not there.
   scroller_->setFrameShape(QFrame::NoFrame);
@@ -39,6 +44,10 @@ void FlowWindow::HandOverTo(WindowId next) {
 }
 
 void FlowWindow::closeEvent(QCloseEvent* event) {
+  if (flow_.Converting()) {
+    event->ignore();
+    return;
+  }
   if (id_ == WindowId::Main) {
     // The program cannot go on without its main window; the exit takes it.
     event->ignore();
@@ -86,7 +95,9 @@ WindowFlow::WindowFlow(ConversionSettings& settings, WindowFactory createWindow,
                        FlowEnvironment environment)
     : settings_(settings),
       createWindow_(std::move(createWindow)),
-      environment_(std::move(environment)) {}
+      environment_(std::move(environment)) {
+  ShowFocusAtEveryMoment();
+}
 
 WindowFlow::~WindowFlow() {
   for (const auto& [id, window] : openWindows_) delete window;
@@ -112,6 +123,16 @@ void WindowFlow::DiscardWindow(WindowId id) {
   window->deleteLater();
 }
 
+ConversionReport WindowFlow::Convert(const StatusHook& statusHook) {
+  converting_ = true;
+  ConversionReport report = environment_.convert(settings_, statusHook);
+  // The closes sent while the conversion held the event loop arrive now,
+  // while it still counts as running; the user's clicks and keys wait.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  converting_ = false;
+  return report;
+}
+
 void WindowFlow::ExitProgram() { environment_.endProgram(); }
 
 FlowWindow* WindowFlow::FindOpenWindow(WindowId id) const {
@@ -120,6 +141,7 @@ FlowWindow* WindowFlow::FindOpenWindow(WindowId id) const {
 }
 
 void WindowFlow::BringToFront(FlowWindow& window) {
+  doubleClickGuard_.WindowOpened(window);
   window.show();
   window.raise();
   window.activateWindow();

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/pass/conversion_settings.h"
+#include "window_kit/double_click_guard.h"
 #include "window_kit/flow_environment.h"
 
 class QScrollArea;
@@ -99,7 +100,8 @@ class WindowFlow {
   WindowFlow& operator=(const WindowFlow&) = delete;
 
   // Creates the window and runs its opening logic when it is closed; only
-  // brings it to the front when it is open. Returns at once.
+  // brings it to the front when it is open. Returns at once. The rest of a
+  // double-click that opened it does not reach it.
   void OpenWindow(WindowId id);
 
   // Closes the window and destroys it with its controls and derived state.
@@ -118,17 +120,20 @@ class WindowFlow {
   const VolumeSource& Volumes() const { return *environment_.volumes; }
   MessageBox& Messages() const { return *environment_.messageBox; }
   // Converts the tile of the settings through the environment's conversion.
-  ConversionReport Convert(const StatusHook& statusHook) const {
-    return environment_.convert(settings_, statusHook);
-  }
+  // A close from a window frame while it runs is refused, also the one that
+  // the window system held back until the conversion was done.
+  ConversionReport Convert(const StatusHook& statusHook);
+  bool Converting() const { return converting_; }
 
  private:
-  static void BringToFront(FlowWindow& window);
+  void BringToFront(FlowWindow& window);
 
   ConversionSettings& settings_;
   WindowFactory createWindow_;
   FlowEnvironment environment_;
   std::map<WindowId, FlowWindow*> openWindows_;
+  DoubleClickGuard doubleClickGuard_;
+  bool converting_ = false;
 };
 
 }  // namespace globetile

@@ -29,6 +29,9 @@ struct ConversionReport {
   // for its folder's lock (engine/files/folder_lock_wait.h).
   bool stopped = false;
   std::string warning;  // a tile file shorter or longer than its grid, else empty
+  // The warning says that the file of squares proved damaged once the output
+  // was written, and what became of it.
+  bool damaged = false;
   std::string completionMessage;
   int valueCount = 0;
   int objectCount = 0;

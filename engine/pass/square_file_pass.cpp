@@ -67,6 +67,7 @@ ConversionReport ConvertSquareInFile(const SquareInFile& square, const Conversio
   const std::size_t putBack = kept ? SettleKept(*kept, report.replaced, sound, putBackFailure) : 0;
   report.replaced = {};
   if (!sound) {
+    report.damaged = true;
     report.warning =
         file->Error() + "; " + WrittenBeforeTheDamage(1, putBack, "pair", kDamageShowed);
     if (!putBackFailure.empty()) report.warning += "; " + putBackFailure;
@@ -78,15 +79,27 @@ std::string Counted(std::size_t count, const std::string& kind) {
   return std::to_string(count) + " " + kind + (count == 1 ? "" : "s");
 }
 
+// Put together by appending: GCC 12 takes the sums of these texts for
+// overlapping copies (-Wrestrict).
 std::string WrittenBeforeTheDamage(std::size_t written, std::size_t putBack,
                                    const std::string& kind, std::string_view happened) {
-  const std::string undone = " replaced earlier ones, which are back";
-  const std::string writtenBefore =
-      "the " + Counted(written, kind) + " written from it before " + std::string(happened);
-  if (putBack == written) return writtenBefore + undone;
-  std::string text = writtenBefore + " could not be checked";
-  if (putBack > 0) text += "; " + std::to_string(putBack) + " of them" + undone + ",";
-  return text + (putBack > 0 ? " the others" : " and") + " may hold wrong values";
+  const auto undone = [](std::size_t count) {
+    return count == 1 ? " replaced an earlier one, which is back"
+                      : " replaced earlier ones, which are back";
+  };
+  std::string text = "the ";
+  text += Counted(written, kind);
+  text += " written from it before ";
+  text += happened;
+  if (putBack == written) return text += undone(written);
+  text += " could not be checked";
+  if (putBack == 0) return text += " and may hold wrong values";
+  text += "; ";
+  text += std::to_string(putBack);
+  text += " of them";
+  text += undone(putBack);
+  text += written - putBack == 1 ? ", the other" : ", the others";
+  return text += " may hold wrong values";
 }
 
 }  // namespace globetile

@@ -2,13 +2,16 @@
 // selection, a square converted as the command-line tool converts it, and
 // the file's faults said in the windows.
 #include <QListWidget>
+#include <QMimeData>
 #include <QTest>
+#include <QUrl>
 #include <filesystem>
 
 #include "engine/globe10/globe10_file_name.h"
 #include "engine/globe10/square_cut.h"
 #include "globe10_fixture.h"
 #include "program_run.h"
+#include "selection/path_choice.h"
 #include "window_fixture.h"
 
 namespace globetile::testing {
@@ -49,9 +52,80 @@ class Globe10WalkTest : public WindowTest {
     return false;
   }
 
+  // Drops the file on the window as a file manager does; whether the window
+  // took the drag and the drop.
+  bool Drop(WindowId id, const QString& path) const {
+    QWidget& window = OpenWindow(id);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    const QPointF at = QRectF(window.rect()).center();
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+    return drop.isAccepted();
+  }
+
+  QString SelectedFile() const {
+    return ControlOf<FileList>(WindowId::SourceFile, "Filelistbox").SelectedFileName();
+  }
+  QString FileListPath() const {
+    return ControlOf<FileList>(WindowId::SourceFile, "Filelistbox").Path();
+  }
+
   QString tiles_;
   QString globe_;
 };
+
+// `globetile PATH` remembers the choice of PATH: File selection opens at it.
+TEST_F(Globe10WalkTest, APathGivenAtTheStartIsTheRememberedChoice) {
+  WriteFlatTile(tiles_, "E120N45.MAX", 1);
+  const struct {
+    QString path;
+    QString folder;
+    QString selected;
+  } cases[] = {
+      {tiles_ + "/E120N45.MAX", tiles_, "E120N45.MAX"},
+      {globe_, globe_, ""},
+      {globe_ + "/E011N20.AVG", globe_, "E011N20.AVG"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    ASSERT_EQ(RememberChoiceOfPath(c.path.toStdString(), settings_), "");
+    Click(WindowId::Main, "Command1");
+    Click(WindowId::Options, "Command1");
+    EXPECT_EQ(FileListPath(), c.folder);
+    EXPECT_EQ(SelectedFile(), c.selected);
+    flow_->DiscardWindow(WindowId::SourceFile);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+// A tile dropped on File selection is selected in its folder; a GLOBE 1.0
+// file opens as its folder of squares; anything else is refused.
+TEST_F(Globe10WalkTest, AFileDroppedOnFileSelectionIsTakenAsAClickOnIt) {
+  const QString other = MakeFolder("other");
+  WriteFlatTile(other, "E120N45.MAX", 1);
+  WriteBytes(other.toStdString() + "/notes.txt", "notes");
+  Click(WindowId::Main, "Command1");
+  Click(WindowId::Options, "Command1");
+
+  ASSERT_TRUE(Drop(WindowId::SourceFile, other + "/E120N45.MAX"));
+  EXPECT_EQ(ControlOf<DirectoryList>(WindowId::SourceFile, "Dirsbox").Path(), other);
+  EXPECT_EQ(SelectedFile(), "E120N45.MAX");
+  EXPECT_EQ(Choice(), other + "/E120N45.MAX");
+  EXPECT_EQ(settings_.sourceDirectory, other.toStdString());
+
+  ASSERT_TRUE(Drop(WindowId::SourceFile, globe_));
+  EXPECT_EQ(FileListPath(), globe_);
+  EXPECT_TRUE(Files().contains("E011N20.MIN"));
+
+  EXPECT_FALSE(Drop(WindowId::SourceFile, other + "/notes.txt"));
+  EXPECT_FALSE(Drop(WindowId::SourceFile, other + "/E130N45.AVG"));
+  EXPECT_EQ(FileListPath(), globe_);
+  EXPECT_TRUE(messages_->texts.isEmpty());
+}
 
 TEST_F(Globe10WalkTest, SquareOfAGlobeFileConvertsAsTheToolConvertsIt) {
   const QString out = MakeFolder("out");
@@ -132,7 +206,8 @@ TEST_F(Globe10WalkTest, FileThatCannotBeReadWholeSaysWhyAndListsNothing) {
 }
 
 // The checksum at the end of the .gz fails only after the pair is written:
-// the report says so, and the earlier pair is back.
+// the report says so in its message and in its status line, and the earlier
+// pair is back.
 TEST_F(Globe10WalkTest, ChecksumFailureAfterThePairIsWrittenIsReported) {
   const QString out = MakeFolder("out");
   WriteBytes(out.toStdString() + "/E011N20a.mif", "earlier mif");
@@ -151,10 +226,11 @@ TEST_F(Globe10WalkTest, ChecksumFailureAfterThePairIsWrittenIsReported) {
   Click(WindowId::Destination, "dlgbutton(0)");
   Click(WindowId::Report, "Command4");
 
-  EXPECT_EQ(messages_->texts,
-            QStringList{"Cannot read " + globe_ +
-                        ": the gzip stream is corrupt (incorrect data check); the 1 pair written "
-                        "from it before the damage showed replaced earlier ones, which are back"});
+  const QString failure = "Cannot read " + globe_ +
+                          ": the gzip stream is corrupt (incorrect data check); the 1 pair written "
+                          "from it before the damage showed replaced an earlier one, which is back";
+  EXPECT_EQ(messages_->texts, QStringList{failure});
+  EXPECT_EQ(ControlOf<QLabel>(WindowId::Report, "Label2").text(), failure);
   EXPECT_EQ(FileBytes(out.toStdString() + "/E011N20a.mif"), "earlier mif");
   EXPECT_EQ(FileBytes(out.toStdString() + "/E011N20a.mid"), "earlier mid");
   EXPECT_TRUE(ControlOf<QPushButton>(WindowId::Report, "Command1").isVisible());

@@ -3,6 +3,7 @@
 // length, after which the program goes on and the user is told.
 #include <sys/resource.h>
 
+#include <QCloseEvent>
 #include <QImage>
 #include <QScreen>
 #include <QTest>
@@ -217,6 +218,30 @@ TEST_F(ReportWindowTest, FileSizeLimitIsReportedAsAFileErrorAndTheProgramGoesOn)
   for (const std::string& name : FileNamesIn(folder_.Path())) {
     EXPECT_FALSE(name.ends_with(".mif") || name.ends_with(".mid")) << name;
   }
+}
+
+// A frame's close that the window system sends while the conversion runs
+// waits until it is done; it is refused then, whichever window it closes.
+// A close after the conversion closes as ever.
+TEST_F(ReportWindowTest, AFrameCloseSentDuringTheConversionIsRefused) {
+  WriteFlatTile(tiles_, "E120N45.MAX", 1);
+  WalkToReport(tiles_, QStringLiteral("E120N45.MAX"), FolderText());
+  beforeStatus_ = [this](const std::string&) {
+    for (const WindowId id : {WindowId::Main, WindowId::Report}) {
+      QCoreApplication::postEvent(&OpenWindow(id), new QCloseEvent);
+    }
+  };
+  Click(WindowId::Report, "Command4");
+  beforeStatus_ = nullptr;
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(exitCalls_, 0);
+  ASSERT_NE(flow_->FindOpenWindow(WindowId::Report), nullptr);
+  EXPECT_TRUE(Status().startsWith("Processing completed."));
+
+  OpenWindow(WindowId::Report).close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(flow_->FindOpenWindow(WindowId::Report), nullptr);
 }
 
 }  // namespace

@@ -144,6 +144,84 @@ TEST_F(WindowKeysTest, AfterTheConversionTheFocusIsOnTheFirstButtonShown) {
   EXPECT_TRUE(IsOpen(WindowId::SourceFile));
 }
 
+// Return and Enter on a highlighted folder open it, as a double-click does,
+// in both windows that list folders; File selection's default button does
+// not take the key from its list.
+TEST_F(WindowKeysTest, EnterInADirectoryListOpensTheHighlightedFolder) {
+  const QString tiles = MakeFolder("tiles");
+  const struct {
+    WindowId window;
+    const char* list;
+  } lists[] = {{WindowId::SourceFile, "Dirsbox"}, {WindowId::Destination, "Dir1"}};
+  for (const auto& where : lists) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+      SCOPED_TRACE(::testing::Message()
+                   << "window " << static_cast<int>(where.window) << ", key " << key);
+      Focus(where.window, where.list);
+      auto& list = ControlOf<DirectoryList>(where.window, where.list);
+      ASSERT_TRUE(list.SetPath(FolderText()) == std::nullopt);
+      const QList<QListWidgetItem*> found = list.findItems("tiles", Qt::MatchExactly);
+      ASSERT_EQ(found.size(), 1);
+      list.setCurrentItem(found.first());
+      PressKey(where.window, key);
+      ASSERT_TRUE(IsOpen(where.window));
+      EXPECT_EQ(list.Path(), tiles);
+      if (where.window == WindowId::SourceFile) {
+        EXPECT_EQ(Choice(), tiles);
+        EXPECT_FALSE(IsOpen(WindowId::Destination));
+      }
+    }
+  }
+}
+
+// Tab and Shift+Tab leave a multi-line text box, editable or read-only, and
+// type nothing into it.
+TEST_F(WindowKeysTest, TabLeavesAMultiLineTextBox) {
+  const struct {
+    WindowId window;
+    const char* box;
+  } boxes[] = {{WindowId::Destination, "Text1"}, {WindowId::Contact, "Text3"}};
+  for (const auto& where : boxes) {
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+      SCOPED_TRACE(::testing::Message() << where.box << ", key " << key);
+      Focus(where.window, where.box);
+      const auto& box = ControlOf<QAbstractScrollArea>(where.window, where.box);
+      const QString text = box.property("plainText").toString();
+      PressKey(where.window, key);
+      EXPECT_NE(OpenWindow(where.window).focusWidget(), &box);
+      EXPECT_EQ(box.property("plainText").toString(), text);
+    }
+  }
+}
+
+// Each group of option buttons is one stop of Tab: it lands on the checked
+// button, both ways, and the arrow keys move among the buttons.
+TEST_F(WindowKeysTest, TabIntoAnOptionGroupLandsOnItsCheckedButton) {
+  flow_->OpenWindow(WindowId::Options);
+  QTest::mouseClick(&ControlOf<QRadioButton>(WindowId::Options, "allfile"), Qt::LeftButton);
+  const auto focusedName = [this] {
+    const QWidget* focused = OpenWindow(WindowId::Options).focusWidget();
+    return focused ? focused->objectName() : QString();
+  };
+  Focus(WindowId::Options, "Text3");
+  PressKey(WindowId::Options, Qt::Key_Tab);
+  EXPECT_EQ(focusedName(), "allfile");
+  PressKey(WindowId::Options, Qt::Key_Tab);
+  EXPECT_EQ(focusedName(), "Text4");
+  PressKey(WindowId::Options, Qt::Key_Tab);
+  EXPECT_EQ(focusedName(), "unicell");
+  PressKey(WindowId::Options, Qt::Key_Backtab);
+  PressKey(WindowId::Options, Qt::Key_Backtab);
+  EXPECT_EQ(focusedName(), "allfile");
+
+  PressKey(WindowId::Options, Qt::Key_Up);
+  EXPECT_EQ(focusedName(), "teronly");
+  EXPECT_TRUE(ControlOf<QRadioButton>(WindowId::Options, "teronly").isChecked());
+  PressKey(WindowId::Options, Qt::Key_Backtab);
+  PressKey(WindowId::Options, Qt::Key_Tab);
+  EXPECT_EQ(focusedName(), "teronly");
+}
+
 // The outline of the button's frame, half-way along its top edge.
 QColor FrameColour(QPushButton& button) {
   return button.grab().toImage().pixelColor(button.width() / 2, 0);

@@ -484,7 +484,7 @@ TEST_F(Globe10ToolTest, EarlierFilesReplacedFromAFileThatFailsItsChecksumComeBac
                   damaged.string() + ": Cannot read " + damaged.string() +
                   ": the gzip stream is corrupt (incorrect data check); the 2 " + kind +
                   "s written from it before the damage showed could not be checked; 1 of them "
-                  "replaced earlier ones, which are back, the others may hold wrong values\n");
+                  "replaced an earlier one, which is back, the other may hold wrong values\n");
 
     const ProgramRun soundRun = Run(c.tool, soundArguments);
     EXPECT_EQ(soundRun.exitStatus, 0) << soundRun.standardError;

@@ -85,7 +85,7 @@ for tool in globetile-convert globetile-cut; do
 done
 expect "--fuse" globetile-convert --f
 expect "" globetile-cut --f
-expect "" globetile ""
+expect "E006N45.AVG maps" globetile ""
 
 if ((failures > 0)); then
   exit 1

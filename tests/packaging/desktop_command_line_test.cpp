@@ -72,10 +72,11 @@ TEST(DesktopCommandLine, HelpAndVersionAnswerAndExit) {
   EXPECT_THAT(helpAll.standardOutput, HasSubstr("-platform"));
 }
 
-TEST(DesktopCommandLine, UnknownOptionsAndArgumentsAreUsageErrors) {
+// One PATH is the start's choice (the windows' tests); a second is too many.
+TEST(DesktopCommandLine, UnknownOptionsAndASecondPathAreUsageErrors) {
   ExpectUsageError(RunWithDisplay({"--bogus"}), "bogus");
   ExpectUsageError(RunWithDisplay({"-x"}), "x");
-  ExpectUsageError(RunWithDisplay({"E006N45.AVG"}), "E006N45.AVG");
+  ExpectUsageError(RunWithDisplay({"E006N45.AVG", "E007N45.AVG"}), "E007N45.AVG");
   ExpectUsageError(RunWithDisplay({"--version", "--bogus"}), "bogus");
 }
 

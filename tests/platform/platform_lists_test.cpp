@@ -245,7 +245,8 @@ TEST(SystemMessageBox, ShowsTheTextUnderTheProgramsNameAndWaitsForOk) {
   });
   SystemMessageBox().Show(nullptr, QStringLiteral("/media/cdrom: No medium found"));
   EXPECT_EQ(title, "GlobeTile");
-  EXPECT_EQ(text, "/media/cdrom: No medium found");
+  // The system's reason is kept on one line.
+  EXPECT_EQ(text, QStringLiteral("/media/cdrom: No\u00A0medium\u00A0found"));
   EXPECT_EQ(buttons.size(), 1);
 }
 

@@ -1,29 +1,12 @@
 // The source file and destination windows: their linked lists, the present
 // choice, the name check and the failing drive.
 #include <QTest>
-#include <algorithm>
-#include <cmath>
 #include <filesystem>
 
 #include "window_fixture.h"
 
 namespace globetile::testing {
 namespace {
-
-// WCAG's relative luminance of a colour on the screen.
-double RelativeLuminance(const QColor& colour) {
-  const auto linear = [](double channel) {
-    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
-         0.0722 * linear(colour.blueF());
-}
-
-double ContrastRatio(const QColor& one, const QColor& other) {
-  const double first = RelativeLuminance(one);
-  const double second = RelativeLuminance(other);
-  return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
-}
 
 // Whether the last `length` characters of the box's text lie inside the part
 // of it that is drawn.
@@ -150,6 +133,25 @@ TEST_F(SourceFileWindowTest, NameCheckRejectsAnEmptySelectionAndAWrongName) {
   EXPECT_EQ(settings_.tileFileName, "notes.txt");
   EXPECT_NE(flow_->FindOpenWindow(WindowId::SourceFile), nullptr);
   EXPECT_EQ(flow_->FindOpenWindow(WindowId::Destination), nullptr);
+}
+
+// Full of tiles, the file list ends with a whole row, shorter than its
+// layout by less than one; where it stands and its width stay.
+TEST_F(SourceFileWindowTest, TheFileListShowsWholeRowsOnly) {
+  for (int latitude = 10; latitude < 40; ++latitude) {
+    WriteBytes(folder_.Path() / ("E120N" + std::to_string(latitude) + ".AVG"), "");
+  }
+  Open();
+  FileList& files = Files();
+  ASSERT_EQ(files.Count(), 30);
+  const int row = files.sizeHintForRow(0);
+  ASSERT_GT(row, 0);
+  EXPECT_EQ(files.viewport()->height() % row, 0);
+  const QRect laidOut = PixelRect(3480, 1320, 2412, 2904);
+  EXPECT_EQ(files.geometry().topLeft(), laidOut.topLeft());
+  EXPECT_EQ(files.width(), laidOut.width());
+  EXPECT_LE(files.height(), laidOut.height());
+  EXPECT_GT(files.height(), laidOut.height() - row);
 }
 
 TEST_F(SourceFileWindowTest, EnterConfirmsAndTheKeyboardSelectsFiles) {

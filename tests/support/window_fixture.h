@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,6 +29,9 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 }
 
 namespace globetile::testing {
+
+// WCAG's contrast ratio of two colours on the screen, 1 to 21.
+double ContrastRatio(const QColor& one, const QColor& other);
 
 // A rectangle given in twips, as the window lays it out in pixels.
 QRect PixelRect(int left, int top, int width, int height);

@@ -11,6 +11,7 @@
 
 #include "engine/globe10/globe10_reader.h"
 #include "engine/globe10/square_cut.h"
+#include "engine/pass/square_file_pass.h"
 #include "globe10_fixture.h"
 #include "pass/pass_fixture.h"
 #include "tile_fixture.h"
@@ -180,20 +181,47 @@ TEST_F(SquareFileTest, ChecksumFailureAfterThePairIsWrittenIsWarnedOf) {
     settings.sourceDirectory = damaged.string();
     const PassFixture::Outcome outcome = pass.Convert(settings);
     EXPECT_TRUE(outcome.report.completed) << outcome.report.failure;
+    EXPECT_TRUE(outcome.report.damaged);
     EXPECT_EQ(FileNamesIn(out), (std::vector<std::string>{"E011N20a.mid", "E011N20a.mif"}));
     if (earlierPair) {
       EXPECT_EQ(FileBytes(out / "E011N20a.mif"), "earlier mif");
       EXPECT_EQ(FileBytes(out / "E011N20a.mid"), "earlier mid");
       EXPECT_EQ(outcome.report.warning,
                 damage +
-                    "the 1 pair written from it before the damage showed replaced earlier "
-                    "ones, which are back");
+                    "the 1 pair written from it before the damage showed replaced an earlier "
+                    "one, which is back");
     } else {
       EXPECT_EQ(outcome.report.warning,
                 damage +
                     "the 1 pair written from it before the damage showed could not be "
                     "checked and may hold wrong values");
     }
+  }
+}
+
+// What became of the files written before the damage showed, its verbs and
+// pronouns agreeing with each count.
+TEST(WrittenBeforeTheDamage, IsWordedByCount) {
+  const std::string before = " written from it before the damage showed";
+  const struct {
+    std::size_t written;
+    std::size_t putBack;
+    std::string text;
+  } cases[] = {
+      {1, 1, "the 1 pair" + before + " replaced an earlier one, which is back"},
+      {2, 2, "the 2 pairs" + before + " replaced earlier ones, which are back"},
+      {1, 0, "the 1 pair" + before + " could not be checked and may hold wrong values"},
+      {2, 1,
+       "the 2 pairs" + before +
+           " could not be checked; 1 of them replaced an earlier one, which is back, the other "
+           "may hold wrong values"},
+      {5, 2,
+       "the 5 pairs" + before +
+           " could not be checked; 2 of them replaced earlier ones, which are back, the others "
+           "may hold wrong values"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WrittenBeforeTheDamage(c.written, c.putBack, "pair", kDamageShowed), c.text);
   }
 }
 
