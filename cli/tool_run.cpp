@@ -402,7 +402,7 @@ int RunCommandLine(Tool tool, int argc, char** argv) {
   }
   // The pair in the palette's colours, with its preview beside it if asked.
   const MifPairFormat pair(commandLine.paletteColours);
-  const PreviewedFormat previewed(pair, commandLine.paletteColours, commandLine.options);
+  const PreviewedFormat previewed(pair, commandLine.paletteColours);
   if (commandLine.tool == Tool::kConvert) {
     commandLine.format = commandLine.preview ? static_cast<const OutputFormat*>(&previewed) : &pair;
   }

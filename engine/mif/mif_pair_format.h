@@ -19,7 +19,8 @@ class MifPairFormat : public OutputFormat {
       : palette_(std::move(palette)) {}
 
   std::vector<std::string> FileNames(const TileName& tile) const override;
-  std::unique_ptr<PendingOutput> Open(const TileName& tile, const std::filesystem::path& folder,
+  std::unique_ptr<PendingOutput> Open(const TileName& tile, const TileGrid& grid,
+                                      const std::filesystem::path& folder,
                                       std::string& failure) const override;
 
  private:

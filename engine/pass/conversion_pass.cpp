@@ -140,12 +140,13 @@ ConversionReport ConvertToOutput(GridValueSource& source, const TileName& tile,
                                  const ConversionOptions& options, const OutputFormat& format,
                                  const std::filesystem::path& destinationFolder,
                                  const StatusHook& statusHook, KeptFolder* kept) {
+  const TileGrid grid = ConvertedGridOf(tile, options);
   std::string openFailure;
-  const std::unique_ptr<PendingOutput> output = format.Open(tile, destinationFolder, openFailure);
+  const std::unique_ptr<PendingOutput> output =
+      format.Open(tile, grid, destinationFolder, openFailure);
   if (!output) return Failure(std::move(openFailure));
 
   if (statusHook) statusHook(std::string(kProcessingUnderWay));
-  const TileGrid grid = ConvertedGridOf(tile, options);
   const int objectCount = ConvertGrid(source, grid, tile, options, output->Sink());
   if (std::string failure = source.Failure(); !failure.empty()) return Failure(std::move(failure));
   KeptGroup replaced;

@@ -6,7 +6,6 @@
 #include "engine/files/directory_text.h"
 #include "engine/files/pending_output_file.h"
 #include "engine/mif/cell_colour.h"
-#include "engine/pass/converted_grid.h"
 #include "engine/pass/object_tee.h"
 #include "engine/preview/auxiliary_file.h"
 #include "engine/preview/png_row_writer.h"
@@ -111,18 +110,17 @@ PreviewPainter MakePreviewPainter(PixelRows& out, const TileName& tile, const Ti
 }
 
 PreviewedFormat::PreviewedFormat(const OutputFormat& inner,
-                                 std::shared_ptr<const ValueColours> palette,
-                                 const ConversionOptions& options)
-    : inner_(inner), palette_(std::move(palette)), options_(options) {}
+                                 std::shared_ptr<const ValueColours> palette)
+    : inner_(inner), palette_(std::move(palette)) {}
 
 std::vector<std::string> PreviewedFormat::FileNames(const TileName& tile) const {
   return inner_.FileNames(tile);
 }
 
-std::unique_ptr<PendingOutput> PreviewedFormat::Open(const TileName& tile,
+std::unique_ptr<PendingOutput> PreviewedFormat::Open(const TileName& tile, const TileGrid& grid,
                                                      const std::filesystem::path& folder,
                                                      std::string& failure) const {
-  std::unique_ptr<PendingOutput> inner = inner_.Open(tile, folder, failure);
+  std::unique_ptr<PendingOutput> inner = inner_.Open(tile, grid, folder, failure);
   if (!inner) return nullptr;
   const std::string first = inner_.FileNames(tile).front();
   auto previewed = std::make_unique<PendingPreviewed>(
@@ -130,7 +128,7 @@ std::unique_ptr<PendingOutput> PreviewedFormat::Open(const TileName& tile,
       PathInFolder(folder, BesideFile(first, ".pgw")));
   failure = previewed->Failure();
   if (!failure.empty()) return nullptr;
-  previewed->Begin(tile, ConvertedGridOf(tile, options_), palette_.get());
+  previewed->Begin(tile, grid, palette_.get());
   return previewed;
 }
 

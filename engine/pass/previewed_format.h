@@ -5,7 +5,6 @@
 
 #include "engine/colour/value_colours.h"
 #include "engine/output/output_format.h"
-#include "engine/pass/conversion_options.h"
 #include "engine/preview/pixel_rows.h"
 #include "engine/preview/preview_painter.h"
 #include "engine/tile/tile_grid.h"
@@ -32,24 +31,24 @@ PreviewPainter MakePreviewPainter(PixelRows& out, const TileName& tile, const Ti
 std::string PictureLeftBeside(const std::string& firstFilePath);
 
 // Another format's files with a preview beside them: a PNG of the objects,
-// 120 pixels a degree, and the world file that places it, named like the
-// first of the other format's files with ".png" and ".pgw". The preview is
-// written as the objects come and put in place once the other files are.
+// 120 pixels a degree, the world file that places it and the auxiliary file
+// that names its coordinate system, named like the first of the other
+// format's files with ".png", ".pgw" and ".png.aux.xml". The preview is
+// written as the objects come, in the grid they come in, and put in place
+// with the other files, as one group.
 class PreviewedFormat : public OutputFormat {
  public:
-  // `palette` none: the five-colour cycle. `options` tell the grid a tile
-  // is converted in.
-  PreviewedFormat(const OutputFormat& inner, std::shared_ptr<const ValueColours> palette,
-                  const ConversionOptions& options);
+  // `palette` none: the five-colour cycle.
+  PreviewedFormat(const OutputFormat& inner, std::shared_ptr<const ValueColours> palette);
 
   std::vector<std::string> FileNames(const TileName& tile) const override;
-  std::unique_ptr<PendingOutput> Open(const TileName& tile, const std::filesystem::path& folder,
+  std::unique_ptr<PendingOutput> Open(const TileName& tile, const TileGrid& grid,
+                                      const std::filesystem::path& folder,
                                       std::string& failure) const override;
 
  private:
   const OutputFormat& inner_;
   std::shared_ptr<const ValueColours> palette_;
-  ConversionOptions options_;
 };
 
 }  // namespace globetile

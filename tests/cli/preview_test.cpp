@@ -66,6 +66,7 @@ class PreviewTest : public ::testing::Test {
 
 TEST_F(PreviewTest, EveryPixelHasTheColourOfTheObjectCoveringIt) {
   WriteGeneratedTile(source_.Path(), "E006N45.AVG", Terrain);
+  WriteGeneratedTile(source_.Path(), "E007N60.AVG", Terrain);
   const Globe10FileName name = KnownGlobe10Name("c10g");
   Globe10Rows rows;
   FillGlobe10Band(rows, name, 60, [](int row, int column) {
@@ -94,6 +95,8 @@ TEST_F(PreviewTest, EveryPixelHasTheColourOfTheObjectCoveringIt) {
        61,
        true},
       {{"--squares", "E089N60", "--native-grid", "c10g"}, "E089N60a.mif", 89, 61, false},
+      // A tile keeps the grid it was cut in, whatever the native grid says.
+      {{"--native-grid", "E007N60.AVG"}, "E007N60a.mif", 7, 61, false},
   };
   int runs = 0;
   for (const Case& c : cases) {

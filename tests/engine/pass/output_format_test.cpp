@@ -60,7 +60,8 @@ class LoggingFormat : public OutputFormat {
   std::vector<std::string> FileNames(const TileName& tile) const override {
     return {tile.fileName + ".log"};
   }
-  std::unique_ptr<PendingOutput> Open(const TileName&, const std::filesystem::path&,
+  std::unique_ptr<PendingOutput> Open(const TileName&, const TileGrid&,
+                                      const std::filesystem::path&,
                                       std::string& failure) const override {
     log_.steps.push_back("open");
     if (log_.failingStep == "open") {
