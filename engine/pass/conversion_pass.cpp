@@ -30,14 +30,8 @@ std::string LengthWarning(const TileReader& tile, const TileGrid& grid) {
   return {};
 }
 
-ConversionReport Failure(std::string failure) {
-  ConversionReport report;
-  report.failure = std::move(failure);
-  return report;
-}
-
 ConversionReport LockRefusal(const FolderLock& lock) {
-  ConversionReport report = Failure(lock.Failure());
+  ConversionReport report = FailedReport(lock.Failure());
   report.stopped = lock.Stopped();
   return report;
 }
@@ -50,11 +44,12 @@ ConversionReport LockRefusal(const FolderLock& lock) {
 // report without failure once they are committed.
 ConversionReport FinishAndCommit(PendingOutput& output, const std::filesystem::path& folder,
                                  KeptFolder* kept, KeptGroup& replaced) {
-  if (std::string failure = output.Finish(); !failure.empty()) return Failure(std::move(failure));
+  if (std::string failure = output.Finish(); !failure.empty())
+    return FailedReport(std::move(failure));
   const FolderLock lock(FolderOfFilesIn(folder));
   if (!lock.Failure().empty()) return LockRefusal(lock);
   if (std::string failure = output.Commit(kept, replaced, {}); !failure.empty()) {
-    return Failure(std::move(failure));
+    return FailedReport(std::move(failure));
   }
   return {};
 }
@@ -85,13 +80,19 @@ ConversionReport ConvertTileFile(const TileConversion& conversion, const std::st
   options.nativeGrid = false;
   const TileGrid grid = GridOf(conversion.tile);
   TileReader tile(tilePath, grid.byteSize);
-  if (!tile.IsOpen()) return Failure(tile.Failure());
+  if (!tile.IsOpen()) return FailedReport(tile.Failure());
   ConversionReport report = convert(tile, options);
   if (report.completed) report.warning = LengthWarning(tile, grid);
   return report;
 }
 
 }  // namespace
+
+ConversionReport FailedReport(std::string failure) {
+  ConversionReport report;
+  report.failure = std::move(failure);
+  return report;
+}
 
 std::string CompletionMessage(int valueCount, int objectCount) {
   return "Processing completed. " + NumberText(valueCount) + " values were transformed into " +
@@ -115,7 +116,8 @@ ConversionReport ConvertObjects(GridValueSource& source, const TileName& tile,
                                 const ConversionOptions& options, const ValueColours* palette,
                                 OutputBuffer& mif, OutputBuffer& mid, ObjectSink* alsoTo) {
   const int objectCount = WritePairObjects(source, tile, options, palette, mif, mid, alsoTo);
-  if (std::string failure = source.Failure(); !failure.empty()) return Failure(std::move(failure));
+  if (std::string failure = source.Failure(); !failure.empty())
+    return FailedReport(std::move(failure));
   return CompletedReport(ConvertedGridOf(tile, options), tile, options, objectCount);
 }
 
@@ -144,11 +146,12 @@ ConversionReport ConvertToOutput(GridValueSource& source, const TileName& tile,
   std::string openFailure;
   const std::unique_ptr<PendingOutput> output =
       format.Open(tile, grid, destinationFolder, openFailure);
-  if (!output) return Failure(std::move(openFailure));
+  if (!output) return FailedReport(std::move(openFailure));
 
   if (statusHook) statusHook(std::string(kProcessingUnderWay));
   const int objectCount = ConvertGrid(source, grid, tile, options, output->Sink());
-  if (std::string failure = source.Failure(); !failure.empty()) return Failure(std::move(failure));
+  if (std::string failure = source.Failure(); !failure.empty())
+    return FailedReport(std::move(failure));
   KeptGroup replaced;
   if (ConversionReport failed = FinishAndCommit(*output, destinationFolder, kept, replaced);
       !failed.failure.empty()) {

@@ -38,6 +38,9 @@ struct ConversionReport {
   KeptGroup replaced;  // the old files, kept where ConvertToOutput was given a kept folder
 };
 
+// The report of a pass that did not complete, and why.
+ConversionReport FailedReport(std::string failure);
+
 // What a conversion converts and where: the tile, the folder that holds its
 // file, and the folder that receives its output.
 struct TileConversion {
@@ -69,21 +72,6 @@ ConversionReport ConvertToOutput(GridValueSource& source, const TileName& tile,
 // .mif/.mid pair, as ConvertTile does. Appends the separator to the record's
 // two directory fields where it is missing.
 ConversionReport ConversionPass(ConversionSettings& settings, const StatusHook& statusHook);
-
-// The objects of the square that `settings` places, without the header, into
-// `mif` and `mid` (flushed, failures the caller's), for a pair that merges
-// many: the report is the one ConvertToPair would give, without a commit.
-// Every object goes to `alsoTo` too where one is given.
-ConversionReport ConvertObjects(GridValueSource& source, const ConversionSettings& settings,
-                                OutputBuffer& mif, OutputBuffer& mid, ObjectSink* alsoTo = nullptr);
-
-// ConvertObjects of the tile file that `settings` names, as ConversionPass
-// reads it, its warnings included.
-ConversionReport ConvertTileObjects(ConversionSettings& settings, OutputBuffer& mif,
-                                    OutputBuffer& mid, ObjectSink* alsoTo = nullptr);
-
-// The header of every pair of `dataKind`.
-std::string PairHeader(std::string_view dataKind);
 
 // The objects of `tile`, without the header, into `mif` and `mid` (flushed,
 // failures the caller's) in the colours of `palette` (none: the five-colour

@@ -13,20 +13,14 @@ namespace globetile {
 
 namespace {
 
-ConversionReport Failure(std::string failure) {
-  ConversionReport report;
-  report.failure = std::move(failure);
-  return report;
-}
-
 // The square's values, cut from its band; the band goes before the pair is
 // written, so that the pass holds one square's values only.
 ConversionReport CutFromFile(SquareFileSource& file, const SquareInFile& square,
                              std::vector<std::int16_t>& values) {
-  if (!file.Error().empty()) return Failure(file.Error());
-  if (!LiesIn(square.tile.square, file.Area())) return Failure(SquareOutsideText(square));
+  if (!file.Error().empty()) return FailedReport(file.Error());
+  if (!LiesIn(square.tile.square, file.Area())) return FailedReport(SquareOutsideText(square));
   SquareBand band;
-  if (!file.ReadBand(square.tile.square.latitude, band)) return Failure(file.Error());
+  if (!file.ReadBand(square.tile.square.latitude, band)) return FailedReport(file.Error());
   values = CutSquare(band, square.tile.square, square.tile.kind);
   return {};
 }
