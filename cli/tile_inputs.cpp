@@ -279,7 +279,7 @@ class InputExpansion {
                     const std::vector<TileKind>& kinds) {
     for (const TileKind kind : kinds) {
       TileJob job;
-      job.tile = {square, kind, SquareName(square) + std::string(FactsOf(kind).suffix)};
+      job.tile = SquareTileName(square, kind);
       job.label = path + " " + job.tile.fileName;
       job.outputFileNames = Cuts() ? std::vector<std::string>{job.tile.fileName}
                                    : commandLine_.format->FileNames(job.tile);

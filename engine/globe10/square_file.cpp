@@ -18,10 +18,6 @@ namespace fs = std::filesystem;
 // GLOBE 1.0 holds cells, so its squares give the three kinds of cells.
 constexpr TileKind kSquareKinds[] = {TileKind::kAverage, TileKind::kMinimum, TileKind::kMaximum};
 
-TileName SquareTile(Square square, TileKind kind) {
-  return {square, kind, SquareName(square) + std::string(FactsOf(kind).suffix)};
-}
-
 }  // namespace
 
 bool LiesIn(Square square, const SquareFileArea& area) {
@@ -52,7 +48,7 @@ std::optional<SquareInFile> ReadSquareInFile(const std::string& path) {
   const fs::path file = tile.parent_path();
   std::error_code error;
   if (!NamesSquareFile(file.filename().string()) || fs::is_directory(file, error)) return {};
-  return SquareInFile{file.string(), SquareTile(named->square, named->kind)};
+  return SquareInFile{file.string(), SquareTileName(named->square, named->kind)};
 }
 
 std::string SquareOutsideText(const SquareInFile& square) {
@@ -71,7 +67,7 @@ SquareListing ListSquaresHoldingData(const std::string& path) {
       const Square square{longitude, latitude};
       if (!HoldsData(CutSquare(band, square, TileKind::kAverage))) continue;
       for (const TileKind kind : kSquareKinds) {
-        listing.tileFileNames.push_back(SquareTile(square, kind).fileName);
+        listing.tileFileNames.push_back(SquareTileName(square, kind).fileName);
       }
     }
   }

@@ -66,6 +66,10 @@ double LeadingNumber(std::string_view text) {
   return negative ? -magnitude : magnitude;
 }
 
+TileName SquareTileName(Square square, TileKind kind) {
+  return {square, kind, SquareName(square) + std::string(FactsOf(kind).suffix)};
+}
+
 TileGrid GridOf(const TileName& tile) {
   return DeriveTileGrid(SelectLatitudeBand(tile.square.latitude), tile.kind);
 }

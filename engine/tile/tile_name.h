@@ -21,6 +21,10 @@ struct TileName {
 // The grid of the tile: its latitude band and kind decide it.
 TileGrid GridOf(const TileName& tile);
 
+// The tile that cutting `square` in `kind` gives, named as the cut names it
+// ("E006N45.AVG").
+TileName SquareTileName(Square square, TileKind kind);
+
 // How far a name passed the tile name rules ("XnnnYmm.AAA"), which test, in
 // this order, the longitude's letter and digits, the latitude's letter and
 // digits, and the kind in the last three characters; the first that fails
