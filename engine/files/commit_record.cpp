@@ -1,12 +1,12 @@
 #include "engine/files/commit_record.h"
 
 #include <cerrno>
-#include <fstream>
-#include <iterator>
+#include <utility>
 
 #include "engine/files/directory_text.h"
 #include "engine/files/file_error.h"
 #include "engine/files/temporary_names.h"
+#include "engine/files/zero_ended_names.h"
 
 #if GLOBETILE_HAVE_FOLDER_LOCK
 #include <fcntl.h>
@@ -20,15 +20,10 @@ namespace {
 // After the random letters, so that no temporary file's name takes this form.
 constexpr std::string_view kRecordMark = "~commits";
 
-// Each name ends in a zero byte, and so does each commit: no file name holds
-// one.
-constexpr char kEnd = '\0';
-
 }  // namespace
 
 bool IsCommitRecordName(std::string_view fileName) {
-  return fileName.ends_with(kRecordMark) &&
-         IsTemporaryName(fileName.substr(0, fileName.size() - kRecordMark.size()));
+  return IsMarkedTemporaryName(fileName, kRecordMark);
 }
 
 #if GLOBETILE_HAVE_FOLDER_LOCK
@@ -54,12 +49,8 @@ std::string CommitRecord::Open() {
 // One write a commit: a kill lands before it or after it. A write cut short
 // is taken back, so that the next commit's names follow whole entries.
 std::string CommitRecord::Add(const std::vector<std::string>& finalNames) {
-  std::string entry;
-  for (const std::string& name : finalNames) {
-    entry += name;
-    entry += kEnd;
-  }
-  entry += kEnd;
+  std::string entry = ZeroEndedNames(finalNames);
+  entry += ZeroEndedNames({""});  // an empty name ends the commit
   const std::lock_guard guard(mutex_);
   if (std::string failure = Open(); !failure.empty()) return failure;
   const ssize_t written =
@@ -91,15 +82,11 @@ void CommitRecord::Clear() {}
 #endif
 
 std::vector<std::vector<std::string>> ReadCommitRecord(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   std::vector<std::vector<std::string>> commits;
   std::vector<std::string> names;
-  std::size_t start = 0;
-  for (std::size_t end = bytes.find(kEnd); end != std::string::npos;
-       start = end + 1, end = bytes.find(kEnd, start)) {
-    if (end > start) {
-      names.emplace_back(bytes, start, end - start);
+  for (std::string& name : ReadZeroEndedNames(path)) {
+    if (!name.empty()) {
+      names.push_back(std::move(name));
     } else {
       commits.push_back(std::move(names));
       names.clear();

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <set>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "engine/files/commit_record.h"
@@ -92,8 +93,8 @@ void SettleInterruptedCommits(const std::string& folder) {
   std::error_code failure;
   for (const std::string& name : NamesInFolder(folder.empty() ? "." : folder, failure)) {
     if (name.front() != '.') continue;
-    if (const std::optional<RoleName> role = ParseRoleName(name)) {
-      pairStems.insert(role->stem);
+    if (std::optional<std::string> stem = PairStemOfRoleName(name)) {
+      pairStems.insert(std::move(*stem));
     } else if (IsCommitRecordName(name)) {
       records.push_back(FileInFolder(folder, name));
     } else if (IsLetGoName(name)) {

@@ -2,15 +2,15 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "engine/files/commit_steps.h"
 #include "engine/files/directory_text.h"
 #include "engine/files/file_error.h"
 #include "engine/files/folder_names.h"
+#include "engine/files/pending_output_file.h"
 #include "engine/files/temporary_names.h"
+#include "engine/files/zero_ended_names.h"
 
 #if GLOBETILE_HAVE_FOLDER_LOCK
 #include <fcntl.h>
@@ -29,7 +29,6 @@ namespace {
 // format's extension.
 constexpr std::string_view kAbsentListName = "~absent";
 constexpr std::string_view kLetGoMark = "~gone";
-constexpr char kNameEnd = '\0';
 
 bool IsWholeFile(const std::string& path) {
   std::error_code ignored;
@@ -104,29 +103,11 @@ int Append(int, const std::string&) { return EOPNOTSUPP; }
 
 std::string NameOf(const std::string& finalPath) { return fs::path(finalPath).filename().string(); }
 
-bool Exists(const std::string& path) {
-  std::error_code ignored;
-  return fs::exists(fs::symlink_status(path, ignored));
-}
-
 // Removes what stands at `path`; "" or the path and the system's reason.
 std::string RemoveNew(const std::string& path) {
   std::error_code failure;
   fs::remove(path, failure);
   return failure ? FileErrorText("Cannot remove", path, failure.value()) : std::string();
-}
-
-// The names a kept folder's list of absent names holds.
-std::vector<std::string> AbsentNames(const std::string& keptFolder) {
-  std::ifstream file(FileInFolder(keptFolder, kAbsentListName), std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  std::vector<std::string> names;
-  std::size_t start = 0;
-  for (std::size_t end = bytes.find(kNameEnd); end != std::string::npos;
-       start = end + 1, end = bytes.find(kNameEnd, start)) {
-    names.emplace_back(bytes, start, end - start);
-  }
-  return names;
 }
 
 }  // namespace
@@ -183,7 +164,7 @@ std::string KeptFolder::Keep(const std::vector<std::string>& finalPaths, std::si
   std::vector<std::string> absent;
   for (std::size_t index = 0; index < finalPaths.size(); ++index) {
     const std::string& finalPath = finalPaths[index];
-    if (index >= wholeCount && !Exists(finalPath)) {
+    if (index >= wholeCount && !FinalNameTaken(finalPath)) {
       absent.push_back(finalPath);
       continue;
     }
@@ -206,13 +187,10 @@ std::string KeptFolder::Keep(const std::vector<std::string>& finalPaths, std::si
 
 std::string KeptFolder::ListAbsent(const std::vector<std::string>& absentPaths) {
   if (absentPaths.empty()) return {};
-  std::string names;
-  for (const std::string& path : absentPaths) {
-    names += NameOf(path);
-    names += kNameEnd;
-  }
+  std::vector<std::string> names;
+  for (const std::string& path : absentPaths) names.push_back(NameOf(path));
   if (absentList_ < 0) absentList_ = OpenAbsentList(descriptor_);
-  const int errorNumber = absentList_ < 0 ? errno : Append(absentList_, names);
+  const int errorNumber = absentList_ < 0 ? errno : Append(absentList_, ZeroEndedNames(names));
   if (errorNumber == 0) return {};
   return FileErrorText("Cannot write", FileInFolder(path_, kAbsentListName), errorNumber);
 }
@@ -258,7 +236,7 @@ std::string PutBackAll(const std::string& destination, const std::string& keptFo
     }
   }
   if (failure) return FileErrorText("Cannot read", keptFolder, failure.value());
-  for (const std::string& name : AbsentNames(keptFolder)) {
+  for (const std::string& name : ReadZeroEndedNames(FileInFolder(keptFolder, kAbsentListName))) {
     if (std::string removing = RemoveNew(FileInFolder(destination, name)); !removing.empty()) {
       return removing;
     }
@@ -269,9 +247,6 @@ std::string PutBackAll(const std::string& destination, const std::string& keptFo
   return {};
 }
 
-bool IsLetGoName(std::string_view fileName) {
-  return fileName.ends_with(kLetGoMark) &&
-         IsTemporaryName(fileName.substr(0, fileName.size() - kLetGoMark.size()));
-}
+bool IsLetGoName(std::string_view fileName) { return IsMarkedTemporaryName(fileName, kLetGoMark); }
 
 }  // namespace globetile

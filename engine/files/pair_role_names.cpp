@@ -44,32 +44,24 @@ std::string RolePath(const std::string& finalPath, PairRole role) {
   return path;
 }
 
-std::optional<RoleName> ParseRoleName(std::string_view fileName) {
+// The tags a tile's pair's files take: ~nf, ~nd and ~xd.
+std::optional<std::string> PairStemOfRoleName(std::string_view fileName) {
   if (fileName.size() != 1 + kStemLength + kTagLength || fileName.front() != '.') {
     return std::nullopt;
   }
   const std::string_view stem = fileName.substr(1, kStemLength);
   const std::string_view tag = fileName.substr(1 + kStemLength);
   if (tag[0] != kTagMark || !IsPairStem(stem)) return std::nullopt;
-  RoleName name;
-  name.stem = stem;
-  if (tag[1] == static_cast<char>(PairRole::kWaiting)) {
-    name.role = PairRole::kWaiting;
-  } else if (tag[1] == static_cast<char>(PairRole::kWaitingBesideFreeMif)) {
-    name.role = PairRole::kWaitingBesideFreeMif;
-  } else {
-    return std::nullopt;
-  }
-  if (tag[2] == kMidExtension.back()) {
-    name.isMid = true;
-  } else if (tag[2] != kMifExtension.back() || name.role != PairRole::kWaiting) {
-    return std::nullopt;
-  }
-  return name;
+  const bool waiting = tag[1] == static_cast<char>(PairRole::kWaiting);
+  const bool besideFreeMif = tag[1] == static_cast<char>(PairRole::kWaitingBesideFreeMif);
+  const bool mid = tag[2] == kMidExtension.back();
+  const bool mif = tag[2] == kMifExtension.back();
+  if (!(waiting && (mif || mid)) && !(besideFreeMif && mid)) return std::nullopt;
+  return std::string(stem);
 }
 
 bool RoleNamesReadBack(const std::string& mifFileName) {
-  return ParseRoleName(RolePath(mifFileName, PairRole::kWaiting)).has_value();
+  return PairStemOfRoleName(RolePath(mifFileName, PairRole::kWaiting)).has_value();
 }
 
 }  // namespace globetile

@@ -23,15 +23,11 @@ enum class PairRole : char {
 // them), in its folder.
 std::string RolePath(const std::string& finalPath, PairRole role);
 
-// What a file name in a folder says as a role name; only names of pairs
+// The stem (the pair's name without ".mif" or ".mid") of a file name in a
+// folder that is the role name of a tile's pair's file; only names of pairs
 // named as GlobeTile names them (a tile's first seven characters and a
 // letter) are taken for role names.
-struct RoleName {
-  std::string stem;  // the pair's name without ".mif" or ".mid"
-  PairRole role = PairRole::kWaiting;
-  bool isMid = false;  // else the .mif
-};
-std::optional<RoleName> ParseRoleName(std::string_view fileName);
+std::optional<std::string> PairStemOfRoleName(std::string_view fileName);
 
 // Whether a run that settles the folder tells the role names of the pair
 // whose .mif is `mifFileName` by their names alone; the others it learns

@@ -48,4 +48,9 @@ bool IsTemporaryName(std::string_view fileName) {
              std::string_view::npos;
 }
 
+bool IsMarkedTemporaryName(std::string_view fileName, std::string_view mark) {
+  return fileName.ends_with(mark) &&
+         IsTemporaryName(fileName.substr(0, fileName.size() - mark.size()));
+}
+
 }  // namespace globetile

@@ -22,6 +22,10 @@ std::string TemporaryPathBeside(const std::string& finalPath);
 // Whether a name in a folder has the form of ours.
 bool IsTemporaryName(std::string_view fileName);
 
+// Whether a name in a folder is one of ours followed by `mark`, as the names
+// a run gives its commit record and a kept folder let go ("~commits", "~gone").
+bool IsMarkedTemporaryName(std::string_view fileName, std::string_view mark);
+
 // Makes something beside `finalPath` under a fresh temporary name with
 // `create`, which returns 0 or the system's error number, and tries another
 // name while the one tried is taken. Returns the path made, or "" with
