@@ -130,11 +130,13 @@ bool MergedPairs::WaitForTurn(std::unique_lock<std::mutex>& lock, std::size_t jo
   const std::size_t position = positionOfJob_[jobIndex];
   std::condition_variable& turnCame = turnCame_[position % turnCame_.size()];
   while (pair.turn != position) {
-    if (stopRequested_ && stopRequested_()) return false;
+    if (StopRequested()) return false;
     turnCame.wait_for(lock, kStopCheckInterval);
   }
   return true;
 }
+
+bool MergedPairs::StopRequested() const { return stopRequested_ && stopRequested_(); }
 
 void MergedPairs::EndTurn(Pair& pair, std::size_t jobIndex) {
   claimed_[jobIndex] = true;
@@ -287,7 +289,6 @@ MergedPairs::Room MergedPairs::Claim(std::size_t jobIndex, std::uint64_t mifByte
   const std::uint64_t midAt = pair.midEnd;
   pair.mifEnd += mifBytes;
   pair.midEnd += midBytes;
-  pair.holdsObjects = pair.holdsObjects || mifBytes > 0;
   // The turn ends whatever comes of the claim, or the next jobs would wait
   // for ever.
   try {
@@ -357,13 +358,12 @@ std::vector<MergedPairs::Outcome> MergedPairs::Commit(const std::string& runFail
     outcome.objects = pair.objectsWritten;
     outcome.failure = pair.failure;
     if (outcome.failure.empty()) outcome.failure = runFailure;
-    if (outcome.failure.empty() &&
-        (pair.turn < pair.jobCount || (stopRequested_ && stopRequested_()))) {
+    if (outcome.failure.empty() && (pair.turn < pair.jobCount || StopRequested())) {
       outcome.failure = "the run was stopped";
     }
     if (!outcome.failure.empty()) continue;
     // An earlier pair of the name is worth more than one of no object.
-    outcome.empty = !pair.holdsObjects && !keepEmpty_;
+    outcome.empty = pair.objectsWritten == 0 && !keepEmpty_;
     if (!outcome.empty) outcome.failure = FinishAndCommit(pair);
   }
   return outcomes;

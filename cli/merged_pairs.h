@@ -157,7 +157,6 @@ class MergedPairs {
     bool midDirect = false;
     std::string failure;  // the first, where anything failed
     bool whole = true;
-    bool holdsObjects = false;
     std::size_t squaresWritten = 0;
     std::uint64_t objectsWritten = 0;
     std::unique_ptr<PendingOutputFile> png;
@@ -175,6 +174,7 @@ class MergedPairs {
                     const ValueColours& colours);
   void SquareDone(std::size_t jobIndex);
   bool WaitForTurn(std::unique_lock<std::mutex>& lock, std::size_t jobIndex);
+  bool StopRequested() const;
   void EndTurn(Pair& pair, std::size_t jobIndex);
   void Fail(Pair& pair, std::string_view failure);
   // The room a claim takes at the offsets given; called under the lock.

@@ -234,14 +234,20 @@ bool AllRead(const SquareFeed& feed, const ExpandedInputs& inputs) {
   return true;
 }
 
+// No file in a folder was refused for its name, and the files given hold
+// every square asked for.
+bool AllFound(const ExpandedInputs& inputs) {
+  return inputs.misnamedFiles.empty() && inputs.uncoveredSquares.empty();
+}
+
 // Why no merged pair may be written, whatever its squares came to: a file
 // it takes from was damaged, or an input given is not in it (missing,
 // refused, skipped, a box that the files given hold only in part).
 std::string MergeLacks(const SquareFeed& feed, const ExpandedInputs& inputs) {
   if (!AllRead(feed, inputs)) return "a GLOBE 1.0 file it takes from was not read soundly";
-  const bool inputLeftOut = !inputs.misnamedFiles.empty() || !inputs.uncoveredSquares.empty() ||
-                            std::any_of(inputs.jobs.begin(), inputs.jobs.end(),
-                                        [](const TileJob& job) { return !job.problem.empty(); });
+  const bool inputLeftOut =
+      !AllFound(inputs) || std::any_of(inputs.jobs.begin(), inputs.jobs.end(),
+                                       [](const TileJob& job) { return !job.problem.empty(); });
   return inputLeftOut ? "not every tile of it was converted" : std::string();
 }
 
@@ -379,9 +385,8 @@ int Run(const CommandLine& commandLine) {
   }
   if (report.FailureNumber() != 0) return ReportNotWritten(commandLine.tool, report);
   const bool wroteNothingAsked = !inputs.emptyFolders.empty() && tally.converted == 0;
-  const bool allFound = inputs.misnamedFiles.empty() && inputs.uncoveredSquares.empty();
-  return tally.allDone && filesSound && !wroteNothingAsked && allFound && durable.AllSynced() &&
-                 mergedWritten
+  return tally.allDone && filesSound && !wroteNothingAsked && AllFound(inputs) &&
+                 durable.AllSynced() && mergedWritten
              ? kAllConverted
              : kSomeFailed;
 }

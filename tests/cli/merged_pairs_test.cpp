@@ -247,7 +247,9 @@ TEST_P(MergedPairsCommit, WritesThePairOnlyWhenWholeNotStoppedAndHoldingObjects)
   MergedPairs::Room room = merged.Claim(0, end.objects, 0);
   const std::string objects(end.objects, 'x');
   ASSERT_EQ(room.mif->Write(objects), 0);
-  merged.Finished(0, "", 3);
+  // Three objects in the bytes, or none.
+  const int objectCount = end.objects > 0 ? 3 : 0;
+  merged.Finished(0, "", objectCount);
 
   const std::vector<MergedPairs::Outcome> outcomes = merged.Commit("");
 
@@ -256,7 +258,7 @@ TEST_P(MergedPairsCommit, WritesThePairOnlyWhenWholeNotStoppedAndHoldingObjects)
   EXPECT_EQ(outcomes[0].empty, end.empty);
   EXPECT_EQ(outcomes[0].Written(), end.written);
   EXPECT_EQ(outcomes[0].squares, 1u);
-  EXPECT_EQ(outcomes[0].objects, 3u);
+  EXPECT_EQ(outcomes[0].objects, static_cast<std::uint64_t>(objectCount));
   const std::string mif = FileBytes(folder.Path() / "ma.mif");
   EXPECT_EQ(mif != "earlier", end.written) << mif;
   EXPECT_EQ(globetile::testing::FileNamesIn(folder.Path()),
