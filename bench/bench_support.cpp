@@ -22,7 +22,7 @@ namespace globetile::bench {
 namespace {
 
 // The tiles written here are named by the benchmarks, always as tiles.
-TileGrid GridOfTileAt(const std::filesystem::path& path) {
+GridDescription GridOfTileAt(const std::filesystem::path& path) {
   return GridOf(ReadTileName(path.filename().string()).value());
 }
 
@@ -118,12 +118,12 @@ FolderComparison CompareFolders(const std::filesystem::path& first,
 }
 
 void WriteTerrainTile(const std::filesystem::path& path, double landShare) {
-  const TileGrid grid = GridOfTileAt(path);
-  const int landColumns = static_cast<int>(landShare * grid.columnsPerRow);
+  const GridDescription grid = GridOfTileAt(path);
+  const int landColumns = static_cast<int>(landShare * grid.columns);
   std::vector<std::int16_t> values;
-  values.reserve(static_cast<std::size_t>(grid.valueCount));
-  for (int row = 0; row < grid.rowCount; ++row) {
-    for (int column = 0; column < grid.columnsPerRow; ++column) {
+  values.reserve(static_cast<std::size_t>(grid.ValueCount()));
+  for (int row = 0; row < grid.rows; ++row) {
+    for (int column = 0; column < grid.columns; ++column) {
       values.push_back(
           static_cast<std::int16_t>(column < landColumns ? 1 + 7 * column + 13 * (row % 17) : 0));
     }
@@ -171,10 +171,10 @@ void FillVariedRow(std::mt19937& random, std::span<std::int16_t> row) {
 }  // namespace
 
 void WriteVariedTile(const std::filesystem::path& path, std::uint32_t seed, double lengthShare) {
-  const TileGrid grid = GridOfTileAt(path);
+  const GridDescription grid = GridOfTileAt(path);
   std::mt19937 random(seed);
-  std::vector<std::int16_t> values(static_cast<std::size_t>(grid.valueCount));
-  const auto columns = static_cast<std::size_t>(grid.columnsPerRow);
+  std::vector<std::int16_t> values(static_cast<std::size_t>(grid.ValueCount()));
+  const auto columns = static_cast<std::size_t>(grid.columns);
   for (std::size_t start = 0; start < values.size(); start += columns) {
     FillVariedRow(random, std::span(values).subspan(start, columns));
   }

@@ -11,9 +11,7 @@
 #include "engine/globe10/square_cut.h"
 #include "engine/globe10/square_grid_source.h"
 #include "engine/pass/conversion_pass.h"
-#include "engine/pass/converted_grid.h"
 #include "engine/pass/previewed_format.h"
-#include "engine/preview/preview_painter.h"
 #include "engine/tile/tile_writer.h"
 
 namespace globetile::cli {
@@ -139,22 +137,12 @@ TileOutcome JobWork::Merge(std::size_t jobIndex, const Conversion& convert) cons
 template <typename Conversion>
 TileOutcome JobWork::WriteIntoRoom(std::size_t jobIndex, MergedPairs::Room& room,
                                    const Conversion& convert) const {
-  const TileJob& job = inputs_.jobs[jobIndex];
   const std::unique_ptr<PixelRows> pictureRows = merged_.PictureRows(jobIndex);
-  std::optional<PreviewPainter> painter;
-  if (pictureRows) {
-    // A tile keeps the grid it was cut in.
-    const TileGrid grid =
-        job.origin ? ConvertedGridOf(job.tile, commandLine_.options) : GridOf(job.tile);
-    painter.emplace(
-        MakePreviewPainter(*pictureRows, job.tile, grid, commandLine_.paletteColours.get()));
-  }
   room.mif->Rewind();
   room.mid->Rewind();
   OutputBuffer mif(*room.mif);
   OutputBuffer mid(*room.mid);
-  TileOutcome outcome = FromReport(convert(mif, mid, painter ? &*painter : nullptr));
-  if (painter) painter->Finish();
+  TileOutcome outcome = FromReport(convert(mif, mid, pictureRows.get()));
   if (!outcome.converted) return outcome;
   if (std::string failure = FlushFailure(mif, room.mifPath); !failure.empty()) {
     return Failed(std::move(failure));
@@ -173,9 +161,9 @@ TileOutcome JobWork::WriteIntoRoom(std::size_t jobIndex, MergedPairs::Room& room
 TileOutcome JobWork::ConvertTile(std::size_t jobIndex, const TileJob& job) const {
   const TileConversion conversion{job.tile, job.sourceFolder, destination_};
   if (merged_.Merges(jobIndex)) {
-    return Merge(jobIndex, [&](OutputBuffer& mif, OutputBuffer& mid, ObjectSink* painter) {
+    return Merge(jobIndex, [&](OutputBuffer& mif, OutputBuffer& mid, PixelRows* pictureRows) {
       return ConvertTileObjects(conversion, commandLine_.options, commandLine_.paletteColours.get(),
-                                mif, mid, painter);
+                                mif, mid, pictureRows);
     });
   }
   return TriedAgainIfShortOfDescriptors([&] {
@@ -196,16 +184,17 @@ TileOutcome JobWork::WriteSquare(std::size_t jobIndex, const TileJob& job) const
     return outcome;
   }
   if (!delivery.band) return Failed(delivery.failure);
-  const std::vector<std::int16_t> values =
+  const CutTile square =
       CutSquare(*delivery.band, job.origin->square, job.tile.kind, commandLine_.options.nativeGrid);
   delivery.band.reset();
-  if (!commandLine_.keepEmpty && !HoldsData(values)) {
+  if (!commandLine_.keepEmpty && !HoldsData(square.values)) {
     TileOutcome outcome;
     outcome.empty = true;
     return outcome;
   }
-  if (commandLine_.tool == Tool::kConvert) return ConvertSquare(jobIndex, job, values);
-  return TriedAgainIfShortOfDescriptors([&] { return WriteCutTile(jobIndex, job, values); });
+  if (commandLine_.tool == Tool::kConvert) return ConvertSquare(jobIndex, job, square);
+  return TriedAgainIfShortOfDescriptors(
+      [&] { return WriteCutTile(jobIndex, job, square.values); });
 }
 
 TileOutcome JobWork::WriteCutTile(std::size_t jobIndex, const TileJob& job,
@@ -225,17 +214,17 @@ TileOutcome JobWork::WriteCutTile(std::size_t jobIndex, const TileJob& job,
 }
 
 TileOutcome JobWork::ConvertSquare(std::size_t jobIndex, const TileJob& job,
-                                   const std::vector<std::int16_t>& values) const {
+                                   const CutTile& square) const {
   if (merged_.Merges(jobIndex)) {
     // A source for each pass: the first reads the values to their end.
-    return Merge(jobIndex, [&](OutputBuffer& mif, OutputBuffer& mid, ObjectSink* painter) {
-      SquareGridSource source(values);
-      return ConvertObjects(source, job.tile, commandLine_.options,
-                            commandLine_.paletteColours.get(), mif, mid, painter);
+    return Merge(jobIndex, [&](OutputBuffer& mif, OutputBuffer& mid, PixelRows* pictureRows) {
+      SquareGridSource source(square);
+      return ConvertObjects(source, commandLine_.options,
+                            commandLine_.paletteColours.get(), mif, mid, pictureRows);
     });
   }
   return TriedAgainIfShortOfDescriptors([&] {
-    SquareGridSource source(values);
+    SquareGridSource source(square);
     ConversionReport report =
         ConvertToOutput(source, job.tile, commandLine_.options, *commandLine_.format, destination_,
                         StatusHook(), replacements_.KeptFolderFor(job.origin->fileIndex));

@@ -11,6 +11,7 @@
 #include "cli/square_feed.h"
 #include "cli/tile_inputs.h"
 #include "cli/unverified_replacements.h"
+#include "engine/globe10/square_cut.h"
 
 namespace globetile::cli {
 
@@ -42,7 +43,7 @@ class JobWork {
   TileOutcome WriteCutTile(std::size_t jobIndex, const TileJob& job,
                            const std::vector<std::int16_t>& values) const;
   TileOutcome ConvertSquare(std::size_t jobIndex, const TileJob& job,
-                            const std::vector<std::int16_t>& values) const;
+                            const CutTile& square) const;
   std::string DestinationPath(const std::string& fileName) const;
 
   const CommandLine& commandLine_;

@@ -40,14 +40,14 @@ std::string ReadFile(const fs::path& path) {
 void CheckReport(const ConversionReport& report, const std::vector<std::string>& statusCalls,
                  const fuzz::FuzzCase& fuzzCase, std::size_t objectCount) {
   Require(report.completed && report.failure.empty(), "the conversion completes");
-  Require(report.valueCount == fuzzCase.grid.valueCount, "the grid's value count is reported");
+  Require(report.valueCount == fuzzCase.grid.ValueCount(), "the grid's value count is reported");
   Require(report.objectCount == static_cast<int>(objectCount), "the object count is reported");
   Require(report.completionMessage == CompletionMessage(report.valueCount, report.objectCount),
           "the completion message states the counts");
   Require(statusCalls ==
               std::vector<std::string>{std::string(kProcessingUnderWay), report.completionMessage},
           "the status hook hears both texts");
-  const auto byteSize = static_cast<std::size_t>(fuzzCase.grid.byteSize);
+  const auto byteSize = static_cast<std::size_t>(fuzzCase.grid.ByteSize());
   const std::size_t fileSize = fuzzCase.tileBytes.size();
   if (fileSize < byteSize) {
     Require(report.warning.starts_with("Warning: the tile file holds only "), "short file warned");
@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fuzz::ReadCounter readCounter;
   const ConversionReport report =
       ConversionPass(settings, [&](const std::string& status) { statusCalls.push_back(status); });
-  fuzz::RequireReadAtMost(readCounter, fuzzCase.grid.byteSize);
+  fuzz::RequireReadAtMost(readCounter, fuzzCase.grid.ByteSize());
 
   const bool fused = settings.fuseEqualCells == 1 && settings.dataKind != fuzz::kDiscreteText;
   std::vector<fuzz::ExpectedObject> expected;

@@ -28,10 +28,10 @@ using fuzz::Require;
 
 // What the reader says of the file once the whole grid was read.
 void CheckReader(const TileReader& reader, const fuzz::FuzzCase& fuzzCase) {
-  const auto byteSize = static_cast<std::size_t>(fuzzCase.grid.byteSize);
+  const auto byteSize = static_cast<std::size_t>(fuzzCase.grid.ByteSize());
   const std::size_t fileSize = fuzzCase.tileBytes.size();
   Require(reader.Failure().empty(), "a tile in memory reads without failure");
-  Require(reader.ValuesHeld() == static_cast<int>(std::min(fileSize, byteSize) / 2),
+  Require(reader.ValuesHeld() == static_cast<std::int64_t>(std::min(fileSize, byteSize) / 2),
           "the reader counts the values the file holds, up to the grid's");
   Require(reader.IsLongerThanExpected() == (fileSize > byteSize),
           "the reader tells a file longer than its grid");
@@ -58,11 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   mid.Clear();
 
   const fuzz::ReadCounter readCounter;
-  TileReader reader(tile.Path(), fuzzCase.grid.byteSize);
+  TileReader reader(tile.Path(), fuzzCase.grid);
   Require(reader.IsOpen(), "a tile in memory opens");
   const int objectCount = WritePairText(reader, TileConversionOf(settings).tile,
                                         OptionsOf(settings), mif.Buffer(), mid.Buffer());
-  fuzz::RequireReadAtMost(readCounter, fuzzCase.grid.byteSize);
+  fuzz::RequireReadAtMost(readCounter, fuzzCase.grid.ByteSize());
   CheckReader(reader, fuzzCase);
 
   const bool fused = settings.fuseEqualCells == 1 && settings.dataKind != fuzz::kDiscreteText;

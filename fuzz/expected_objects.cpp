@@ -20,14 +20,14 @@ bool Kept(std::int16_t value, bool aboveSeaLevelOnly) {
 
 }  // namespace
 
-void FindExpectedObjects(const TileGrid& grid, std::string_view tileBytes, bool fused,
+void FindExpectedObjects(const GridDescription& grid, std::string_view tileBytes, bool fused,
                          bool aboveSeaLevelOnly, std::vector<ExpectedObject>& objects) {
   const std::string_view readable =
-      tileBytes.substr(0, std::min(tileBytes.size(), static_cast<std::size_t>(grid.byteSize)));
+      tileBytes.substr(0, std::min(tileBytes.size(), static_cast<std::size_t>(grid.ByteSize())));
   objects.clear();
-  for (int row = 0; row < grid.rowCount; ++row) {
-    for (int column = 0; column < grid.columnsPerRow; ++column) {
-      const std::int16_t value = ValueAt(readable, row * grid.columnsPerRow + column);
+  for (int row = 0; row < grid.rows; ++row) {
+    for (int column = 0; column < grid.columns; ++column) {
+      const std::int16_t value = ValueAt(readable, row * grid.columns + column);
       if (fused && column > 0 && value == objects.back().value) {
         objects.back().endColumn = column + 1;
       } else if (fused || Kept(value, aboveSeaLevelOnly)) {

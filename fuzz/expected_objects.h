@@ -23,7 +23,7 @@ struct ExpectedObject {
 // neighbours in a row with it. Only the first byteSize bytes count; bytes
 // missing at the end read as -32767. `objects` is cleared first, and keeps
 // its memory from one tile to the next.
-void FindExpectedObjects(const TileGrid& grid, std::string_view tileBytes, bool fused,
+void FindExpectedObjects(const GridDescription& grid, std::string_view tileBytes, bool fused,
                          bool aboveSeaLevelOnly, std::vector<ExpectedObject>& objects);
 
 }  // namespace globetile::fuzz

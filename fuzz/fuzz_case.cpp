@@ -105,7 +105,7 @@ std::string WithTrailer(std::string grid, std::size_t extra) {
   return grid;
 }
 
-std::string TileBytes(std::string_view rest, FileLength length, int byteSize) {
+std::string TileBytes(std::string_view rest, FileLength length, std::int64_t byteSize) {
   const auto size = static_cast<std::size_t>(byteSize);
   switch (length) {
     case FileLength::kAsGiven:
@@ -132,7 +132,7 @@ FuzzCase DecodeFuzzCase(const std::uint8_t* data, std::size_t size) {
   fuzzCase.grid = TileGridOf(fuzzCase.settings);
   const std::string_view rest(reinterpret_cast<const char*>(data) + kChoiceBytes,
                               size - kChoiceBytes);
-  fuzzCase.tileBytes = TileBytes(rest, choices.length, fuzzCase.grid.byteSize);
+  fuzzCase.tileBytes = TileBytes(rest, choices.length, fuzzCase.grid.ByteSize());
   return fuzzCase;
 }
 

@@ -16,7 +16,7 @@ namespace globetile::fuzz {
 // content, or the pattern that the file repeats.
 struct FuzzCase {
   ConversionSettings settings;  // as the name rules leave them, folders empty
-  TileGrid grid;
+  GridDescription grid;
   std::string tileBytes;  // the whole file
 };
 

@@ -58,13 +58,13 @@ void CheckKindsAgree(std::span<const std::uint8_t> bytes) {
   const int latitude = static_cast<int>(bytes[0] % 180) - 90;
   const Square square{static_cast<int>(bytes[1] % 90), latitude};
   const Globe10Band& band = BandFrom(bytes.subspan(2), latitude, square.longitude);
-  const std::vector<std::int16_t> mean = CutSquare(band, square, TileKind::kAverage);
-  const std::vector<std::int16_t> lowest = CutSquare(band, square, TileKind::kMinimum);
-  const std::vector<std::int16_t> highest = CutSquare(band, square, TileKind::kMaximum);
-  const TileGrid grid = DeriveTileGrid(SelectLatitudeBand(latitude), TileKind::kAverage);
-  Require(mean.size() == static_cast<std::size_t>(grid.valueCount), "a cut square fills its grid");
+  const std::vector<std::int16_t> mean = CutSquare(band, square, TileKind::kAverage).values;
+  const std::vector<std::int16_t> lowest = CutSquare(band, square, TileKind::kMinimum).values;
+  const std::vector<std::int16_t> highest = CutSquare(band, square, TileKind::kMaximum).values;
+  const GridDescription grid = DeriveTileGrid({}, SelectLatitudeBand(latitude), TileKind::kAverage);
+  Require(mean.size() == static_cast<std::size_t>(grid.ValueCount()), "a cut square fills its grid");
   Require(lowest.size() == mean.size() && highest.size() == mean.size(), "every kind fills it");
-  const bool singleCells = grid.columnsPerRow == kGlobe10RowsPerDegree;
+  const bool singleCells = grid.columns == kGlobe10RowsPerDegree;
   for (std::size_t i = 0; i < mean.size(); ++i) {
     const bool missing = mean[i] == kMissingValue;
     Require(missing == (lowest[i] == kMissingValue) && missing == (highest[i] == kMissingValue),

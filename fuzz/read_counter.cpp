@@ -39,7 +39,7 @@ std::optional<std::uint64_t> ReadCounter::BytesSinceStart() const {
   return now->bytesReadBefore - start_->bytesReadBefore - start_->lengthRead;
 }
 
-void RequireReadAtMost(const ReadCounter& counter, int byteSize) {
+void RequireReadAtMost(const ReadCounter& counter, std::int64_t byteSize) {
   if (const auto bytesRead = counter.BytesSinceStart()) {
     Require(*bytesRead <= static_cast<std::uint64_t>(byteSize),
             "the pass reads no more than byteSize bytes of the tile");

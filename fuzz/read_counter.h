@@ -28,6 +28,6 @@ class ReadCounter {
 
 // Aborts when `counter` saw more than `byteSize` bytes read: a tile's reader
 // must take no byte past its grid.
-void RequireReadAtMost(const ReadCounter& counter, int byteSize);
+void RequireReadAtMost(const ReadCounter& counter, std::int64_t byteSize);
 
 }  // namespace globetile::fuzz

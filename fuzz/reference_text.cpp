@@ -96,22 +96,22 @@ std::string ReferenceNumberText(double number) {
   return sign + FractionText(magnitude);
 }
 
-GridLineTexts ReferenceGridLineTexts(const ConversionSettings& settings, const TileGrid& grid) {
+GridLineTexts ReferenceGridLineTexts(const ConversionSettings& settings, const GridDescription& grid) {
   static std::map<LineKey, LineTexts> longitudes;
   static std::map<LineKey, LineTexts> latitudes;
-  const int columns = grid.columnsPerRow;
+  const int columns = grid.columns;
   const double north = settings.tileLatitude + 1;
   if (settings.dataKind == kDiscreteText) {
     return {Remembered(longitudes, {true, settings.tileLongitude, columns},
                        [&](const LineKey& key) { return NodeTexts(key, 1.0 / (columns - 1)); }),
-            Remembered(latitudes, {true, north, grid.rowCount},
+            Remembered(latitudes, {true, north, grid.rows},
                        [](const LineKey& key) { return NodeTexts(key, -1.0 / 120); })};
   }
   // Edge i of a cell grid is worked out afresh from i: the west edge plus
   // i / columns, the north edge less i / 120.
   return {Remembered(longitudes, {false, settings.tileLongitude, columns + 1},
                      [&](const LineKey& key) { return CellEdgeTexts(key, columns, 1); }),
-          Remembered(latitudes, {false, north, grid.rowCount + 1},
+          Remembered(latitudes, {false, north, grid.rows + 1},
                      [](const LineKey& key) { return CellEdgeTexts(key, 120, -1); })};
 }
 

@@ -38,12 +38,12 @@ int main(int argc, char** argv) {
     std::cerr << path.string() << ": Wrong file name pattern\n";
     return 1;
   }
-  const globetile::TileGrid grid = globetile::GridOf(*tile);
+  const globetile::GridDescription grid = globetile::GridOf(*tile);
   std::vector<std::int16_t> values;
-  values.reserve(static_cast<std::size_t>(grid.valueCount));
-  for (int row = 0; row < grid.rowCount; ++row) {
-    for (int column = 0; column < grid.columnsPerRow; ++column) {
-      values.push_back(Elevation(row, column, grid.rowCount, grid.columnsPerRow));
+  values.reserve(static_cast<std::size_t>(grid.ValueCount()));
+  for (int row = 0; row < grid.rows; ++row) {
+    for (int column = 0; column < grid.columns; ++column) {
+      values.push_back(Elevation(row, column, grid.rows, grid.columns));
     }
   }
   if (const std::string failure = globetile::WriteTileFile(path.string(), values);

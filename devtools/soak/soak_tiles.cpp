@@ -79,12 +79,12 @@ std::string BadName(int index) {
 }
 
 // Mostly sea and missing data, with land in short runs, as polar tiles are.
-std::string TileBytes(const globetile::TileGrid& grid, int index, bool cutShort) {
+std::string TileBytes(const globetile::GridDescription& grid, int index, bool cutShort) {
   std::minstd_rand random(static_cast<std::minstd_rand::result_type>(index + 1));
   std::vector<std::int16_t> values;
-  values.reserve(static_cast<std::size_t>(grid.valueCount));
+  values.reserve(static_cast<std::size_t>(grid.ValueCount()));
   std::int16_t value = 0;
-  for (int i = 0; i < grid.valueCount; ++i) {
+  for (int i = 0; i < grid.ValueCount(); ++i) {
     if (random() % 4 == 0) {
       const auto draw = random() % 10;
       value = draw < 4   ? globetile::kMissingValue
@@ -123,9 +123,8 @@ int main(int argc, char** argv) {
     // A rejected name is given the grid of what its fields said, if anything.
     const globetile::TileNameFields fields = globetile::ReadTileNameFields(name);
     const bool accepted = fields.kind.has_value();
-    const globetile::TileGrid grid =
-        globetile::DeriveTileGrid(globetile::SelectLatitudeBand(fields.latitude.value_or(0)),
-                                  fields.kind.value_or(globetile::TileKind::kAverage));
+    const globetile::GridDescription grid =
+        globetile::DeriveTileGrid({}, globetile::SelectLatitudeBand(fields.latitude.value_or(0)), fields.kind.value_or(globetile::TileKind::kAverage));
     if (accepted == rejected || !WriteFile(folder / name, TileBytes(grid, index, cutShort))) {
       std::cerr << (folder / name).string() << ": cannot be written as intended\n";
       return 1;

@@ -56,20 +56,21 @@ std::int16_t CombineCells(std::span<const std::int16_t> cells, TileKind kind) {
   return Combine(cells, CombinationOf(kind));
 }
 
-std::vector<std::int16_t> CutSquare(const Globe10Band& band, Square square, TileKind kind,
-                                    bool nativeGrid) {
-  if (IsNodeKind(kind)) return {};
-  const TileGrid grid = DeriveTileGrid(nativeGrid ? 1 : SelectLatitudeBand(square.latitude), kind);
+CutTile CutSquare(const Globe10Band& band, Square square, TileKind kind, bool nativeGrid) {
+  CutTile cut;
+  cut.grid = DeriveTileGrid(square, nativeGrid ? 1 : SelectLatitudeBand(square.latitude), kind);
+  if (IsNodeKind(kind)) return cut;
+  const GridDescription& grid = cut.grid;
   const auto cellsPerTileCell =
-      static_cast<std::size_t>(kGlobe10RowsPerDegree / grid.columnsPerRow);
+      static_cast<std::size_t>(kGlobe10RowsPerDegree / grid.columnsPerDegree);
   const auto firstColumn =
       static_cast<std::size_t>((square.longitude - band.westLongitude) * kGlobe10RowsPerDegree);
   const Combination combination = CombinationOf(kind);
   const std::span<const std::int16_t> bandValues(band.values);
 
-  std::vector<std::int16_t> tile;
-  tile.reserve(static_cast<std::size_t>(grid.valueCount));
-  for (std::size_t row = 0; row < static_cast<std::size_t>(grid.rowCount); ++row) {
+  std::vector<std::int16_t>& tile = cut.values;
+  tile.reserve(static_cast<std::size_t>(grid.ValueCount()));
+  for (std::size_t row = 0; row < static_cast<std::size_t>(grid.rows); ++row) {
     const auto squareRow =
         bandValues.subspan(row * kGlobe10Columns + firstColumn, kGlobe10RowsPerDegree);
     // Band 1: each tile cell is one GLOBE cell, which Combine would give
@@ -85,7 +86,7 @@ std::vector<std::int16_t> CutSquare(const Globe10Band& band, Square square, Tile
       tile.push_back(Combine(squareRow.subspan(first, cellsPerTileCell), combination));
     }
   }
-  return tile;
+  return cut;
 }
 
 bool HoldsData(std::span<const std::int16_t> tileValues) {

@@ -24,14 +24,19 @@ using Globe10Band = SquareBand;
 // none does.
 std::int16_t CombineCells(std::span<const std::int16_t> cells, TileKind kind);
 
+// A square cut from its band: its values and the grid they come in.
+struct CutTile {
+  GridDescription grid;
+  std::vector<std::int16_t> values;
+};
+
 // The one-degree tile of `square`, which lies in `band`, in the grid of its
-// latitude band: tile cell c of a row takes the k = 120 / columnsPerRow
+// latitude band: tile cell c of a row takes the k = 120 / columnsPerDegree
 // GLOBE cells (c - 1)k + 1 ... ck of that row. GLOBE 1.0 holds no values at
 // cell corners, so the discrete kind gives an empty tile.
 // With `nativeGrid`, the square keeps GLOBE's own cells at every latitude,
 // 120 by 120, each its GLOBE value, ocean as missing.
-std::vector<std::int16_t> CutSquare(const Globe10Band& band, Square square, TileKind kind,
-                                    bool nativeGrid = false);
+CutTile CutSquare(const Globe10Band& band, Square square, TileKind kind, bool nativeGrid = false);
 
 // False when every value is the missing value: open ocean.
 bool HoldsData(std::span<const std::int16_t> tileValues);

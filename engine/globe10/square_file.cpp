@@ -65,7 +65,7 @@ SquareListing ListSquaresHoldingData(const std::string& path) {
     if (!file->ReadBand(latitude, band)) break;
     for (int longitude = area.westLongitude; longitude < area.eastLongitude; ++longitude) {
       const Square square{longitude, latitude};
-      if (!HoldsData(CutSquare(band, square, TileKind::kAverage))) continue;
+      if (!HoldsData(CutSquare(band, square, TileKind::kAverage).values)) continue;
       for (const TileKind kind : kSquareKinds) {
         listing.tileFileNames.push_back(SquareTileName(square, kind).fileName);
       }

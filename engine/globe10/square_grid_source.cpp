@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/tile/tile_grid.h"
+#include "engine/seams/grid_description.h"
 
 namespace globetile {
 

@@ -60,7 +60,7 @@ std::vector<std::string> MifPairFormat::FileNames(const TileName& tile) const {
   return {std::move(names.mifFileName), std::move(names.midFileName)};
 }
 
-std::unique_ptr<PendingOutput> MifPairFormat::Open(const TileName& tile, const TileGrid&,
+std::unique_ptr<PendingOutput> MifPairFormat::Open(const TileName& tile, const GridDescription&,
                                                    const std::filesystem::path& folder,
                                                    std::string& failure) const {
   auto pair = std::make_unique<PendingPair>(folder, DeriveOutputNames(tile.fileName), palette_);

@@ -19,7 +19,7 @@ class MifPairFormat : public OutputFormat {
       : palette_(std::move(palette)) {}
 
   std::vector<std::string> FileNames(const TileName& tile) const override;
-  std::unique_ptr<PendingOutput> Open(const TileName& tile, const TileGrid& grid,
+  std::unique_ptr<PendingOutput> Open(const TileName& tile, const GridDescription& grid,
                                       const std::filesystem::path& folder,
                                       std::string& failure) const override;
 

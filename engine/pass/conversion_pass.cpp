@@ -6,9 +6,9 @@
 #include "engine/mif/mif_pair_format.h"
 #include "engine/mif/mif_writer.h"
 #include "engine/mif/number_text.h"
-#include "engine/pass/converted_grid.h"
 #include "engine/pass/grid_conversion.h"
 #include "engine/pass/pair_text.h"
+#include "engine/pass/previewed_format.h"
 #include "engine/pass/settings_record.h"
 #include "engine/pass/square_file_pass.h"
 #include "engine/tile/tile_reader.h"
@@ -17,15 +17,16 @@ namespace globetile {
 
 namespace {
 
-std::string LengthWarning(const TileReader& tile, const TileGrid& grid) {
-  if (tile.ValuesHeld() < grid.valueCount) {
+std::string LengthWarning(const TileReader& tile) {
+  const std::int64_t expected = tile.Grid().ValueCount();
+  if (tile.ValuesHeld() < expected) {
     return "Warning: the tile file holds only " + std::to_string(tile.ValuesHeld()) + " of the " +
-           std::to_string(grid.valueCount) +
+           std::to_string(expected) +
            " values expected; the rest were taken as missing (-32767).";
   }
   if (tile.IsLongerThanExpected()) {
     return "Warning: the tile file is longer than expected; only its first " +
-           std::to_string(grid.valueCount) + " values were read.";
+           std::to_string(expected) + " values were read.";
   }
   return {};
 }
@@ -56,11 +57,11 @@ ConversionReport FinishAndCommit(PendingOutput& output, const std::filesystem::p
 
 // The values counted are those the conversion took: with a box, those
 // inside it.
-ConversionReport CompletedReport(const TileGrid& grid, const TileName& tile,
-                                 const ConversionOptions& options, int objectCount) {
+ConversionReport CompletedReport(const GridDescription& grid, const ConversionOptions& options,
+                                 int objectCount) {
   ConversionReport report;
   report.completed = true;
-  report.valueCount = ConvertedWindow(grid, tile, options).ValueCount();
+  report.valueCount = ConvertedWindow(grid, options).ValueCount();
   report.objectCount = objectCount;
   report.completionMessage = CompletionMessage(report.valueCount, objectCount);
   return report;
@@ -70,19 +71,18 @@ std::string TilePathOf(const TileConversion& conversion) {
   return PathInFolder(conversion.sourceFolder, conversion.tile.fileName).string();
 }
 
-// The tile file of `conversion`, at `tilePath`, read and handed to
-// `convert` with the options a tile takes (its grid is the one it was cut
-// in, whatever the native grid says); the report gets the tile's length
+// The tile file of `conversion`, at `tilePath`, read in the grid its name
+// gives and handed to `convert` with the options a tile takes (the native
+// grid is GLOBE 1.0's, not a tile's); the report gets the tile's length
 // warning when it completes.
 template <typename Conversion>
 ConversionReport ConvertTileFile(const TileConversion& conversion, const std::string& tilePath,
                                  ConversionOptions options, const Conversion& convert) {
   options.nativeGrid = false;
-  const TileGrid grid = GridOf(conversion.tile);
-  TileReader tile(tilePath, grid.byteSize);
+  TileReader tile(tilePath, GridOf(conversion.tile));
   if (!tile.IsOpen()) return FailedReport(tile.Failure());
   ConversionReport report = convert(tile, options);
-  if (report.completed) report.warning = LengthWarning(tile, grid);
+  if (report.completed) report.warning = LengthWarning(tile);
   return report;
 }
 
@@ -112,22 +112,26 @@ ConversionReport ConvertTile(const TileConversion& conversion, const ConversionO
                          });
 }
 
-ConversionReport ConvertObjects(GridValueSource& source, const TileName& tile,
-                                const ConversionOptions& options, const ValueColours* palette,
-                                OutputBuffer& mif, OutputBuffer& mid, ObjectSink* alsoTo) {
-  const int objectCount = WritePairObjects(source, tile, options, palette, mif, mid, alsoTo);
+ConversionReport ConvertObjects(GridValueSource& source, const ConversionOptions& options,
+                                const ValueColours* palette, OutputBuffer& mif, OutputBuffer& mid,
+                                PixelRows* pictureRows) {
+  std::optional<PreviewPainter> painter;
+  if (pictureRows) painter.emplace(MakePreviewPainter(*pictureRows, source.Grid(), palette));
+  const int objectCount =
+      WritePairObjects(source, options, palette, mif, mid, painter ? &*painter : nullptr);
+  if (painter) painter->Finish();
   if (std::string failure = source.Failure(); !failure.empty())
     return FailedReport(std::move(failure));
-  return CompletedReport(ConvertedGridOf(tile, options), tile, options, objectCount);
+  return CompletedReport(source.Grid(), options, objectCount);
 }
 
 ConversionReport ConvertTileObjects(const TileConversion& conversion,
                                     const ConversionOptions& options, const ValueColours* palette,
-                                    OutputBuffer& mif, OutputBuffer& mid, ObjectSink* alsoTo) {
+                                    OutputBuffer& mif, OutputBuffer& mid,
+                                    PixelRows* pictureRows) {
   return ConvertTileFile(conversion, TilePathOf(conversion), options,
                          [&](TileReader& tile, const ConversionOptions& own) {
-                           return ConvertObjects(tile, conversion.tile, own, palette, mif, mid,
-                                                 alsoTo);
+                           return ConvertObjects(tile, own, palette, mif, mid, pictureRows);
                          });
 }
 
@@ -142,14 +146,14 @@ ConversionReport ConvertToOutput(GridValueSource& source, const TileName& tile,
                                  const ConversionOptions& options, const OutputFormat& format,
                                  const std::filesystem::path& destinationFolder,
                                  const StatusHook& statusHook, KeptFolder* kept) {
-  const TileGrid grid = ConvertedGridOf(tile, options);
+  const GridDescription& grid = source.Grid();
   std::string openFailure;
   const std::unique_ptr<PendingOutput> output =
       format.Open(tile, grid, destinationFolder, openFailure);
   if (!output) return FailedReport(std::move(openFailure));
 
   if (statusHook) statusHook(std::string(kProcessingUnderWay));
-  const int objectCount = ConvertGrid(source, grid, tile, options, output->Sink());
+  const int objectCount = ConvertGrid(source, options, output->Sink());
   if (std::string failure = source.Failure(); !failure.empty())
     return FailedReport(std::move(failure));
   KeptGroup replaced;
@@ -158,7 +162,7 @@ ConversionReport ConvertToOutput(GridValueSource& source, const TileName& tile,
     return failed;
   }
 
-  ConversionReport report = CompletedReport(grid, tile, options, objectCount);
+  ConversionReport report = CompletedReport(grid, options, objectCount);
   report.replaced = std::move(replaced);
   if (statusHook) statusHook(report.completionMessage);
   return report;

@@ -9,6 +9,7 @@
 #include "engine/files/kept_folder.h"
 #include "engine/files/output_buffer.h"
 #include "engine/output/output_format.h"
+#include "engine/preview/pixel_rows.h"
 #include "engine/pass/conversion_options.h"
 #include "engine/pass/conversion_settings.h"
 #include "engine/seams/grid_value_source.h"
@@ -73,21 +74,21 @@ ConversionReport ConvertToOutput(GridValueSource& source, const TileName& tile,
 // two directory fields where it is missing.
 ConversionReport ConversionPass(ConversionSettings& settings, const StatusHook& statusHook);
 
-// The objects of `tile`, without the header, into `mif` and `mid` (flushed,
-// failures the caller's) in the colours of `palette` (none: the five-colour
-// cycle), for a pair that merges many: the report is the one ConvertToOutput
-// would give, without a commit. Every object goes to `alsoTo` too where one
-// is given.
-ConversionReport ConvertObjects(GridValueSource& source, const TileName& tile,
-                                const ConversionOptions& options, const ValueColours* palette,
-                                OutputBuffer& mif, OutputBuffer& mid, ObjectSink* alsoTo = nullptr);
+// The objects of `source`, without the header, into `mif` and `mid`
+// (flushed, failures the caller's) in the colours of `palette` (none: the
+// five-colour cycle), for a pair that merges many: the report is the one
+// ConvertToOutput would give, without a commit. With `pictureRows`, the
+// objects are painted there too, in the source's grid.
+ConversionReport ConvertObjects(GridValueSource& source, const ConversionOptions& options,
+                                const ValueColours* palette, OutputBuffer& mif, OutputBuffer& mid,
+                                PixelRows* pictureRows = nullptr);
 
 // ConvertObjects of the tile file of `conversion`, read as ConvertTile reads
 // it, its warnings included.
 ConversionReport ConvertTileObjects(const TileConversion& conversion,
                                     const ConversionOptions& options, const ValueColours* palette,
                                     OutputBuffer& mif, OutputBuffer& mid,
-                                    ObjectSink* alsoTo = nullptr);
+                                    PixelRows* pictureRows = nullptr);
 
 // The header of every pair of `kind`.
 std::string PairHeader(TileKind kind);

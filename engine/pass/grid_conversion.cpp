@@ -39,20 +39,21 @@ class RowValues {
 
 // One rectangle per included cell, or with fusion one per run of equal cells,
 // within the window.
-int ConvertCells(GridValueSource& source, const TileGrid& grid, Square square,
-                 const GridWindow& window, const ConversionOptions& options, ObjectSink& sink) {
+int ConvertCells(GridValueSource& source, const GridWindow& window,
+                 const ConversionOptions& options, ObjectSink& sink) {
+  const GridDescription& grid = source.Grid();
   const bool fused = options.fuseEqualCells;
   const bool aboveSeaLevelOnly = options.aboveSeaLevelOnly;
   const int firstColumn = window.firstColumn;
   const int endColumn = window.endColumn;
-  GridLines edges = CellEdges(square.longitude, square.latitude, grid);
+  GridLines edges = CellEdges(grid);
   ClipEdges(edges, window);
   sink.UseLines(edges);
   CellLoopState state(sink);
   state.skipMissing = options.skipMissing;
-  RowValues rows(source, grid.columnsPerRow);
+  RowValues rows(source, grid.columns);
 
-  for (int row = 0; row < grid.rowCount; ++row) {
+  for (int row = 0; row < grid.rows; ++row) {
     const std::vector<std::int16_t>& values = rows.Next();
     if (!window.HoldsRow(row)) continue;
     state.north = row;
@@ -77,13 +78,14 @@ int ConvertCells(GridValueSource& source, const TileGrid& grid, Square square,
 }
 
 // One point per included node of the window, at the grid's node positions.
-int ConvertNodes(GridValueSource& source, const TileGrid& grid, Square square,
-                 const GridWindow& window, const ConversionOptions& options, ObjectSink& sink) {
+int ConvertNodes(GridValueSource& source, const GridWindow& window,
+                 const ConversionOptions& options, ObjectSink& sink) {
+  const GridDescription& grid = source.Grid();
   const bool aboveSeaLevelOnly = options.aboveSeaLevelOnly;
-  sink.UseLines(NodePositions(square.longitude, square.latitude, grid));
-  RowValues rows(source, grid.columnsPerRow);
+  sink.UseLines(NodePositions(grid));
+  RowValues rows(source, grid.columns);
   int objectCount = 0;
-  for (int row = 0; row < grid.rowCount; ++row) {
+  for (int row = 0; row < grid.rows; ++row) {
     const std::vector<std::int16_t>& values = rows.Next();
     if (!window.HoldsRow(row)) continue;
     for (int column = window.firstColumn; column < window.endColumn; ++column) {
@@ -98,17 +100,15 @@ int ConvertNodes(GridValueSource& source, const TileGrid& grid, Square square,
 
 }  // namespace
 
-GridWindow ConvertedWindow(const TileGrid& grid, const TileName& tile,
-                           const ConversionOptions& options) {
+GridWindow ConvertedWindow(const GridDescription& grid, const ConversionOptions& options) {
   if (!options.box) return WholeGrid(grid);
-  return WindowOf(*options.box, tile.square, grid, IsNodeKind(tile.kind));
+  return WindowOf(*options.box, grid);
 }
 
-int ConvertGrid(GridValueSource& source, const TileGrid& grid, const TileName& tile,
-                const ConversionOptions& options, ObjectSink& sink) {
-  const GridWindow window = ConvertedWindow(grid, tile, options);
-  return IsNodeKind(tile.kind) ? ConvertNodes(source, grid, tile.square, window, options, sink)
-                               : ConvertCells(source, grid, tile.square, window, options, sink);
+int ConvertGrid(GridValueSource& source, const ConversionOptions& options, ObjectSink& sink) {
+  const GridWindow window = ConvertedWindow(source.Grid(), options);
+  return source.Grid().HoldsNodes() ? ConvertNodes(source, window, options, sink)
+                                    : ConvertCells(source, window, options, sink);
 }
 
 }  // namespace globetile

@@ -4,22 +4,17 @@
 #include "engine/seams/grid_value_source.h"
 #include "engine/seams/object_sink.h"
 #include "engine/tile/grid_window.h"
-#include "engine/tile/tile_grid.h"
-#include "engine/tile/tile_name.h"
 
 namespace globetile {
 
-// Walks the `grid` of `tile`, taking its values
-// from `source`, and hands every object it decides on to `sink`: one
-// rectangle per included cell or, with fusion, per run of equal cells; one
-// point per included node for the discrete kind; with a box, only those of
-// its window. Returns the number of objects.
-// The values of `grid` that the conversion of `tile` takes: those the
-// options' box holds, or every one.
-GridWindow ConvertedWindow(const TileGrid& grid, const TileName& tile,
-                           const ConversionOptions& options);
+// The values of `grid` that the conversion takes: those the options' box
+// holds, or every one.
+GridWindow ConvertedWindow(const GridDescription& grid, const ConversionOptions& options);
 
-int ConvertGrid(GridValueSource& source, const TileGrid& grid, const TileName& tile,
-                const ConversionOptions& options, ObjectSink& sink);
+// Walks the grid of `source`, taking its values from it, and hands every
+// object it decides on to `sink`: one rectangle per included cell or, with
+// fusion, per run of equal cells; one point per included node of a node
+// grid; with a box, only those of its window. Returns the number of objects.
+int ConvertGrid(GridValueSource& source, const ConversionOptions& options, ObjectSink& sink);
 
 }  // namespace globetile

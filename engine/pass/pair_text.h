@@ -19,8 +19,7 @@ int WritePairText(GridValueSource& source, const TileName& tile, const Conversio
 // WritePairText without the header: the objects alone, as a merged pair
 // takes them after its one header, in the colours of `palette` (none: the
 // five-colour cycle). Every object goes to `alsoTo` too where one is given.
-int WritePairObjects(GridValueSource& source, const TileName& tile,
-                     const ConversionOptions& options, const ValueColours* palette,
+int WritePairObjects(GridValueSource& source, const ConversionOptions& options, const ValueColours* palette,
                      OutputBuffer& mif, OutputBuffer& mid, ObjectSink* alsoTo = nullptr);
 
 }  // namespace globetile

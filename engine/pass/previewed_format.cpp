@@ -46,12 +46,12 @@ class PendingPreviewed : public PendingOutput {
     return {};
   }
 
-  void Begin(const TileName& tile, const TileGrid& grid, const ValueColours* palette) {
+  void Begin(const GridDescription& grid, const ValueColours* palette) {
     writer_.emplace(png_.Output(), kPreviewPixelsPerDegree, kPreviewPixelsPerDegree);
-    painter_.emplace(MakePreviewPainter(*writer_, tile, grid, palette));
+    painter_.emplace(MakePreviewPainter(*writer_, grid, palette));
     tee_.emplace(inner_->Sink(), *painter_);
-    world_.Output().Append(WorldFileText(tile.square.longitude, TileNorthEdge(tile.square.latitude),
-                                         kPreviewPixelsPerDegree));
+    world_.Output().Append(
+        WorldFileText(grid.westLongitude, grid.northLatitude, kPreviewPixelsPerDegree));
     auxiliary_.Output().Append(AuxiliaryFileText());
   }
 
@@ -103,10 +103,10 @@ const ValueColours& PreviewColours(const ValueColours* palette) {
   return palette ? *palette : CycleColours();
 }
 
-PreviewPainter MakePreviewPainter(PixelRows& out, const TileName& tile, const TileGrid& grid,
+PreviewPainter MakePreviewPainter(PixelRows& out, const GridDescription& grid,
                                   const ValueColours* palette) {
-  return PreviewPainter(out, PreviewColours(palette), grid.columnsPerRow, grid.rowCount,
-                        IsNodeKind(tile.kind));
+  return PreviewPainter(out, PreviewColours(palette), grid.columns, grid.rows,
+                        grid.HoldsNodes());
 }
 
 PreviewedFormat::PreviewedFormat(const OutputFormat& inner,
@@ -117,7 +117,8 @@ std::vector<std::string> PreviewedFormat::FileNames(const TileName& tile) const 
   return inner_.FileNames(tile);
 }
 
-std::unique_ptr<PendingOutput> PreviewedFormat::Open(const TileName& tile, const TileGrid& grid,
+std::unique_ptr<PendingOutput> PreviewedFormat::Open(const TileName& tile,
+                                                     const GridDescription& grid,
                                                      const std::filesystem::path& folder,
                                                      std::string& failure) const {
   std::unique_ptr<PendingOutput> inner = inner_.Open(tile, grid, folder, failure);
@@ -128,7 +129,7 @@ std::unique_ptr<PendingOutput> PreviewedFormat::Open(const TileName& tile, const
       PathInFolder(folder, BesideFile(first, ".pgw")));
   failure = previewed->Failure();
   if (!failure.empty()) return nullptr;
-  previewed->Begin(tile, grid, palette_.get());
+  previewed->Begin(grid, palette_.get());
   return previewed;
 }
 

@@ -7,7 +7,6 @@
 #include "engine/output/output_format.h"
 #include "engine/preview/pixel_rows.h"
 #include "engine/preview/preview_painter.h"
-#include "engine/tile/tile_grid.h"
 
 namespace globetile {
 
@@ -18,10 +17,10 @@ const ValueColours& CycleColours();
 // The colours of a preview in `palette`; none: the five-colour cycle.
 const ValueColours& PreviewColours(const ValueColours* palette);
 
-// The painter of `tile`, converted in `grid`, in the colours of `palette`
+// The painter of a square's objects in `grid`, in the colours of `palette`
 // (none: the five-colour cycle), sending its rows to `out`: for a pair's
 // own preview and for a merged picture alike.
-PreviewPainter MakePreviewPainter(PixelRows& out, const TileName& tile, const TileGrid& grid,
+PreviewPainter MakePreviewPainter(PixelRows& out, const GridDescription& grid,
                                   const ValueColours* palette);
 
 // The note for a pair written without a preview (its first file at
@@ -42,7 +41,7 @@ class PreviewedFormat : public OutputFormat {
   PreviewedFormat(const OutputFormat& inner, std::shared_ptr<const ValueColours> palette);
 
   std::vector<std::string> FileNames(const TileName& tile) const override;
-  std::unique_ptr<PendingOutput> Open(const TileName& tile, const TileGrid& grid,
+  std::unique_ptr<PendingOutput> Open(const TileName& tile, const GridDescription& grid,
                                       const std::filesystem::path& folder,
                                       std::string& failure) const override;
 

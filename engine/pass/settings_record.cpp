@@ -27,7 +27,7 @@ TileConversion TileConversionOf(const ConversionSettings& settings) {
   return {TileNameOf(settings), settings.sourceDirectory, settings.destinationDirectory};
 }
 
-TileGrid TileGridOf(const ConversionSettings& settings) { return GridOf(TileNameOf(settings)); }
+GridDescription TileGridOf(const ConversionSettings& settings) { return GridOf(TileNameOf(settings)); }
 
 std::vector<std::string> OutputFileNamesOf(const ConversionSettings& settings) {
   return MifPair().FileNames(TileNameOf(settings));

@@ -23,7 +23,7 @@ TileKind TileKindOf(const ConversionSettings& settings);
 TileConversion TileConversionOf(const ConversionSettings& settings);
 
 // The grid of the tile that the record names.
-TileGrid TileGridOf(const ConversionSettings& settings);
+GridDescription TileGridOf(const ConversionSettings& settings);
 
 // The names of the files that ConversionPass writes for the record's tile.
 std::vector<std::string> OutputFileNamesOf(const ConversionSettings& settings);

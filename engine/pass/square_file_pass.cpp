@@ -15,13 +15,13 @@ namespace {
 
 // The square's values, cut from its band; the band goes before the pair is
 // written, so that the pass holds one square's values only.
-ConversionReport CutFromFile(SquareFileSource& file, const SquareInFile& square,
-                             std::vector<std::int16_t>& values) {
+ConversionReport CutFromFile(SquareFileSource& file, const SquareInFile& square, bool nativeGrid,
+                             CutTile& cut) {
   if (!file.Error().empty()) return FailedReport(file.Error());
   if (!LiesIn(square.tile.square, file.Area())) return FailedReport(SquareOutsideText(square));
   SquareBand band;
   if (!file.ReadBand(square.tile.square.latitude, band)) return FailedReport(file.Error());
-  values = CutSquare(band, square.tile.square, square.tile.kind);
+  cut = CutSquare(band, square.tile.square, square.tile.kind, nativeGrid);
   return {};
 }
 
@@ -46,11 +46,12 @@ ConversionReport ConvertSquareInFile(const SquareInFile& square, const Conversio
                                      const std::filesystem::path& destinationFolder,
                                      const StatusHook& statusHook) {
   const std::unique_ptr<SquareFileSource> file = OpenSquareFile(square.filePath);
-  std::vector<std::int16_t> values;
-  if (ConversionReport failed = CutFromFile(*file, square, values); !failed.failure.empty()) {
+  CutTile cut;
+  if (ConversionReport failed = CutFromFile(*file, square, options.nativeGrid, cut);
+      !failed.failure.empty()) {
     return failed;
   }
-  SquareGridSource source(values);
+  SquareGridSource source(cut);
   std::unique_ptr<KeptFolder> kept;
   if (file->CheckedAtTheEnd()) kept = std::make_unique<KeptFolder>(destinationFolder.string());
   ConversionReport report = ConvertToOutput(source, square.tile, options, format, destinationFolder,

@@ -4,6 +4,8 @@
 #include <span>
 #include <string>
 
+#include "engine/seams/grid_description.h"
+
 namespace globetile {
 
 // The input seam: where a conversion takes the values of one square's grid,
@@ -12,6 +14,10 @@ namespace globetile {
 class GridValueSource {
  public:
   virtual ~GridValueSource() = default;
+
+  // The grid the values come in, as the source knows it: a tile's from its
+  // name, a square's from the grid it was cut in.
+  virtual const GridDescription& Grid() const = 0;
 
   // Fills `values` with the next values of the grid; values the source does
   // not hold read as the missing value.

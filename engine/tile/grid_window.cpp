@@ -46,33 +46,32 @@ std::optional<double> CutWhere(bool cuts, double edge) {
 
 }  // namespace
 
-GridWindow WholeGrid(const TileGrid& grid) {
+GridWindow WholeGrid(const GridDescription& grid) {
   GridWindow window;
-  window.endColumn = grid.columnsPerRow;
-  window.endRow = grid.rowCount;
+  window.endColumn = grid.columns;
+  window.endRow = grid.rows;
   return window;
 }
 
-GridWindow WindowOf(const GeoBox& box, Square square, const TileGrid& grid, bool nodes) {
-  const double west = CellsFrom(square.longitude, box.west);
-  const double east = CellsFrom(square.longitude, box.east);
+GridWindow WindowOf(const GeoBox& box, const GridDescription& grid) {
+  const double west = CellsFrom(grid.westLongitude, box.west);
+  const double east = CellsFrom(grid.westLongitude, box.east);
   // Rows count from the north edge southwards.
-  const double north = -CellsFrom(square.latitude + 1.0, box.north);
-  const double south = -CellsFrom(square.latitude + 1.0, box.south);
-  const int columns = grid.columnsPerRow;
+  const double north = -CellsFrom(grid.northLatitude, box.north);
+  const double south = -CellsFrom(grid.northLatitude, box.south);
+  const int size = kGlobeCellsPerDegree / grid.columnsPerDegree;
   GridWindow window;
-  if (nodes) {
-    const Span across = NodeSpan(west, east, kGlobeCellsPerDegree / (columns - 1), columns);
-    const Span down = NodeSpan(north, south, 1, grid.rowCount);
+  if (grid.HoldsNodes()) {
+    const Span across = NodeSpan(west, east, size, grid.columns);
+    const Span down = NodeSpan(north, south, 1, grid.rows);
     window.firstColumn = across.first;
     window.endColumn = across.end;
     window.firstRow = down.first;
     window.endRow = down.end;
     return window;
   }
-  const int size = kGlobeCellsPerDegree / columns;
-  const Span across = CellSpan(west, east, size, columns);
-  const Span down = CellSpan(north, south, 1, grid.rowCount);
+  const Span across = CellSpan(west, east, size, grid.columns);
+  const Span down = CellSpan(north, south, 1, grid.rows);
   window.firstColumn = across.first;
   window.endColumn = across.end;
   window.firstRow = down.first;

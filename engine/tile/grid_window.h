@@ -4,8 +4,7 @@
 
 #include "engine/seams/object_sink.h"
 #include "engine/tile/geo_box.h"
-#include "engine/tile/square.h"
-#include "engine/tile/tile_grid.h"
+#include "engine/seams/grid_description.h"
 
 namespace globetile {
 
@@ -30,13 +29,12 @@ struct GridWindow {
 };
 
 // Every value of `grid`.
-GridWindow WholeGrid(const TileGrid& grid);
+GridWindow WholeGrid(const GridDescription& grid);
 
-// The values of `grid`, laid on `square`, that `box` holds; `nodes` when the
-// grid's values lie on its nodes. A box edge within a millionth of a GLOBE
+// The values of `grid` that `box` holds. A box edge within a millionth of a GLOBE
 // cell of a grid line lies on it, so that 5.1 means the line that 5 + 12/120
 // computes.
-GridWindow WindowOf(const GeoBox& box, Square square, const TileGrid& grid, bool nodes);
+GridWindow WindowOf(const GeoBox& box, const GridDescription& grid);
 
 // The cell edges of a square (CellEdges) with the window's outer edges
 // moved onto the box where it cuts the cells, so that the cells are written

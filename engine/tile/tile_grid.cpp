@@ -13,7 +13,7 @@ LatitudeBand SelectLatitudeBand(double tileLatitude) {
 
 namespace {
 
-std::int16_t CellColumnsOfBand(LatitudeBand band) {
+int CellColumnsOfBand(LatitudeBand band) {
   switch (band) {
     case 1:
       return 120;
@@ -30,13 +30,16 @@ std::int16_t CellColumnsOfBand(LatitudeBand band) {
 
 }  // namespace
 
-TileGrid DeriveTileGrid(LatitudeBand band, TileKind kind) {
+GridDescription DeriveTileGrid(Square square, LatitudeBand band, TileKind kind) {
   const bool nodes = IsNodeKind(kind);
-  TileGrid grid;
-  grid.columnsPerRow = static_cast<std::int16_t>(CellColumnsOfBand(band) + (nodes ? 1 : 0));
-  grid.rowCount = nodes ? kNodeRowCount : kCellRowCount;
-  grid.valueCount = grid.columnsPerRow * grid.rowCount;
-  grid.byteSize = static_cast<std::int16_t>(grid.valueCount * 2);
+  GridDescription grid;
+  grid.westLongitude = square.longitude;
+  grid.northLatitude = square.latitude + 1.0;
+  grid.columnsPerDegree = CellColumnsOfBand(band);
+  grid.rowsPerDegree = kCellRowCount;
+  grid.columns = grid.columnsPerDegree + (nodes ? 1 : 0);
+  grid.rows = nodes ? kNodeRowCount : kCellRowCount;
+  grid.registration = nodes ? GridRegistration::kNodes : GridRegistration::kCells;
   return grid;
 }
 

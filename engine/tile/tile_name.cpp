@@ -70,8 +70,8 @@ TileName SquareTileName(Square square, TileKind kind) {
   return {square, kind, SquareName(square) + std::string(FactsOf(kind).suffix)};
 }
 
-TileGrid GridOf(const TileName& tile) {
-  return DeriveTileGrid(SelectLatitudeBand(tile.square.latitude), tile.kind);
+GridDescription GridOf(const TileName& tile) {
+  return DeriveTileGrid(tile.square, SelectLatitudeBand(tile.square.latitude), tile.kind);
 }
 
 TileNameFields ReadTileNameFields(std::string_view name) {

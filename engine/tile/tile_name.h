@@ -18,8 +18,9 @@ struct TileName {
   std::string fileName;
 };
 
-// The grid of the tile: its latitude band and kind decide it.
-TileGrid GridOf(const TileName& tile);
+// The grid of a CD-ROM tile of this name: its square, latitude band and
+// kind decide it.
+GridDescription GridOf(const TileName& tile);
 
 // The tile that cutting `square` in `kind` gives, named as the cut names it
 // ("E006N45.AVG").

@@ -6,7 +6,6 @@
 #include "engine/files/file_error.h"
 #include "engine/files/input_file.h"
 #include "engine/files/little_endian.h"
-#include "engine/tile/tile_grid.h"
 
 namespace globetile {
 
@@ -18,8 +17,12 @@ constexpr std::size_t kChunkBytes = 32 * 1024;
 
 }  // namespace
 
-TileReader::TileReader(const std::string& path, int byteSize)
-    : path_(path), byteSize_(byteSize), bytesLeftInFile_(byteSize), buffer_(kChunkBytes) {
+TileReader::TileReader(const std::string& path, const GridDescription& grid)
+    : grid_(grid),
+      path_(path),
+      byteSize_(grid.ByteSize()),
+      bytesLeftInFile_(byteSize_),
+      buffer_(kChunkBytes) {
   InputFile opened = OpenInputFile(path, "Cannot open the tile", error_);
   file_ = std::move(opened.file);
   fileSize_ = opened.size;
@@ -40,7 +43,7 @@ void TileReader::FillBuffer() {
   bufferFill_ = carried;
   bufferPosition_ = 0;
   const std::size_t wanted =
-      std::min(buffer_.size() - carried, static_cast<std::size_t>(std::max(bytesLeftInFile_, 0)));
+      std::min(buffer_.size() - carried, static_cast<std::size_t>(std::max<std::int64_t>(bytesLeftInFile_, 0)));
   if (wanted == 0) {
     endReached_ = true;
     return;
@@ -48,7 +51,7 @@ void TileReader::FillBuffer() {
   errno = 0;
   const std::size_t got = std::fread(buffer_.data() + carried, 1, wanted, file_.get());
   bufferFill_ += got;
-  bytesLeftInFile_ -= static_cast<int>(got);
+  bytesLeftInFile_ -= static_cast<std::int64_t>(got);
   if (got < wanted) {
     if (std::ferror(file_.get())) error_ = FileErrorText("Cannot read the tile", path_, errno);
     endReached_ = true;
@@ -66,7 +69,7 @@ void TileReader::ReadValues(std::span<std::int16_t> values) {
     const unsigned char* bytes = &buffer_[bufferPosition_];
     for (std::size_t i = 0; i < count; ++i) values[i] = LittleEndianValue(bytes + 2 * i);
     bufferPosition_ += 2 * count;
-    valuesHeld_ += static_cast<int>(count);
+    valuesHeld_ += static_cast<std::int64_t>(count);
     values = values.subspan(count);
   }
   std::fill(values.begin(), values.end(), kMissingValue);

@@ -18,7 +18,8 @@ int LineCount(const std::filesystem::path& path) {
 }
 
 int CellCount(double latitude) {
-  return DeriveTileGrid(SelectLatitudeBand(latitude), TileKind::kAverage).valueCount;
+  return static_cast<int>(
+      DeriveTileGrid({}, SelectLatitudeBand(latitude), TileKind::kAverage).ValueCount());
 }
 
 class ConversionWalkTest : public WindowTest {

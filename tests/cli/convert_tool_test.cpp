@@ -100,7 +100,7 @@ TEST_F(ConvertToolTest, ReportsEveryTileOnStandardOutputInInputOrder) {
   std::string expected;
   for (const fs::path& tile : tiles) {
     arguments.push_back(tile.string());
-    const int valueCount = GridOfTile(tile.filename().string()).valueCount;
+    const auto valueCount = static_cast<int>(GridOfTile(tile.filename().string()).ValueCount());
     expected += CompletedLine(tile, valueCount, valueCount);
   }
 

@@ -117,10 +117,10 @@ std::vector<int> PositiveValues(const std::vector<std::int16_t>& values) {
 }
 
 // One value per run of equal neighbours within a row.
-std::vector<int> RunValues(const TileGrid& grid, const TileValues& values) {
+std::vector<int> RunValues(const GridDescription& grid, const TileValues& values) {
   std::vector<int> runs;
-  for (int row = 0; row < grid.rowCount; ++row) {
-    for (int column = 0; column < grid.columnsPerRow; ++column) {
+  for (int row = 0; row < grid.rows; ++row) {
+    for (int column = 0; column < grid.columns; ++column) {
       if (column == 0 || values(row, column) != values(row, column - 1)) {
         runs.push_back(values(row, column));
       }

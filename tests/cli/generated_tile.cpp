@@ -4,11 +4,11 @@
 
 namespace globetile::testing {
 
-std::vector<std::int16_t> ValuesInFileOrder(const TileGrid& grid, const TileValues& values) {
+std::vector<std::int16_t> ValuesInFileOrder(const GridDescription& grid, const TileValues& values) {
   std::vector<std::int16_t> all;
-  all.reserve(static_cast<std::size_t>(grid.valueCount));
-  for (int row = 0; row < grid.rowCount; ++row) {
-    for (int column = 0; column < grid.columnsPerRow; ++column) {
+  all.reserve(static_cast<std::size_t>(grid.ValueCount()));
+  for (int row = 0; row < grid.rows; ++row) {
+    for (int column = 0; column < grid.columns; ++column) {
       all.push_back(values(row, column));
     }
   }

@@ -23,6 +23,6 @@ std::vector<std::string> CopiesOfTile(const std::filesystem::path& folder,
                                       const std::filesystem::path& tile, int count);
 
 // Every value of a tile in file order: rows north to south, west to east.
-std::vector<std::int16_t> ValuesInFileOrder(const TileGrid& grid, const TileValues& values);
+std::vector<std::int16_t> ValuesInFileOrder(const GridDescription& grid, const TileValues& values);
 
 }  // namespace globetile::testing

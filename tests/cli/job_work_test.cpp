@@ -90,9 +90,9 @@ TEST_F(MergedJobTest, AJobShortOfDescriptorsAfterItsClaimTriesAgainWithoutClaimi
   const std::vector<MergedPairs::Outcome> outcomes = merged_.Commit("");
   ASSERT_EQ(outcomes.size(), 1u);
   EXPECT_TRUE(outcomes[0].Written()) << outcomes[0].failure;
-  const TileGrid grid = GridOfTile("E006N45.AVG");
+  const GridDescription grid = GridOfTile("E006N45.AVG");
   EXPECT_EQ(Lines(FileBytes(destination_.Path() / "ma.mid")).size(),
-            static_cast<std::size_t>(2 * grid.valueCount));
+            static_cast<std::size_t>(2 * grid.ValueCount()));
 }
 
 // The job before it never ends its turn here: only the stop ends the wait,

@@ -97,6 +97,14 @@ TEST_F(PreviewTest, EveryPixelHasTheColourOfTheObjectCoveringIt) {
       {{"--squares", "E089N60", "--native-grid", "c10g"}, "E089N60a.mif", 89, 61, false},
       // A tile keeps the grid it was cut in, whatever the native grid says.
       {{"--native-grid", "E007N60.AVG"}, "E007N60a.mif", 7, 61, false},
+      // Merged, each square is painted in the grid its source gives.
+      {{"--merge", "region", "--squares", "E089N60", "--native-grid", "c10g"},
+       "regiona.mif",
+       89,
+       61,
+       false},
+      {{"--merge", "region", "--squares", "E006N60", "c10g"}, "regiona.mif", 6, 61, false},
+      {{"--merge", "region", "--native-grid", "E007N60.AVG"}, "regiona.mif", 7, 61, false},
   };
   int runs = 0;
   for (const Case& c : cases) {

@@ -39,7 +39,7 @@ void ToolFixture::ExpectConverted(const std::filesystem::path& folder,
                                   const std::string& tileName) {
   const OutputNames names = DeriveOutputNames(tileName);
   const std::string mid = FileBytes(folder / names.midFileName);
-  EXPECT_EQ(mid.size(), static_cast<std::size_t>(GridOfTile(tileName).valueCount) * 5)
+  EXPECT_EQ(mid.size(), static_cast<std::size_t>(GridOfTile(tileName).ValueCount()) * 5)
       << tileName << ": every value 7 gives the line \" 7 \\r\\n\"";
   EXPECT_TRUE(FileBytes(folder / names.mifFileName).starts_with("version 3\r\n")) << tileName;
 }

@@ -13,7 +13,7 @@
 
 namespace globetile::testing {
 
-TileGrid GridOfTile(const std::string& tileFileName) {
+GridDescription GridOfTile(const std::string& tileFileName) {
   ConversionSettings settings;
   EXPECT_TRUE(ParseTileFileName(tileFileName, settings)) << tileFileName;
   return TileGridOf(settings);

@@ -21,7 +21,7 @@ class TemporaryFolder : public testkit::ScratchFolder {
 using testkit::FileBytes;
 
 // The grid that the name of a tile gives it; the name must pass the rules.
-TileGrid GridOfTile(const std::string& tileFileName);
+GridDescription GridOfTile(const std::string& tileFileName);
 
 // Writes `values` as 16-bit little-endian integers, the layout of a tile file.
 void WriteTile(const std::filesystem::path& path, const std::vector<std::int16_t>& values);

@@ -102,9 +102,9 @@ QString WindowTest::MakeFolder(const std::string& relativePath) const {
 
 void WindowTest::WriteFlatTile(const QString& directory, const std::string& name,
                                std::int16_t value) const {
-  const TileGrid grid = GridOfTile(name);
+  const GridDescription grid = GridOfTile(name);
   WriteTile(std::filesystem::path(directory.toStdString()) / name,
-            std::vector<std::int16_t>(static_cast<std::size_t>(grid.valueCount), value));
+            std::vector<std::int16_t>(static_cast<std::size_t>(grid.ValueCount()), value));
 }
 
 FlowWindow& WindowTest::OpenWindow(WindowId id) const {

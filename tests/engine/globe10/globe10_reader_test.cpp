@@ -85,7 +85,7 @@ TEST_P(SquareAtAnEdge, TakesItsOwnRowsAndColumnsOfTheFile) {
   Globe10Reader reader(path.string(), name);
   Globe10Band band;
   ASSERT_TRUE(reader.ReadBand(square->latitude, band)) << reader.Error();
-  const std::vector<std::int16_t> tile = CutSquare(band, *square, TileKind::kAverage);
+  const std::vector<std::int16_t> tile = CutSquare(band, *square, TileKind::kAverage).values;
 
   const std::size_t columns = tile.size() / kCellRowCount;
   std::vector<std::pair<std::size_t, std::int16_t>> expected;

@@ -129,7 +129,7 @@ TEST_P(CutSquareInBand, TileCellsTakeTheirOwnKCellsOfTheSquare) {
                   {TileKind::kMaximum, {{0, k}, {tileCells - 1, tenK}}}};
   for (const auto& [kind, cells] : expected) {
     SCOPED_TRACE(FactsOf(kind).nameEnd);
-    const std::vector<std::int16_t> tile = CutSquare(band, c.square, kind);
+    const std::vector<std::int16_t> tile = CutSquare(band, c.square, kind).values;
     ASSERT_EQ(tile.size(), tileCells);
     EXPECT_EQ(CellsHoldingData(tile), cells);
   }
@@ -156,15 +156,15 @@ TEST(CutSquare, AnOpenOceanSquareHoldsNoData) {
   const Square square{20, 60};
   Globe10Band band{0, 60, std::vector<std::int16_t>(kBandValues, kOcean)};
   SetBandValue(band, 5, 20 * kGlobe10RowsPerDegree + 7, kMissing);
-  EXPECT_FALSE(HoldsData(CutSquare(band, square, TileKind::kAverage)));
+  EXPECT_FALSE(HoldsData(CutSquare(band, square, TileKind::kAverage).values));
   // Sea level is land.
   SetBandValue(band, 5, 20 * kGlobe10RowsPerDegree + 8, 0);
-  EXPECT_TRUE(HoldsData(CutSquare(band, square, TileKind::kAverage)));
-  EXPECT_TRUE(CutSquare(band, square, TileKind::kDiscrete).empty());
+  EXPECT_TRUE(HoldsData(CutSquare(band, square, TileKind::kAverage).values));
+  EXPECT_TRUE(CutSquare(band, square, TileKind::kDiscrete).values.empty());
 }
 
 TEST(SquareGridSource, YieldsTheTileThenMissingValues) {
-  const std::vector<std::int16_t> tile = {4, -5, 6};
+  const CutTile tile{{}, {4, -5, 6}};
   SquareGridSource source(tile);
   std::vector<std::int16_t> first(2);
   source.ReadValues(first);

@@ -144,7 +144,7 @@ TEST_F(SquareFileTest, PassConvertsASquareStraightAsItsCutTile) {
       const std::string tileName = "E011N20" + std::string(FactsOf(kind).suffix);
       SCOPED_TRACE(tileName + (fuse ? " fused" : ""));
       PassFixture fromTile;
-      fromTile.PlaceTile(tileName, CutSquare(band, {kLandSquare, kBand}, kind));
+      fromTile.PlaceTile(tileName, CutSquare(band, {kLandSquare, kBand}, kind).values);
       ConversionSettings tileSettings = fromTile.SettingsFor(tileName, fuse, true);
       const PassFixture::Outcome expected = fromTile.Convert(tileSettings);
       ASSERT_TRUE(expected.report.completed) << expected.report.failure;

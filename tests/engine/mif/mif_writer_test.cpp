@@ -19,16 +19,15 @@ namespace globetile {
 namespace {
 
 // The grids of the five latitude bands, cells and nodes.
-std::vector<TileGrid> AllGrids() {
-  std::vector<TileGrid> grids;
+// The grids of every band and both registrations, on `square`.
+std::vector<GridDescription> AllGridsOn(Square square) {
+  std::vector<GridDescription> grids;
   for (LatitudeBand band = 1; band <= 5; ++band) {
-    grids.push_back(DeriveTileGrid(band, TileKind::kAverage));
-    grids.push_back(DeriveTileGrid(band, TileKind::kDiscrete));
+    grids.push_back(DeriveTileGrid(square, band, TileKind::kAverage));
+    grids.push_back(DeriveTileGrid(square, band, TileKind::kDiscrete));
   }
   return grids;
 }
-
-bool IsNodeGrid(const TileGrid& grid) { return grid.rowCount == kNodeRowCount; }
 
 std::string HeaderWithColumn(const std::string& columnLine) {
   return "version 3\r\n"
@@ -147,11 +146,9 @@ TEST_F(MifMidWriterTest, AttributeOfEveryValueIsItsNumberText) {
 // tiny remainders that sums of node steps leave near zero included.
 TEST_F(MifMidWriterTest, EveryCoordinateOfEveryTileIsItsNumberText) {
   std::string expected;
-  for (const TileGrid& grid : AllGrids()) {
-    for (int degree = -180; degree < 180; ++degree) {
-      const double latitude = std::clamp(degree, -90, 89);
-      const GridLines lines = IsNodeGrid(grid) ? NodePositions(degree, latitude, grid)
-                                               : CellEdges(degree, latitude, grid);
+  for (int degree = -180; degree < 180; ++degree) {
+    for (const GridDescription& grid : AllGridsOn({degree, std::clamp(degree, -90, 89)})) {
+      const GridLines lines = grid.HoldsNodes() ? NodePositions(grid) : CellEdges(grid);
       writer.UseLines(lines);
       for (std::size_t i = 0; i < lines.longitudes.size(); ++i) {
         const std::size_t north = std::min(i, lines.latitudes.size() - 2);

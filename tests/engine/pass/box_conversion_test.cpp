@@ -25,13 +25,14 @@ struct Converted {
 
 Converted ConvertInBox(const std::string& tileName, const GeoBox& box, bool fuse) {
   const TileName tile = *ReadTileName(tileName);
-  const std::vector<std::int16_t> values(static_cast<std::size_t>(GridOf(tile).valueCount), 100);
-  SquareGridSource source(values);
+  const GridDescription grid = GridOf(tile);
+  const CutTile square{grid, std::vector<std::int16_t>(static_cast<std::size_t>(grid.ValueCount()), 100)};
+  SquareGridSource source(square);
   TextOutput mif;
   TextOutput mid;
   const ConversionOptions options{.fuseEqualCells = fuse, .box = box};
   Converted converted;
-  converted.report = ConvertObjects(source, tile, options, nullptr, mif.Buffer(), mid.Buffer());
+  converted.report = ConvertObjects(source, options, nullptr, mif.Buffer(), mid.Buffer());
   converted.mif = mif.Text();
   converted.mid = mid.Text();
   return converted;

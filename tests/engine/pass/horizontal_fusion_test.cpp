@@ -7,6 +7,7 @@
 #include "engine/files/text_output.h"
 #include "engine/mif/mif_writer.h"
 #include "engine/tile/grid_geometry.h"
+#include "engine/tile/tile_grid.h"
 
 namespace globetile {
 namespace {
@@ -15,12 +16,12 @@ namespace {
 // rule for each value can be checked without a tile file.
 class FusionRow : public ::testing::Test {
  protected:
-  static constexpr double kLongitude = 10;
+  static constexpr int kLongitude = 10;
   static constexpr int kColumns = 20;
 
   void SetUp() override {
     writer.UseLines(
-        CellEdges(kLongitude, 85, DeriveTileGrid(SelectLatitudeBand(85), TileKind::kAverage)));
+        CellEdges(DeriveTileGrid({kLongitude, 85}, SelectLatitudeBand(85), TileKind::kAverage)));
   }
 
   void Fuse(const std::vector<std::int16_t>& values) {

@@ -60,7 +60,7 @@ class LoggingFormat : public OutputFormat {
   std::vector<std::string> FileNames(const TileName& tile) const override {
     return {tile.fileName + ".log"};
   }
-  std::unique_ptr<PendingOutput> Open(const TileName&, const TileGrid&,
+  std::unique_ptr<PendingOutput> Open(const TileName&, const GridDescription&,
                                       const std::filesystem::path&,
                                       std::string& failure) const override {
     log_.steps.push_back("open");
@@ -78,14 +78,16 @@ class LoggingFormat : public OutputFormat {
 // Every value `value`; fails with `failure` once read, when it is not empty.
 class EvenSource : public GridValueSource {
  public:
-  EvenSource(std::int16_t value, std::string failure)
-      : value_(value), failure_(std::move(failure)) {}
+  EvenSource(const GridDescription& grid, std::int16_t value, std::string failure)
+      : grid_(grid), value_(value), failure_(std::move(failure)) {}
+  const GridDescription& Grid() const override { return grid_; }
   void ReadValues(std::span<std::int16_t> values) override {
     for (std::int16_t& v : values) v = value_;
   }
   std::string Failure() const override { return failure_; }
 
  private:
+  GridDescription grid_;
   std::int16_t value_;
   std::string failure_;
 };
@@ -97,7 +99,7 @@ struct PassRun {
 
 PassRun ConvertWith(FormatLog& log, const TileName& tile, const std::string& sourceFailure = "") {
   const TemporaryFolder folder;
-  EvenSource source(7, sourceFailure);
+  EvenSource source(GridOf(tile), 7, sourceFailure);
   PassRun run;
   run.report =
       ConvertToOutput(source, tile, ConversionOptions{}, LoggingFormat(log), folder.Path(),
@@ -115,7 +117,7 @@ TEST(OutputFormat, EveryObjectGoesToTheSinkAndTheOutputIsCommittedOnce) {
     ASSERT_TRUE(run.report.completed) << run.report.failure;
     EXPECT_EQ(log.steps, (std::vector<std::string>{"open", "lines", "finish", "commit"}));
     const int objects = IsNodeKind(tile.kind) ? log.nodes : log.cells;
-    EXPECT_EQ(objects, GridOf(tile).valueCount) << tile.fileName;
+    EXPECT_EQ(objects, GridOf(tile).ValueCount()) << tile.fileName;
     EXPECT_EQ(run.report.objectCount, objects);
     EXPECT_EQ(run.statusCalls, (std::vector<std::string>{std::string(kProcessingUnderWay),
                                                          run.report.completionMessage}));

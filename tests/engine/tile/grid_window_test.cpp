@@ -28,7 +28,7 @@ class BoxWindow : public ::testing::TestWithParam<WindowCase> {};
 TEST_P(BoxWindow, HoldsTheValuesWorkedOutByHand) {
   const WindowCase& c = GetParam();
   const TileName tile = *ReadTileName(c.tile);
-  const GridWindow window = WindowOf(c.box, tile.square, GridOf(tile), IsNodeKind(tile.kind));
+  const GridWindow window = WindowOf(c.box, GridOf(tile));
   EXPECT_EQ(window.firstColumn, c.firstColumn);
   EXPECT_EQ(window.endColumn, c.endColumn);
   EXPECT_EQ(window.firstRow, c.firstRow);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -29,25 +31,40 @@ TEST(SelectLatitudeBand, SouthEdgeDecidesTheBandAtEveryBoundary) {
 struct GridCase {
   LatitudeBand band;
   TileKind kind;
-  TileGrid grid;
+  int columns;
+  int rows;
+  std::int64_t byteSize;
+  std::int64_t valueCount;
 };
 
 TEST(DeriveTileGrid, CellAndNodeGridsOfEveryBand) {
   const GridCase cases[] = {
-      {1, TileKind::kAverage, {120, 120, 28800, 14400}},
-      {1, TileKind::kDiscrete, {121, 121, 29282, 14641}},
-      {2, TileKind::kMinimum, {60, 120, 14400, 7200}},
-      {2, TileKind::kDiscrete, {61, 121, 14762, 7381}},
-      {3, TileKind::kMaximum, {40, 120, 9600, 4800}},
-      {3, TileKind::kDiscrete, {41, 121, 9922, 4961}},
-      {4, TileKind::kAverage, {30, 120, 7200, 3600}},
-      {4, TileKind::kDiscrete, {31, 121, 7502, 3751}},
-      {5, TileKind::kAverage, {20, 120, 4800, 2400}},
-      {5, TileKind::kDiscrete, {21, 121, 5082, 2541}},
+      {1, TileKind::kAverage, 120, 120, 28800, 14400},
+      {1, TileKind::kDiscrete, 121, 121, 29282, 14641},
+      {2, TileKind::kMinimum, 60, 120, 14400, 7200},
+      {2, TileKind::kDiscrete, 61, 121, 14762, 7381},
+      {3, TileKind::kMaximum, 40, 120, 9600, 4800},
+      {3, TileKind::kDiscrete, 41, 121, 9922, 4961},
+      {4, TileKind::kAverage, 30, 120, 7200, 3600},
+      {4, TileKind::kDiscrete, 31, 121, 7502, 3751},
+      {5, TileKind::kAverage, 20, 120, 4800, 2400},
+      {5, TileKind::kDiscrete, 21, 121, 5082, 2541},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(DeriveTileGrid(c.band, c.kind), c.grid)
-        << "band " << c.band << " " << FactsOf(c.kind).nameEnd;
+    SCOPED_TRACE("band " + std::to_string(c.band) + " " + std::string(FactsOf(c.kind).nameEnd));
+    const GridDescription grid = DeriveTileGrid({-75, -14}, c.band, c.kind);
+    EXPECT_EQ(grid.columns, c.columns);
+    EXPECT_EQ(grid.rows, c.rows);
+    EXPECT_EQ(grid.ByteSize(), c.byteSize);
+    EXPECT_EQ(grid.ValueCount(), c.valueCount);
+    // A node grid has a node more than cells each way: the same distances.
+    const bool nodes = IsNodeKind(c.kind);
+    EXPECT_EQ(grid.HoldsNodes(), nodes);
+    EXPECT_EQ(grid.columnsPerDegree, c.columns - (nodes ? 1 : 0));
+    EXPECT_EQ(grid.rowsPerDegree, 120);
+    EXPECT_EQ(grid.westLongitude, -75);
+    EXPECT_EQ(grid.northLatitude, -13);
+    EXPECT_EQ(grid.missingValue, kMissingValue);
   }
 }
 
@@ -70,16 +87,16 @@ TEST(GridGeometry, FirstCellOfTheWorkedExample) {
 }
 
 TEST(GridGeometry, SouthWestCornerTileSpansItsSquare) {
-  const TileGrid grid = DeriveTileGrid(SelectLatitudeBand(-90), TileKind::kAverage);
-  ASSERT_EQ(grid.columnsPerRow, 20);
-  EXPECT_EQ(CellEastEdge(-180, grid.columnsPerRow, grid.columnsPerRow), -179);
+  const GridDescription grid = DeriveTileGrid({}, SelectLatitudeBand(-90), TileKind::kAverage);
+  ASSERT_EQ(grid.columns, 20);
+  EXPECT_EQ(CellEastEdge(-180, grid.columns, grid.columns), -179);
   EXPECT_EQ(TileNorthEdge(-90), -89);
   EXPECT_EQ(RowSouthEdge(-90, 120), -90);
 }
 
 TEST(GridGeometry, NodeStepIsTheCellWidth) {
-  EXPECT_EQ(NodeStep(121), 1.0 / 120);
-  EXPECT_EQ(NodeStep(21), 1.0 / 20);
+  EXPECT_EQ(NodePositions(DeriveTileGrid({0, 0}, 1, TileKind::kDiscrete)).longitudes[1], 1.0 / 120);
+  EXPECT_EQ(NodePositions(DeriveTileGrid({0, 0}, 5, TileKind::kDiscrete)).longitudes[1], 1.0 / 20);
 }
 
 }  // namespace
@@ -103,25 +120,25 @@ struct LineCase {
 TEST(GridGeometry, LinesFollowTheFormulasOfTheirGrid) {
   const LineCase cases[] = {
       {"cells afresh",
-       CellEdges(10, 45, DeriveTileGrid(1, TileKind::kAverage)),
+       CellEdges(DeriveTileGrid({10, 45}, 1, TileKind::kAverage)),
        121,
        121,
        {{0, 10}, {7, 10.058333333333334}, {120, 11}},
        {{0, 46}, {1, 45.99166666666667}, {120, 45}}},
       {"nodes summed",
-       NodePositions(10, 45, DeriveTileGrid(1, TileKind::kDiscrete)),
+       NodePositions(DeriveTileGrid({10, 45}, 1, TileKind::kDiscrete)),
        121,
        121,
        {{0, 10}, {7, 10.05833333333333}, {120, 10.999999999999943}},
        {{0, 46}}},
       {"nodes summed to near zero",
-       NodePositions(-1, 0, DeriveTileGrid(1, TileKind::kDiscrete)),
+       NodePositions(DeriveTileGrid({-1, 0}, 1, TileKind::kDiscrete)),
        121,
        121,
        {{120, -1.0512424264419451e-15}},
        {{120, 1.0512424264419451e-15}}},
       {"nodes of band 5",
-       NodePositions(10, 85, DeriveTileGrid(5, TileKind::kDiscrete)),
+       NodePositions(DeriveTileGrid({10, 85}, 5, TileKind::kDiscrete)),
        21,
        121,
        {},

@@ -17,6 +17,14 @@ using testing::TemporaryFolder;
 using testing::WriteBytes;
 
 // The next `count` values, read `piece` at a time as rows are.
+// A grid of one row of `values` values.
+GridDescription OneRowOf(int values) {
+  GridDescription grid;
+  grid.columns = values;
+  grid.rows = 1;
+  return grid;
+}
+
 std::vector<std::int16_t> Read(TileReader& reader, std::size_t count, std::size_t piece) {
   std::vector<std::int16_t> values(count);
   for (std::size_t start = 0; start < count; start += piece) {
@@ -29,7 +37,7 @@ TEST(TileReader, ReadsSixteenBitLittleEndianTwosComplement) {
   TemporaryFolder folder;
   const auto path = folder.Path() / "tile";
   WriteBytes(path, std::string("\x01\x80\x00\x80\xFF\xFF\xD2\x04\xFF\x7F", 10));
-  TileReader reader(path.string(), 10);
+  TileReader reader(path.string(), OneRowOf(5));
   ASSERT_TRUE(reader.IsOpen());
   EXPECT_EQ(Read(reader, 5, 2), (std::vector<std::int16_t>{-32767, -32768, -1, 1234, 32767}));
   EXPECT_EQ(reader.ValuesHeld(), 5);
@@ -42,7 +50,7 @@ TEST(TileReader, ValuesPastTheEndOfAShortFileAreMissing) {
   const auto path = folder.Path() / "tile";
   // Two whole values and half of a third.
   WriteBytes(path, std::string("\x05\x00\x06\x00\x07", 5));
-  TileReader reader(path.string(), 8);
+  TileReader reader(path.string(), OneRowOf(4));
   EXPECT_EQ(Read(reader, 4, 3), (std::vector<std::int16_t>{5, 6, kMissingValue, kMissingValue}));
   EXPECT_EQ(reader.ValuesHeld(), 2);
   EXPECT_EQ(reader.Failure(), "");
@@ -56,7 +64,7 @@ TEST(TileReader, NeverReadsPastTheGridOfALongFile) {
   std::vector<std::int16_t> values(50000);
   for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<std::int16_t>(i * 7);
   testing::WriteTile(path, values);
-  TileReader reader(path.string(), 80000);
+  TileReader reader(path.string(), OneRowOf(40000));
   EXPECT_TRUE(Read(reader, 40000, 7) ==
               std::vector<std::int16_t>(values.begin(), values.begin() + 40000));
   EXPECT_EQ(reader.ValuesHeld(), 40000);
@@ -72,7 +80,7 @@ TEST(TileReader, LengthIsThatOfTheFileOpened) {
   TemporaryFolder folder;
   const auto path = folder.Path() / "tile";
   testing::WriteTile(path, std::vector<std::int16_t>(4, 1));
-  TileReader reader(path.string(), 8);
+  TileReader reader(path.string(), OneRowOf(4));
   ASSERT_TRUE(reader.IsOpen());
   const auto longer = folder.Path() / "longer";
   testing::WriteTile(longer, std::vector<std::int16_t>(6, 2));
@@ -84,12 +92,12 @@ TEST(TileReader, LengthIsThatOfTheFileOpened) {
 TEST(TileReader, ErrorsCarryThePathAndTheSystemsText) {
   TemporaryFolder folder;
   const auto missing = folder.Path() / "E000N00.AVG";
-  TileReader absent(missing.string(), 28800);
+  TileReader absent(missing.string(), OneRowOf(14400));
   EXPECT_FALSE(absent.IsOpen());
   EXPECT_EQ(absent.Failure(),
             "Cannot open the tile " + missing.string() + ": No such file or directory");
 
-  TileReader directory(folder.Text(), 28800);
+  TileReader directory(folder.Text(), OneRowOf(14400));
   EXPECT_FALSE(directory.IsOpen());
   EXPECT_EQ(directory.Failure(), "Cannot open the tile " + folder.Text() + ": Not a regular file");
 }
