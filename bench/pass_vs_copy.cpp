@@ -29,9 +29,9 @@ constexpr int kRepetitions = 41;
 constexpr const char* kTileName = "E010N45.AVG";
 constexpr std::size_t kWritePiece = 64 * 1024;
 
-double TimePass(const TileConversion& conversion, const ConversionOptions& options) {
+double TimePass(const TileConversion& conversion, const RunPlan& plan) {
   const auto start = std::chrono::steady_clock::now();
-  const ConversionReport report = ConvertTile(conversion, options, MifPair(), StatusHook());
+  const ConversionReport report = ConvertTile(conversion, plan, StatusHook());
   const double seconds = SecondsSince(start);
   if (!report.completed) std::fprintf(stderr, "conversion failed: %s\n", report.failure.c_str());
   return seconds;
@@ -125,8 +125,11 @@ int main(int argc, char** argv) {
 
   // Band 1, unfused, above sea level only: every one of the 14400 cells is
   // land.
-  const TileConversion conversion{ReadTileName(kTileName).value(), tiles, output};
-  const ConversionOptions options{.aboveSeaLevelOnly = true};
+  const TileConversion conversion{ReadTileName(kTileName).value(), tiles};
+  RunPlan plan;
+  plan.options.aboveSeaLevelOnly = true;
+  plan.format = PlannedFormat(DefaultOutputFormat(), nullptr, false);
+  plan.destination = output.string();
   const OutputNames names = DeriveOutputNames(kTileName);
   const std::vector<std::string> copyCommand{"cp", (output / names.mifFileName).string(),
                                              (output / names.midFileName).string(),
@@ -145,7 +148,7 @@ int main(int argc, char** argv) {
   const bool withReference = !arguments.referenceTool.empty();
 
   // Warm the caches and create every pair, so that each run replaces one.
-  TimePass(conversion, options);
+  TimePass(conversion, plan);
   const Pair pair = ReadPair(output, names);
   RunChild(copyCommand);
   copyAndMove();
@@ -162,7 +165,7 @@ int main(int argc, char** argv) {
   // two passes would leave them colder caches than either measure has alone.
   std::vector<double> pass, write, copy, copyMove, tool, reference;
   for (int repetition = 0; repetition < kRepetitions; ++repetition) {
-    pass.push_back(TimePass(conversion, options));
+    pass.push_back(TimePass(conversion, plan));
     write.push_back(TimeWrites(writes, names, pair));
   }
   for (int repetition = 0; repetition < kRepetitions; ++repetition) {

@@ -54,7 +54,7 @@ class Parser {
       return UsageError(result_.tool == Tool::kCut ? "no GLOBE 1.0 file given"
                                                    : "no tile or folder given");
     }
-    if (const std::string problem = DestinationProblem(result_.destinationDirectory);
+    if (const std::string problem = DestinationProblem(result_.plan.destination);
         !problem.empty()) {
       return UsageError(problem);
     }
@@ -67,15 +67,15 @@ class Parser {
  private:
   bool TakeOption(const std::string& argument) {
     const bool converts = result_.tool == Tool::kConvert;
-    if (converts && argument == "--fuse") return Set(result_.options.fuseEqualCells, true);
+    if (converts && argument == "--fuse") return Set(result_.plan.options.fuseEqualCells, true);
     if (converts && argument == "--all-values") {
-      return Set(result_.options.aboveSeaLevelOnly, false);
+      return Set(result_.plan.options.aboveSeaLevelOnly, false);
     }
-    if (converts && argument == "--skip-missing") return Set(result_.options.skipMissing);
-    if (converts && argument == "--native-grid") return Set(result_.options.nativeGrid);
-    if (converts && argument == "--preview") return Set(result_.preview);
+    if (converts && argument == "--skip-missing") return Set(result_.plan.options.skipMissing);
+    if (converts && argument == "--native-grid") return Set(result_.plan.options.nativeGrid);
+    if (converts && argument == "--preview") return Set(result_.plan.preview);
     if (converts && (argument == "--merge" || argument.starts_with("--merge="))) {
-      return TakeText(argument, result_.mergeName) && MergeNameIsPlain();
+      return TakeText(argument, result_.plan.mergeName) && MergeNameIsPlain();
     }
     if (converts && (argument == "--palette" || argument.starts_with("--palette="))) {
       return TakeText(argument, result_.palette);
@@ -100,7 +100,7 @@ class Parser {
   bool TakeDestination(const std::string& argument) {
     const std::optional<std::string> value = ValueOf(argument);
     if (!value) return false;
-    result_.destinationDirectory = *value;
+    result_.plan.destination = *value;
     return true;
   }
 
@@ -114,7 +114,7 @@ class Parser {
 
   // The merged pairs go into the destination folder like any pair.
   bool MergeNameIsPlain() {
-    const std::string& name = result_.mergeName;
+    const std::string& name = result_.plan.mergeName;
     if (name.find('/') == std::string::npos && name != "." && name != "..") return true;
     return Fail(
         "--merge wants a name for the pairs without a folder (they go into the -o "
@@ -154,7 +154,7 @@ class Parser {
     if (!value) return false;
     const ParsedBox box = ParseBox(*value);
     if (!box.box) return Fail(box.problem);
-    result_.options.box = box.box;
+    result_.plan.options.box = box.box;
     result_.boxText = *value;
     return true;
   }
@@ -185,22 +185,22 @@ class Parser {
   // (a picture's metadata beside its .png). Their temporary names are no
   // longer.
   std::string MergedNamesProblem() const {
-    const std::string& name = result_.mergeName;
+    const std::string& name = result_.plan.mergeName;
     if (name.empty()) return {};
-    const std::string added = result_.preview ? "a.png.aux.xml" : "a.mif";
-    const std::optional<std::size_t> longest = LongestNameIn(result_.destinationDirectory);
+    const std::string added = result_.plan.preview ? "a.png.aux.xml" : "a.mif";
+    const std::optional<std::size_t> longest = LongestNameIn(result_.plan.destination);
     if (!longest || name.size() + added.size() <= *longest) return {};
     const std::size_t most = *longest > added.size() ? *longest - added.size() : 0;
     return "--merge wants a name of at most " + std::to_string(most) +
            " bytes here (the files add " + std::to_string(added.size()) + " to it, \"" + added +
-           "\", and names in " + result_.destinationDirectory + " have at most " +
+           "\", and names in " + result_.plan.destination + " have at most " +
            std::to_string(*longest) + "), not one of " + std::to_string(name.size());
   }
 
   // Minimum and maximum of one GLOBE cell are its value: asked on the native
   // grid, they would write the average's map under another name.
   std::string NativeGridProblem() const {
-    if (!result_.options.nativeGrid) return {};
+    if (!result_.plan.options.nativeGrid) return {};
     for (const TileKind kind : result_.kinds) {
       if (kind == TileKind::kAverage) continue;
       return "--native-grid with --kind " + std::string(FactsOf(kind).word) +
@@ -213,8 +213,8 @@ class Parser {
   // A map cut to a box is no whole square: under a square's name it would
   // pass for one.
   std::string BoxProblem() const {
-    if (!result_.options.box) return {};
-    if (result_.mergeName.empty()) {
+    if (!result_.plan.options.box) return {};
+    if (result_.plan.mergeName.empty()) {
       return "--box cuts the map to the box, which no square's pair may hold under the "
              "square's name: give --merge NAME too";
     }
@@ -242,6 +242,14 @@ class Parser {
 
 }  // namespace
 
+RunPlan ToolsPlan() {
+  RunPlan plan;
+  plan.options.aboveSeaLevelOnly = true;
+  plan.format = PlannedFormat(DefaultOutputFormat(), nullptr, false);
+  plan.destination = std::string(".");
+  return plan;
+}
+
 std::string ToolName(Tool tool) {
   return tool == Tool::kCut ? "globetile-cut" : "globetile-convert";
 }
@@ -255,8 +263,8 @@ std::vector<SquareChoice> SquareChoices(const CommandLine& commandLine) {
   for (const SquareBox& box : commandLine.squareBoxes) {
     choices.push_back({box, "--squares " + SquareBoxText(box)});
   }
-  if (commandLine.options.box) {
-    choices.push_back({SquaresOf(*commandLine.options.box), "--box " + commandLine.boxText});
+  if (commandLine.plan.options.box) {
+    choices.push_back({SquaresOf(*commandLine.plan.options.box), "--box " + commandLine.boxText});
   }
   return choices;
 }

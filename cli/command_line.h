@@ -7,8 +7,7 @@
 
 #include "cli/square_choice.h"
 #include "engine/colour/value_colours.h"
-#include "engine/mif/mif_pair_format.h"
-#include "engine/pass/conversion_options.h"
+#include "engine/pass/run_plan.h"
 
 namespace globetile::cli {
 
@@ -18,18 +17,20 @@ enum class Tool { kConvert, kCut };
 
 std::string ToolName(Tool tool);
 
+// What the tools do unless asked otherwise: MIF pairs of the values above
+// sea level, in the five-colour cycle, into the working folder.
+RunPlan ToolsPlan();
+
 // What the user asked for on the command line.
 struct CommandLine {
   Tool tool = Tool::kConvert;
-  // --fuse, --all-values and --box; the tools convert above sea level only
-  // unless asked otherwise.
-  ConversionOptions options{.aboveSeaLevelOnly = true};
-  // What globetile-convert writes for each tile or square.
-  const OutputFormat* format = &MifPair();
+  // The options (--fuse, --all-values, --box ...: the tools convert above sea
+  // level only unless asked otherwise), -o, --merge and --preview; the format
+  // and the palette's colours are added once the palette is read.
+  RunPlan plan = ToolsPlan();
   bool quiet = false;
   bool showHelp = false;
   bool showVersion = false;
-  std::string destinationDirectory = ".";
   unsigned workerCount = 0;  // 0: one per core
   // For GLOBE 1.0 files: the kinds to derive, and the squares wanted (none
   // given: every square of the files).
@@ -40,10 +41,7 @@ struct CommandLine {
   bool sync = false;       // what is written is durable before it is reported
   // The map's options (globetile-convert).
   std::string palette;  // a colour table's file or a shipped palette's name
-  std::shared_ptr<const ValueColours> paletteColours;  // read from it before the run
-  bool preview = false;                                // a PNG and its world file beside each pair
-  std::string mergeName;  // every job of a kind into one pair of this name
-  std::string boxText;    // --box as given; the box itself is in the options
+  std::string boxText;  // --box as given; the box itself is in the options
   std::vector<std::string> inputs;
 };
 

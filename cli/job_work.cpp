@@ -63,7 +63,7 @@ TileOutcome JobWork::operator()(std::size_t jobIndex) const {
   TileOutcome outcome = Work(jobIndex, job);
   merged_.Settle(jobIndex, !outcome.empty);
   if (outcome.converted && !merged_.Merges(jobIndex) && commandLine_.tool == Tool::kConvert &&
-      !commandLine_.preview) {
+      !commandLine_.plan.preview) {
     NotePictureLeft(DestinationPath(job.outputFileNames[0]), outcome);
   }
   return outcome;
@@ -159,16 +159,15 @@ TileOutcome JobWork::WriteIntoRoom(std::size_t jobIndex, MergedPairs::Room& room
 }
 
 TileOutcome JobWork::ConvertTile(std::size_t jobIndex, const TileJob& job) const {
-  const TileConversion conversion{job.tile, job.sourceFolder, destination_};
+  const TileConversion conversion{job.tile, job.sourceFolder};
   if (merged_.Merges(jobIndex)) {
     return Merge(jobIndex, [&](OutputBuffer& mif, OutputBuffer& mid, PixelRows* pictureRows) {
-      return ConvertTileObjects(conversion, commandLine_.options, commandLine_.paletteColours.get(),
+      return ConvertTileObjects(conversion, commandLine_.plan,
                                 mif, mid, pictureRows);
     });
   }
   return TriedAgainIfShortOfDescriptors([&] {
-    return FromReport(globetile::ConvertTile(conversion, commandLine_.options, *commandLine_.format,
-                                             StatusHook()));
+    return FromReport(globetile::ConvertTile(conversion, commandLine_.plan, StatusHook()));
   });
 }
 
@@ -185,7 +184,7 @@ TileOutcome JobWork::WriteSquare(std::size_t jobIndex, const TileJob& job) const
   }
   if (!delivery.band) return Failed(delivery.failure);
   const CutTile square =
-      CutSquare(*delivery.band, job.origin->square, job.tile.kind, commandLine_.options.nativeGrid);
+      CutSquare(*delivery.band, job.origin->square, job.tile.kind, commandLine_.plan.options.nativeGrid);
   delivery.band.reset();
   if (!commandLine_.keepEmpty && !HoldsData(square.values)) {
     TileOutcome outcome;
@@ -219,15 +218,14 @@ TileOutcome JobWork::ConvertSquare(std::size_t jobIndex, const TileJob& job,
     // A source for each pass: the first reads the values to their end.
     return Merge(jobIndex, [&](OutputBuffer& mif, OutputBuffer& mid, PixelRows* pictureRows) {
       SquareGridSource source(square);
-      return ConvertObjects(source, commandLine_.options,
-                            commandLine_.paletteColours.get(), mif, mid, pictureRows);
+      return ConvertObjects(source, commandLine_.plan, mif, mid, pictureRows);
     });
   }
   return TriedAgainIfShortOfDescriptors([&] {
     SquareGridSource source(square);
     ConversionReport report =
-        ConvertToOutput(source, job.tile, commandLine_.options, *commandLine_.format, destination_,
-                        StatusHook(), replacements_.KeptFolderFor(job.origin->fileIndex));
+        ConvertToOutput(source, job.tile, commandLine_.plan, StatusHook(),
+                        replacements_.KeptFolderFor(job.origin->fileIndex));
     replacements_.Record(jobIndex, std::move(report.replaced));
     return FromReport(report);
   });

@@ -23,7 +23,7 @@ class JobWork {
   JobWork(const CommandLine& commandLine, const ExpandedInputs& inputs, SquareFeed& feed,
           UnverifiedReplacements& replacements, MergedPairs& merged)
       : commandLine_(commandLine),
-        destination_(commandLine.destinationDirectory),
+        destination_(commandLine.plan.destination),
         inputs_(inputs),
         feed_(feed),
         replacements_(replacements),

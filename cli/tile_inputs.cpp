@@ -73,7 +73,7 @@ class InputExpansion {
   ExpandedInputs Run() {
     for (const std::string& input : commandLine_.inputs) AppendInput(input);
     RejectCollisions();
-    if (commandLine_.options.box && coveredAreas_.empty() && notFoundAreas_.empty()) {
+    if (commandLine_.plan.options.box && coveredAreas_.empty() && notFoundAreas_.empty()) {
       CheckBoxAgainstTiles();
     } else {
       result_.unusableChoice = UnusableChoice();
@@ -214,13 +214,13 @@ class InputExpansion {
       Add(ProblemJob(job.label, kWrongPattern));
       return;
     }
-    if (commandLine_.options.box && !IsChosen(tile->square)) {
+    if (commandLine_.plan.options.box && !IsChosen(tile->square)) {
       result_.tilesOutsideBox.push_back(job.label);
       return;
     }
     job.tile = std::move(*tile);
     job.sourceFolder = DirectoryPart(path);
-    job.outputFileNames = commandLine_.format->FileNames(job.tile);
+    job.outputFileNames = commandLine_.plan.Format().FileNames(job.tile);
     if (!FollowsTilePatternStrictly(name)) {
       job.nameWarning = "Warning: the name does not follow XnnnYmm.AAA strictly; it was read as " +
                         SquareName(job.tile.square);
@@ -260,7 +260,7 @@ class InputExpansion {
   // A path such as g10g.gz/E006N45.AVG: the one square of that file, as
   // the tile it names.
   void AppendSquareInFile(const SquareInFile& named) {
-    if (commandLine_.options.box && !IsChosen(named.tile.square)) {
+    if (commandLine_.plan.options.box && !IsChosen(named.tile.square)) {
       result_.tilesOutsideBox.push_back(PathInDirectory(named.filePath, named.tile.fileName));
       return;
     }
@@ -282,7 +282,7 @@ class InputExpansion {
       job.tile = SquareTileName(square, kind);
       job.label = path + " " + job.tile.fileName;
       job.outputFileNames = Cuts() ? std::vector<std::string>{job.tile.fileName}
-                                   : commandLine_.format->FileNames(job.tile);
+                                   : commandLine_.plan.Format().FileNames(job.tile);
       job.origin = SquareOrigin{fileIndex, square};
       Add(std::move(job));
     }
@@ -291,7 +291,7 @@ class InputExpansion {
   void Add(TileJob job) { result_.jobs.push_back(std::move(job)); }
 
   std::string DestinationPath(const std::string& fileName) const {
-    return PathInFolder(commandLine_.destinationDirectory, fileName).string();
+    return PathInFolder(commandLine_.plan.destination, fileName).string();
   }
 
   // The files of a job come from the same name, so the first identifies them.
@@ -312,9 +312,9 @@ class InputExpansion {
   // A merged run writes no pair of a tile's own: its square would go into
   // the merged pair twice.
   std::string CollisionText(const TileJob& job, const TileJob& earlier) const {
-    if (!commandLine_.mergeName.empty()) {
+    if (!commandLine_.plan.mergeName.empty()) {
       const std::string base =
-          MergedPairBase(commandLine_.destinationDirectory, commandLine_.mergeName, job.tile.kind);
+          MergedPairBase(commandLine_.plan.destination, commandLine_.plan.mergeName, job.tile.kind);
       return "Skipped: " + base + ".mif and " + base + ".mid take its square from " + earlier.label;
     }
     std::string written;

@@ -109,7 +109,7 @@ bool ReportFileChecks(const CommandLine& commandLine, const ExpandedInputs& inpu
     // Merged squares are written only with a merged pair, which a file that
     // failed keeps from being written.
     if (const std::size_t count = tally.writtenFrom[index];
-        count > 0 && commandLine.mergeName.empty()) {
+        count > 0 && commandLine.plan.mergeName.empty()) {
       text += text.empty() ? "" : "; ";
       text += WrittenBeforeTheDamage(count, putBack[index], WrittenKind(commandLine),
                                      check.outOfMemory ? kMemoryRanOut : kDamageShowed);
@@ -273,7 +273,7 @@ bool ReportMergedPairs(const CommandLine& commandLine,
       SayOnce(commandLine,
               outcome.names + " were written: the stop came once their commit had begun");
     }
-    if (outcome.Written() && !commandLine.preview) {
+    if (outcome.Written() && !commandLine.plan.preview) {
       if (const std::string note = PictureLeftBeside(outcome.mifPath); !note.empty()) {
         SayOnce(commandLine, note);
       }
@@ -290,7 +290,7 @@ int Run(const CommandLine& commandLine) {
     }
     return UsageFailure(commandLine.tool, inputs.unusableChoice);
   }
-  if (const std::string problem = CreateDestination(commandLine.destinationDirectory);
+  if (const std::string problem = CreateDestination(commandLine.plan.destination);
       !problem.empty()) {
     return UsageFailure(commandLine.tool, problem);
   }
@@ -307,15 +307,15 @@ int Run(const CommandLine& commandLine) {
   RunTally tally(inputs.globeFiles.size());
   const auto stopRequested = [] { return InterruptingSignal() != 0; };
   MergedPairs merged(
-      commandLine.mergeName, commandLine.destinationDirectory, jobs,
-      commandLine.preview ? &PreviewColours(commandLine.paletteColours.get()) : nullptr,
-      commandLine.keepEmpty, stopRequested, commandLine.options.box);
+      commandLine.plan.mergeName, commandLine.plan.destination, jobs,
+      commandLine.plan.preview ? &PreviewColours(commandLine.plan.palette.get()) : nullptr,
+      commandLine.keepEmpty, stopRequested, commandLine.plan.options.box);
   // A merged run's lines claim its merged pairs: with --sync they wait for
   // their commit and the sync after it.
   const auto syncInterval = merged.MergesAny() ? std::chrono::steady_clock::duration::max()
                                                : DurableReport::kSyncInterval;
   DurableReport durable(
-      commandLine.sync ? std::optional(commandLine.destinationDirectory) : std::nullopt,
+      commandLine.sync ? std::optional(commandLine.plan.destination) : std::nullopt,
       [&](std::size_t jobIndex, const TileOutcome& outcome) {
         const std::lock_guard guard(barInUse);
         if (bar) bar->Clear();
@@ -351,7 +351,7 @@ int Run(const CommandLine& commandLine) {
   };
 
   SquareFeed feed(inputs, listener.stopRequested);
-  UnverifiedReplacements replacements(commandLine.destinationDirectory, inputs);
+  UnverifiedReplacements replacements(commandLine.plan.destination, inputs);
   {
     std::optional<std::jthread> reader;
     if (!inputs.globeFiles.empty()) reader = StartReader(commandLine, feed);
@@ -403,14 +403,10 @@ int RunCommandLine(Tool tool, int argc, char** argv) {
   if (!commandLine.palette.empty()) {
     PaletteChoice palette = ChoosePalette(commandLine.palette);
     if (!palette.colours) return UsageFailure(tool, palette.problem);
-    commandLine.paletteColours = std::move(palette.colours);
+    commandLine.plan.palette = std::move(palette.colours);
   }
-  // The pair in the palette's colours, with its preview beside it if asked.
-  const MifPairFormat pair(commandLine.paletteColours);
-  const PreviewedFormat previewed(pair, commandLine.paletteColours);
-  if (commandLine.tool == Tool::kConvert) {
-    commandLine.format = commandLine.preview ? static_cast<const OutputFormat*>(&previewed) : &pair;
-  }
+  commandLine.plan.format = PlannedFormat(DefaultOutputFormat(), commandLine.plan.palette,
+                                          commandLine.plan.preview);
   return Run(commandLine);
 }
 

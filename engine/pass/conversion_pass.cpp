@@ -72,16 +72,14 @@ std::string TilePathOf(const TileConversion& conversion) {
 }
 
 // The tile file of `conversion`, at `tilePath`, read in the grid its name
-// gives and handed to `convert` with the options a tile takes (the native
-// grid is GLOBE 1.0's, not a tile's); the report gets the tile's length
-// warning when it completes.
+// gives (the native grid is GLOBE 1.0's, not a tile's) and handed to
+// `convert`; the report gets the tile's length warning when it completes.
 template <typename Conversion>
 ConversionReport ConvertTileFile(const TileConversion& conversion, const std::string& tilePath,
-                                 ConversionOptions options, const Conversion& convert) {
-  options.nativeGrid = false;
+                                 const Conversion& convert) {
   TileReader tile(tilePath, GridOf(conversion.tile));
   if (!tile.IsOpen()) return FailedReport(tile.Failure());
-  ConversionReport report = convert(tile, options);
+  ConversionReport report = convert(tile);
   if (report.completed) report.warning = LengthWarning(tile);
   return report;
 }
@@ -99,40 +97,36 @@ std::string CompletionMessage(int valueCount, int objectCount) {
          NumberText(objectCount) + " objects";
 }
 
-ConversionReport ConvertTile(const TileConversion& conversion, const ConversionOptions& options,
-                             const OutputFormat& format, const StatusHook& statusHook) {
+ConversionReport ConvertTile(const TileConversion& conversion, const RunPlan& plan,
+                             const StatusHook& statusHook) {
   const std::string tilePath = TilePathOf(conversion);
   if (const std::optional<SquareInFile> square = ReadSquareInFile(tilePath)) {
-    return ConvertSquareInFile(*square, options, format, conversion.destinationFolder, statusHook);
+    return ConvertSquareInFile(*square, plan, statusHook);
   }
-  return ConvertTileFile(conversion, tilePath, options,
-                         [&](TileReader& tile, const ConversionOptions& own) {
-                           return ConvertToOutput(tile, conversion.tile, own, format,
-                                                  conversion.destinationFolder, statusHook);
-                         });
+  return ConvertTileFile(conversion, tilePath, [&](TileReader& tile) {
+    return ConvertToOutput(tile, conversion.tile, plan, statusHook);
+  });
 }
 
-ConversionReport ConvertObjects(GridValueSource& source, const ConversionOptions& options,
-                                const ValueColours* palette, OutputBuffer& mif, OutputBuffer& mid,
-                                PixelRows* pictureRows) {
+ConversionReport ConvertObjects(GridValueSource& source, const RunPlan& plan, OutputBuffer& mif,
+                                OutputBuffer& mid, PixelRows* pictureRows) {
+  const ValueColours* palette = plan.palette.get();
   std::optional<PreviewPainter> painter;
   if (pictureRows) painter.emplace(MakePreviewPainter(*pictureRows, source.Grid(), palette));
   const int objectCount =
-      WritePairObjects(source, options, palette, mif, mid, painter ? &*painter : nullptr);
+      WritePairObjects(source, plan.options, palette, mif, mid, painter ? &*painter : nullptr);
   if (painter) painter->Finish();
   if (std::string failure = source.Failure(); !failure.empty())
     return FailedReport(std::move(failure));
-  return CompletedReport(source.Grid(), options, objectCount);
+  return CompletedReport(source.Grid(), plan.options, objectCount);
 }
 
-ConversionReport ConvertTileObjects(const TileConversion& conversion,
-                                    const ConversionOptions& options, const ValueColours* palette,
+ConversionReport ConvertTileObjects(const TileConversion& conversion, const RunPlan& plan,
                                     OutputBuffer& mif, OutputBuffer& mid,
                                     PixelRows* pictureRows) {
-  return ConvertTileFile(conversion, TilePathOf(conversion), options,
-                         [&](TileReader& tile, const ConversionOptions& own) {
-                           return ConvertObjects(tile, own, palette, mif, mid, pictureRows);
-                         });
+  return ConvertTileFile(conversion, TilePathOf(conversion), [&](TileReader& tile) {
+    return ConvertObjects(tile, plan, mif, mid, pictureRows);
+  });
 }
 
 std::string PairHeader(TileKind kind) {
@@ -142,14 +136,13 @@ std::string PairHeader(TileKind kind) {
   return mif.Text();
 }
 
-ConversionReport ConvertToOutput(GridValueSource& source, const TileName& tile,
-                                 const ConversionOptions& options, const OutputFormat& format,
-                                 const std::filesystem::path& destinationFolder,
+ConversionReport ConvertToOutput(GridValueSource& source, const TileName& tile, const RunPlan& plan,
                                  const StatusHook& statusHook, KeptFolder* kept) {
   const GridDescription& grid = source.Grid();
+  const ConversionOptions& options = plan.options;
   std::string openFailure;
   const std::unique_ptr<PendingOutput> output =
-      format.Open(tile, grid, destinationFolder, openFailure);
+      plan.Format().Open(tile, grid, plan.destination, openFailure);
   if (!output) return FailedReport(std::move(openFailure));
 
   if (statusHook) statusHook(std::string(kProcessingUnderWay));
@@ -157,7 +150,7 @@ ConversionReport ConvertToOutput(GridValueSource& source, const TileName& tile,
   if (std::string failure = source.Failure(); !failure.empty())
     return FailedReport(std::move(failure));
   KeptGroup replaced;
-  if (ConversionReport failed = FinishAndCommit(*output, destinationFolder, kept, replaced);
+  if (ConversionReport failed = FinishAndCommit(*output, plan.destination, kept, replaced);
       !failed.failure.empty()) {
     return failed;
   }
@@ -171,7 +164,7 @@ ConversionReport ConvertToOutput(GridValueSource& source, const TileName& tile,
 ConversionReport ConversionPass(ConversionSettings& settings, const StatusHook& statusHook) {
   AppendSeparatorIfMissing(settings.destinationDirectory);
   AppendSeparatorIfMissing(settings.sourceDirectory);
-  return ConvertTile(TileConversionOf(settings), OptionsOf(settings), MifPair(), statusHook);
+  return ConvertTile(TileConversionOf(settings), PlanOf(settings), statusHook);
 }
 
 }  // namespace globetile

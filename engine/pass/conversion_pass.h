@@ -12,6 +12,7 @@
 #include "engine/preview/pixel_rows.h"
 #include "engine/pass/conversion_options.h"
 #include "engine/pass/conversion_settings.h"
+#include "engine/pass/run_plan.h"
 #include "engine/seams/grid_value_source.h"
 #include "engine/seams/object_sink.h"
 #include "engine/tile/tile_name.h"
@@ -42,31 +43,28 @@ struct ConversionReport {
 // The report of a pass that did not complete, and why.
 ConversionReport FailedReport(std::string failure);
 
-// What a conversion converts and where: the tile, the folder that holds its
-// file, and the folder that receives its output.
+// What a conversion converts: the tile and the folder that holds its file.
 struct TileConversion {
   TileName tile;
   std::filesystem::path sourceFolder;
-  std::filesystem::path destinationFolder;
 };
 
-// Converts the tile file of `conversion` into `format`'s files, named by the
-// format, in its destination folder; a source folder that is a file of
-// squares names one of its squares (engine/pass/square_file_pass.h). Calls `statusHook` with
-// "Processing under way" once the files are open, and with the completion message once they are in
-// place; after a failure the second call is not made and no output file is left behind.
-ConversionReport ConvertTile(const TileConversion& conversion, const ConversionOptions& options,
-                             const OutputFormat& format, const StatusHook& statusHook);
+// Converts the tile file of `conversion` into the plan's files, named by its
+// format, in its destination; a source folder that is a file of squares
+// names one of its squares (engine/pass/square_file_pass.h). Calls
+// `statusHook` with "Processing under way" once the files are open, and with
+// the completion message once they are in place; after a failure the second
+// call is not made and no output file is left behind.
+ConversionReport ConvertTile(const TileConversion& conversion, const RunPlan& plan,
+                             const StatusHook& statusHook);
 
 // The pass behind ConvertTile, for a grid from any source: writes `tile`'s
-// files into `destinationFolder`, calling `statusHook` as ConvertTile does.
-// Nothing is left under their names unless every file was written; the
+// files into the plan's destination, calling `statusHook` as ConvertTile
+// does. Nothing is left under their names unless every file was written; the
 // source's failure counts as the pass's own. With `kept`, whole old files
 // that the new ones replace are kept there (the report's `replaced`), for the
 // caller to put back or let go.
-ConversionReport ConvertToOutput(GridValueSource& source, const TileName& tile,
-                                 const ConversionOptions& options, const OutputFormat& format,
-                                 const std::filesystem::path& destinationFolder,
+ConversionReport ConvertToOutput(GridValueSource& source, const TileName& tile, const RunPlan& plan,
                                  const StatusHook& statusHook, KeptFolder* kept = nullptr);
 
 // The windows' one call: converts the tile that the record names into a
@@ -75,18 +73,16 @@ ConversionReport ConvertToOutput(GridValueSource& source, const TileName& tile,
 ConversionReport ConversionPass(ConversionSettings& settings, const StatusHook& statusHook);
 
 // The objects of `source`, without the header, into `mif` and `mid`
-// (flushed, failures the caller's) in the colours of `palette` (none: the
-// five-colour cycle), for a pair that merges many: the report is the one
-// ConvertToOutput would give, without a commit. With `pictureRows`, the
-// objects are painted there too, in the source's grid.
-ConversionReport ConvertObjects(GridValueSource& source, const ConversionOptions& options,
-                                const ValueColours* palette, OutputBuffer& mif, OutputBuffer& mid,
-                                PixelRows* pictureRows = nullptr);
+// (flushed, failures the caller's) in the plan's colours, for a pair that
+// merges many: the report is the one ConvertToOutput would give, without a
+// commit. With `pictureRows`, the objects are painted there too, in the
+// source's grid.
+ConversionReport ConvertObjects(GridValueSource& source, const RunPlan& plan, OutputBuffer& mif,
+                                OutputBuffer& mid, PixelRows* pictureRows = nullptr);
 
 // ConvertObjects of the tile file of `conversion`, read as ConvertTile reads
 // it, its warnings included.
-ConversionReport ConvertTileObjects(const TileConversion& conversion,
-                                    const ConversionOptions& options, const ValueColours* palette,
+ConversionReport ConvertTileObjects(const TileConversion& conversion, const RunPlan& plan,
                                     OutputBuffer& mif, OutputBuffer& mid,
                                     PixelRows* pictureRows = nullptr);
 

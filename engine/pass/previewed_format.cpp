@@ -109,21 +109,21 @@ PreviewPainter MakePreviewPainter(PixelRows& out, const GridDescription& grid,
                         grid.HoldsNodes());
 }
 
-PreviewedFormat::PreviewedFormat(const OutputFormat& inner,
+PreviewedFormat::PreviewedFormat(std::shared_ptr<const OutputFormat> inner,
                                  std::shared_ptr<const ValueColours> palette)
-    : inner_(inner), palette_(std::move(palette)) {}
+    : inner_(std::move(inner)), palette_(std::move(palette)) {}
 
 std::vector<std::string> PreviewedFormat::FileNames(const TileName& tile) const {
-  return inner_.FileNames(tile);
+  return inner_->FileNames(tile);
 }
 
 std::unique_ptr<PendingOutput> PreviewedFormat::Open(const TileName& tile,
                                                      const GridDescription& grid,
                                                      const std::filesystem::path& folder,
                                                      std::string& failure) const {
-  std::unique_ptr<PendingOutput> inner = inner_.Open(tile, grid, folder, failure);
+  std::unique_ptr<PendingOutput> inner = inner_->Open(tile, grid, folder, failure);
   if (!inner) return nullptr;
-  const std::string first = inner_.FileNames(tile).front();
+  const std::string first = inner_->FileNames(tile).front();
   auto previewed = std::make_unique<PendingPreviewed>(
       std::move(inner), PathInFolder(folder, BesideFile(first, ".png")),
       PathInFolder(folder, BesideFile(first, ".pgw")));

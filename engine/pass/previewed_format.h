@@ -38,7 +38,8 @@ std::string PictureLeftBeside(const std::string& firstFilePath);
 class PreviewedFormat : public OutputFormat {
  public:
   // `palette` none: the five-colour cycle.
-  PreviewedFormat(const OutputFormat& inner, std::shared_ptr<const ValueColours> palette);
+  PreviewedFormat(std::shared_ptr<const OutputFormat> inner,
+                  std::shared_ptr<const ValueColours> palette);
 
   std::vector<std::string> FileNames(const TileName& tile) const override;
   std::unique_ptr<PendingOutput> Open(const TileName& tile, const GridDescription& grid,
@@ -46,7 +47,7 @@ class PreviewedFormat : public OutputFormat {
                                       std::string& failure) const override;
 
  private:
-  const OutputFormat& inner_;
+  std::shared_ptr<const OutputFormat> inner_;
   std::shared_ptr<const ValueColours> palette_;
 };
 

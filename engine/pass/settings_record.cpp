@@ -1,6 +1,5 @@
 #include "engine/pass/settings_record.h"
 
-#include "engine/mif/mif_pair_format.h"
 
 namespace globetile {
 
@@ -24,13 +23,21 @@ TileKind TileKindOf(const ConversionSettings& settings) {
 }
 
 TileConversion TileConversionOf(const ConversionSettings& settings) {
-  return {TileNameOf(settings), settings.sourceDirectory, settings.destinationDirectory};
+  return {TileNameOf(settings), settings.sourceDirectory};
+}
+
+RunPlan PlanOf(const ConversionSettings& settings) {
+  RunPlan plan;
+  plan.options = OptionsOf(settings);
+  plan.format = PlannedFormat(DefaultOutputFormat(), nullptr, false);
+  plan.destination = settings.destinationDirectory;
+  return plan;
 }
 
 GridDescription TileGridOf(const ConversionSettings& settings) { return GridOf(TileNameOf(settings)); }
 
 std::vector<std::string> OutputFileNamesOf(const ConversionSettings& settings) {
-  return MifPair().FileNames(TileNameOf(settings));
+  return PlanOf(settings).Format().FileNames(TileNameOf(settings));
 }
 
 }  // namespace globetile

@@ -19,8 +19,12 @@ ConversionOptions OptionsOf(const ConversionSettings& settings);
 // The kind the record holds; a text that names none is read as average.
 TileKind TileKindOf(const ConversionSettings& settings);
 
-// The tile, its folder and the destination the record names.
+// The tile and its folder the record names.
 TileConversion TileConversionOf(const ConversionSettings& settings);
+
+// The windows' plan: the record's options, MIF pairs in the five-colour
+// cycle, into the record's destination.
+RunPlan PlanOf(const ConversionSettings& settings);
 
 // The grid of the tile that the record names.
 GridDescription TileGridOf(const ConversionSettings& settings);

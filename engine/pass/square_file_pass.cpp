@@ -41,21 +41,18 @@ std::size_t SettleKept(KeptFolder& kept, const KeptGroup& replaced, bool fileSou
 
 }  // namespace
 
-ConversionReport ConvertSquareInFile(const SquareInFile& square, const ConversionOptions& options,
-                                     const OutputFormat& format,
-                                     const std::filesystem::path& destinationFolder,
+ConversionReport ConvertSquareInFile(const SquareInFile& square, const RunPlan& plan,
                                      const StatusHook& statusHook) {
   const std::unique_ptr<SquareFileSource> file = OpenSquareFile(square.filePath);
   CutTile cut;
-  if (ConversionReport failed = CutFromFile(*file, square, options.nativeGrid, cut);
+  if (ConversionReport failed = CutFromFile(*file, square, plan.options.nativeGrid, cut);
       !failed.failure.empty()) {
     return failed;
   }
   SquareGridSource source(cut);
   std::unique_ptr<KeptFolder> kept;
-  if (file->CheckedAtTheEnd()) kept = std::make_unique<KeptFolder>(destinationFolder.string());
-  ConversionReport report = ConvertToOutput(source, square.tile, options, format, destinationFolder,
-                                            statusHook, kept.get());
+  if (file->CheckedAtTheEnd()) kept = std::make_unique<KeptFolder>(plan.destination);
+  ConversionReport report = ConvertToOutput(source, square.tile, plan, statusHook, kept.get());
   if (!report.completed) return report;
   const bool sound = file->ReadToEnd();
   std::string putBackFailure;

@@ -10,15 +10,13 @@
 
 namespace globetile {
 
-// Converts one square of a file of squares straight from the file into
-// `format`'s files in `destinationFolder`, as ConvertTile does for a tile.
+// Converts one square of a file of squares straight from the file into the
+// plan's files in its destination, as ConvertTile does for a tile.
 // The file is read to its end once the output is written; where that shows
 // damage its checksum covers, the output is taken back for the earlier one
 // it replaced, if a whole one stood, and the report's warning says so as the
 // command-line tools do.
-ConversionReport ConvertSquareInFile(const SquareInFile& square, const ConversionOptions& options,
-                                     const OutputFormat& format,
-                                     const std::filesystem::path& destinationFolder,
+ConversionReport ConvertSquareInFile(const SquareInFile& square, const RunPlan& plan,
                                      const StatusHook& statusHook);
 
 // "1 pair", "2 pairs".

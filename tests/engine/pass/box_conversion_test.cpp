@@ -30,9 +30,10 @@ Converted ConvertInBox(const std::string& tileName, const GeoBox& box, bool fuse
   SquareGridSource source(square);
   TextOutput mif;
   TextOutput mid;
-  const ConversionOptions options{.fuseEqualCells = fuse, .box = box};
+  RunPlan plan;
+  plan.options = {.fuseEqualCells = fuse, .box = box};
   Converted converted;
-  converted.report = ConvertObjects(source, options, nullptr, mif.Buffer(), mid.Buffer());
+  converted.report = ConvertObjects(source, plan, mif.Buffer(), mid.Buffer());
   converted.mif = mif.Text();
   converted.mid = mid.Text();
   return converted;

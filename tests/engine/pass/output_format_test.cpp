@@ -100,10 +100,13 @@ struct PassRun {
 PassRun ConvertWith(FormatLog& log, const TileName& tile, const std::string& sourceFailure = "") {
   const TemporaryFolder folder;
   EvenSource source(GridOf(tile), 7, sourceFailure);
+  RunPlan plan;
+  plan.format = std::make_shared<const LoggingFormat>(log);
+  plan.destination = folder.Path().string();
   PassRun run;
-  run.report =
-      ConvertToOutput(source, tile, ConversionOptions{}, LoggingFormat(log), folder.Path(),
-                      [&](const std::string& status) { run.statusCalls.push_back(status); });
+  run.report = ConvertToOutput(source, tile, plan, [&](const std::string& status) {
+    run.statusCalls.push_back(status);
+  });
   return run;
 }
 

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/colour/value_colours.h"
+#include "engine/output/output_format.h"
+
+namespace globetile {
+
+// A format a run can write, as the tools and the windows find it: a new
+// format is one line of the table in output_formats.cpp.
+struct OutputFormatEntry {
+  std::string_view name;                     // what --format takes: "mif"
+  std::vector<std::string_view> otherNames;  // GDAL's names of its driver, taken too
+  // The format in the colours of `palette` (none: the five-colour cycle).
+  std::shared_ptr<const OutputFormat> (*make)(std::shared_ptr<const ValueColours> palette);
+};
+
+std::span<const OutputFormatEntry> OutputFormatTable();
+
+// The entry of which `name` is one of the names, in any case; null for none.
+const OutputFormatEntry* FindOutputFormat(std::string_view name);
+
+// What a run writes unless it asks for another: MapInfo pairs.
+const OutputFormatEntry& DefaultOutputFormat();
+
+// The formats' names, for a message: "mif".
+std::string OutputFormatNames();
+
+}  // namespace globetile
