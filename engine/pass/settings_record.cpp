@@ -19,7 +19,7 @@ ConversionOptions OptionsOf(const ConversionSettings& settings) {
 }
 
 TileKind TileKindOf(const ConversionSettings& settings) {
-  return KindOfNameEnd(settings.dataKind).value_or(TileKind::kAverage);
+  return KindOfNameEndOrAverage(settings.dataKind);
 }
 
 TileConversion TileConversionOf(const ConversionSettings& settings) {

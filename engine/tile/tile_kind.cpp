@@ -20,6 +20,10 @@ std::optional<TileKind> KindOfNameEnd(std::string_view nameEnd) {
   return KindWhere(&TileKindFacts::nameEnd, nameEnd);
 }
 
+TileKind KindOfNameEndOrAverage(std::string_view nameEnd) {
+  return KindOfNameEnd(nameEnd).value_or(TileKind::kAverage);
+}
+
 std::optional<TileKind> KindOfSuffix(std::string_view suffix) {
   return KindWhere(&TileKindFacts::suffix, UpperCaseAscii(suffix));
 }

@@ -21,20 +21,16 @@ struct TileKindFacts {
   std::string_view suffix;
   // The word that names the kind on the command line.
   std::string_view word;
-  // Marks the kind in the names of the output files.
-  char outputLetter;
-  // The one attribute column of the .mif header.
-  std::string_view columnName;
   // Values at grid nodes rather than in cells: one more row and column, and
   // points instead of rectangles. GLOBE 1.0 has none of these.
   bool nodes;
 };
 
 inline constexpr std::array<TileKindFacts, 4> kTileKinds = {{
-    {TileKind::kAverage, "AVG", ".AVG", "avg", 'a', "Aver_alt", false},
-    {TileKind::kMinimum, "MIN", ".MIN", "min", 'l', "Alt_mini", false},
-    {TileKind::kMaximum, "MAX", ".MAX", "max", 'h', "Alt_maxi", false},
-    {TileKind::kDiscrete, ".SW", ".SW", "sw", 'd', "Discrete", true},
+    {TileKind::kAverage, "AVG", ".AVG", "avg", false},
+    {TileKind::kMinimum, "MIN", ".MIN", "min", false},
+    {TileKind::kMaximum, "MAX", ".MAX", "max", false},
+    {TileKind::kDiscrete, ".SW", ".SW", "sw", true},
 }};
 
 constexpr const TileKindFacts& FactsOf(TileKind kind) {
@@ -46,6 +42,11 @@ inline bool IsNodeKind(TileKind kind) { return FactsOf(kind).nodes; }
 // The kind whose nameEnd is `nameEnd`, exactly (upper case); nothing for any
 // other text.
 std::optional<TileKind> KindOfNameEnd(std::string_view nameEnd);
+
+// The kind a name's last three characters in upper case (`nameEnd`) give,
+// where the name rules were not asked: a text that names none is read as
+// the average, the kind a record or a name gives when it says nothing.
+TileKind KindOfNameEndOrAverage(std::string_view nameEnd);
 
 // The kind whose suffix `suffix` is, letters in any case.
 std::optional<TileKind> KindOfSuffix(std::string_view suffix);

@@ -186,6 +186,8 @@ TEST(DeriveOutputNames, LetterByKindAndTheNamesOwnCase) {
       {"W075S12.Min", "W075S12l.mif", "W075S12l.mid"},
       {"e120n45.sw", "e120n45d.mif", "e120n45d.mid"},
       {"E012N45AVG", "E012N45a.mif", "E012N45a.mid"},
+      // A name that gives no kind is read as the record reads it: average.
+      {"E012N45.XYZ", "E012N45a.mif", "E012N45a.mid"},
   };
   ExpectOutputNames(cases);
 }
