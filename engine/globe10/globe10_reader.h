@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/globe10/globe10_file_name.h"
+#include "engine/globe10/grid_byte_stream.h"
 #include "engine/globe10/square_cut.h"
 #include "engine/seams/square_file_source.h"
 
@@ -44,11 +45,10 @@ class Globe10Reader : public SquareFileSource {
   bool ReadToEnd() override;
 
  private:
-  class ByteStream;
 
   std::string path_;
   Globe10FileName name_;
-  std::unique_ptr<ByteStream> stream_;
+  std::unique_ptr<GridByteStream> stream_;
   int nextSouthLatitude_;  // of the band the stream stands before
   std::string error_;
 };
