@@ -6,12 +6,6 @@
 
 namespace globetile {
 
-int WritePairText(GridValueSource& source, const TileName& tile, const ConversionOptions& options,
-                  OutputBuffer& mif, OutputBuffer& mid) {
-  MifMidWriter(mif, mid).WriteMifHeader(tile.kind);
-  return WritePairObjects(source, options, nullptr, mif, mid);
-}
-
 int WritePairObjects(GridValueSource& source, const ConversionOptions& options, const ValueColours* palette,
                      OutputBuffer& mif, OutputBuffer& mid, ObjectSink* alsoTo) {
   MifMidWriter writer(mif, mid, palette);
