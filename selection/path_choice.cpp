@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "engine/files/file_error.h"
-#include "engine/globe10/input_path.h"
+#include "engine/pass/input_path.h"
 #include "engine/globe10/square_file.h"
 #include "selection/tile_name_rules.h"
 

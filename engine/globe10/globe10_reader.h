@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/globe10/globe10_file_name.h"
-#include "engine/globe10/grid_byte_stream.h"
+#include "engine/streams/grid_byte_stream.h"
 #include "engine/globe10/square_cut.h"
 #include "engine/seams/square_file_source.h"
 

@@ -1,4 +1,4 @@
-#include "engine/globe10/grid_byte_stream.h"
+#include "engine/streams/grid_byte_stream.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,7 +9,7 @@
 #include "engine/files/file_error.h"
 #include "engine/files/input_file.h"
 #include "engine/files/little_endian.h"
-#include "engine/globe10/gzip_inflater.h"
+#include "engine/streams/gzip_inflater.h"
 
 namespace globetile {
 

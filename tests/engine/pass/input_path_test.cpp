@@ -1,4 +1,4 @@
-#include "engine/globe10/input_path.h"
+#include "engine/pass/input_path.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/globe10/deflate_inflater.h"
+#include "engine/streams/deflate_inflater.h"
 
 #include <algorithm>
 #include <cstring>
