@@ -162,8 +162,7 @@ TileOutcome JobWork::ConvertTile(std::size_t jobIndex, const TileJob& job) const
   const TileConversion conversion{job.tile, job.sourceFolder};
   if (merged_.Merges(jobIndex)) {
     return Merge(jobIndex, [&](OutputBuffer& mif, OutputBuffer& mid, PixelRows* pictureRows) {
-      return ConvertTileObjects(conversion, commandLine_.plan,
-                                mif, mid, pictureRows);
+      return ConvertTileObjects(conversion, commandLine_.plan, mif, mid, pictureRows);
     });
   }
   return TriedAgainIfShortOfDescriptors([&] {
@@ -183,8 +182,8 @@ TileOutcome JobWork::WriteSquare(std::size_t jobIndex, const TileJob& job) const
     return outcome;
   }
   if (!delivery.band) return Failed(delivery.failure);
-  const CutTile square =
-      CutSquare(*delivery.band, job.origin->square, job.tile.kind, commandLine_.plan.options.nativeGrid);
+  const CutTile square = CutSquare(*delivery.band, job.origin->square, job.tile.kind,
+                                   commandLine_.plan.options.nativeGrid);
   delivery.band.reset();
   if (!commandLine_.keepEmpty && !HoldsData(square.values)) {
     TileOutcome outcome;
@@ -192,8 +191,7 @@ TileOutcome JobWork::WriteSquare(std::size_t jobIndex, const TileJob& job) const
     return outcome;
   }
   if (commandLine_.tool == Tool::kConvert) return ConvertSquare(jobIndex, job, square);
-  return TriedAgainIfShortOfDescriptors(
-      [&] { return WriteCutTile(jobIndex, job, square.values); });
+  return TriedAgainIfShortOfDescriptors([&] { return WriteCutTile(jobIndex, job, square.values); });
 }
 
 TileOutcome JobWork::WriteCutTile(std::size_t jobIndex, const TileJob& job,
@@ -223,9 +221,8 @@ TileOutcome JobWork::ConvertSquare(std::size_t jobIndex, const TileJob& job,
   }
   return TriedAgainIfShortOfDescriptors([&] {
     SquareGridSource source(square);
-    ConversionReport report =
-        ConvertToOutput(source, job.tile, commandLine_.plan, StatusHook(),
-                        replacements_.KeptFolderFor(job.origin->fileIndex));
+    ConversionReport report = ConvertToOutput(source, job.tile, commandLine_.plan, StatusHook(),
+                                              replacements_.KeptFolderFor(job.origin->fileIndex));
     replacements_.Record(jobIndex, std::move(report.replaced));
     return FromReport(report);
   });

@@ -42,8 +42,7 @@ class JobWork {
   TileOutcome WriteSquare(std::size_t jobIndex, const TileJob& job) const;
   TileOutcome WriteCutTile(std::size_t jobIndex, const TileJob& job,
                            const std::vector<std::int16_t>& values) const;
-  TileOutcome ConvertSquare(std::size_t jobIndex, const TileJob& job,
-                            const CutTile& square) const;
+  TileOutcome ConvertSquare(std::size_t jobIndex, const TileJob& job, const CutTile& square) const;
   std::string DestinationPath(const std::string& fileName) const;
 
   const CommandLine& commandLine_;

@@ -10,9 +10,9 @@
 #include "cli/merged_pairs.h"
 #include "cli/uncovered_squares.h"
 #include "engine/files/directory_text.h"
-#include "engine/pass/input_path.h"
 #include "engine/globe10/square_file.h"
 #include "engine/mif/output_names.h"
+#include "engine/pass/input_path.h"
 #include "engine/tile/tile_characters.h"
 
 namespace globetile::cli {

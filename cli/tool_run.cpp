@@ -405,8 +405,8 @@ int RunCommandLine(Tool tool, int argc, char** argv) {
     if (!palette.colours) return UsageFailure(tool, palette.problem);
     commandLine.plan.palette = std::move(palette.colours);
   }
-  commandLine.plan.format = PlannedFormat(DefaultOutputFormat(), commandLine.plan.palette,
-                                          commandLine.plan.preview);
+  commandLine.plan.format =
+      PlannedFormat(DefaultOutputFormat(), commandLine.plan.palette, commandLine.plan.preview);
   return Run(commandLine);
 }
 

@@ -34,9 +34,8 @@ void UnverifiedReplacements::Record(std::size_t jobIndex, KeptGroup replaced) {
   records_.emplace_back(jobIndex, std::move(replaced));
 }
 
-UnverifiedReplacements::KeptOutcome UnverifiedReplacements::PutBackOrLetGo(const SquareFeed& feed,
-                                                               const std::vector<TileJob>& jobs,
-                                                               const std::string& what) {
+UnverifiedReplacements::KeptOutcome UnverifiedReplacements::PutBackOrLetGo(
+    const SquareFeed& feed, const std::vector<TileJob>& jobs, const std::string& what) {
   KeptOutcome keptOutcome;
   keptOutcome.putBack.assign(checked_.size(), 0);
   if (records_.empty()) return keptOutcome;

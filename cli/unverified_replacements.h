@@ -36,7 +36,8 @@ class UnverifiedReplacements {
   // Once the run's jobs are done: lets go of what the files read whole and
   // sound replaced, puts back the rest, and names on standard error each one
   // put back because its file was found damaged.
-  KeptOutcome PutBackOrLetGo(const SquareFeed& feed, const std::vector<TileJob>& jobs, const std::string& what);
+  KeptOutcome PutBackOrLetGo(const SquareFeed& feed, const std::vector<TileJob>& jobs,
+                             const std::string& what);
 
  private:
   std::string folder_;

@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include "engine/files/file_error.h"
-#include "engine/pass/input_path.h"
 #include "engine/globe10/square_file.h"
+#include "engine/pass/input_path.h"
 #include "selection/tile_name_rules.h"
 
 namespace globetile {
@@ -51,7 +51,8 @@ PathChoice ChoiceOfPath(const std::string& path) {
     default:
       break;
   }
-  if (input.error) return Failure(FileErrorText("Cannot read", absolute.string(), input.error.value()));
+  if (input.error)
+    return Failure(FileErrorText("Cannot read", absolute.string(), input.error.value()));
   if (!input.regular) return Failure(absolute.string() + ": Not a regular file");
   if (input.kind == InputKind::kSquareFile) return ChoiceInSquareFile(absolute.string(), nullptr);
   return ChoiceOfTile(absolute);

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/globe10/globe10_file_name.h"
-#include "engine/streams/grid_byte_stream.h"
 #include "engine/globe10/square_cut.h"
 #include "engine/seams/square_file_source.h"
+#include "engine/streams/grid_byte_stream.h"
 
 namespace globetile {
 
@@ -45,7 +45,6 @@ class Globe10Reader : public SquareFileSource {
   bool ReadToEnd() override;
 
  private:
-
   std::string path_;
   Globe10FileName name_;
   std::unique_ptr<GridByteStream> stream_;

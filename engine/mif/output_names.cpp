@@ -1,7 +1,7 @@
 #include "engine/mif/output_names.h"
 
-#include "engine/tile/tile_characters.h"
 #include "engine/mif/mif_kind_marks.h"
+#include "engine/tile/tile_characters.h"
 #include "engine/tile/tile_kind.h"
 
 namespace globetile {

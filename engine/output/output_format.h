@@ -7,8 +7,8 @@
 
 #include "engine/files/kept_folder.h"
 #include "engine/files/pending_output_file.h"
-#include "engine/seams/object_sink.h"
 #include "engine/seams/grid_description.h"
+#include "engine/seams/object_sink.h"
 #include "engine/tile/tile_name.h"
 
 namespace globetile {
@@ -44,7 +44,8 @@ class OutputFormat {
   virtual std::vector<std::string> FileNames(const TileName& tile) const = 0;
 
   // Begins the output of `tile`, converted in `grid` (the one its source
-  // reads its values in), in `folder`. Nothing when a file cannot be created, and `failure` says why.
+  // reads its values in), in `folder`. Nothing when a file cannot be created, and `failure` says
+  // why.
   virtual std::unique_ptr<PendingOutput> Open(const TileName& tile, const GridDescription& grid,
                                               const std::filesystem::path& folder,
                                               std::string& failure) const = 0;

@@ -21,8 +21,7 @@ std::string LengthWarning(const TileReader& tile) {
   const std::int64_t expected = tile.Grid().ValueCount();
   if (tile.ValuesHeld() < expected) {
     return "Warning: the tile file holds only " + std::to_string(tile.ValuesHeld()) + " of the " +
-           std::to_string(expected) +
-           " values expected; the rest were taken as missing (-32767).";
+           std::to_string(expected) + " values expected; the rest were taken as missing (-32767).";
   }
   if (tile.IsLongerThanExpected()) {
     return "Warning: the tile file is longer than expected; only its first " +
@@ -122,8 +121,7 @@ ConversionReport ConvertObjects(GridValueSource& source, const RunPlan& plan, Ou
 }
 
 ConversionReport ConvertTileObjects(const TileConversion& conversion, const RunPlan& plan,
-                                    OutputBuffer& mif, OutputBuffer& mid,
-                                    PixelRows* pictureRows) {
+                                    OutputBuffer& mif, OutputBuffer& mid, PixelRows* pictureRows) {
   return ConvertTileFile(conversion, TilePathOf(conversion), [&](TileReader& tile) {
     return ConvertObjects(tile, plan, mif, mid, pictureRows);
   });

@@ -14,18 +14,18 @@ namespace globetile {
 // one reading the tools, the windows and the pass share.
 enum class InputKind {
   kFolder,
-  kSquareInFile,        // g10g.gz/E006N45.AVG: one square of a GLOBE 1.0 file
-  kSquareFile,          // a GLOBE 1.0 file's name: A10G ... P10B, optionally .gz
-  kUnknownSquareFile,   // named like one, with a letter no GLOBE 1.0 file has
-  kTile,                // any other name: a tile's, if the name rules take it
+  kSquareInFile,       // g10g.gz/E006N45.AVG: one square of a GLOBE 1.0 file
+  kSquareFile,         // a GLOBE 1.0 file's name: A10G ... P10B, optionally .gz
+  kUnknownSquareFile,  // named like one, with a letter no GLOBE 1.0 file has
+  kTile,               // any other name: a tile's, if the name rules take it
 };
 
 struct InputPath {
   InputKind kind = InputKind::kTile;
   std::string path;
-  bool regular = false;  // a regular file, or a link to one
-  std::error_code error;  // why what stands there could not be looked at
-  SquareInFile square;    // kSquareInFile
+  bool regular = false;          // a regular file, or a link to one
+  std::error_code error;         // why what stands there could not be looked at
+  SquareInFile square;           // kSquareInFile
   Globe10FileName squareFile;    // kSquareFile
   std::optional<TileName> tile;  // kTile: the name rules' reading, none where they refuse it
 };

@@ -6,8 +6,9 @@
 
 namespace globetile {
 
-int WritePairObjects(GridValueSource& source, const ConversionOptions& options, const ValueColours* palette,
-                     OutputBuffer& mif, OutputBuffer& mid, ObjectSink* alsoTo) {
+int WritePairObjects(GridValueSource& source, const ConversionOptions& options,
+                     const ValueColours* palette, OutputBuffer& mif, OutputBuffer& mid,
+                     ObjectSink* alsoTo) {
   MifMidWriter writer(mif, mid, palette);
   if (!alsoTo) return ConvertGrid(source, options, writer);
   ObjectTee both(writer, *alsoTo);

@@ -14,7 +14,8 @@ namespace globetile {
 // fuzzers check them. Every object goes to `alsoTo` too where one is given.
 // Returns the number of objects; flushing the buffers and checking them for
 // failure is the caller's.
-int WritePairObjects(GridValueSource& source, const ConversionOptions& options, const ValueColours* palette,
-                     OutputBuffer& mif, OutputBuffer& mid, ObjectSink* alsoTo = nullptr);
+int WritePairObjects(GridValueSource& source, const ConversionOptions& options,
+                     const ValueColours* palette, OutputBuffer& mif, OutputBuffer& mid,
+                     ObjectSink* alsoTo = nullptr);
 
 }  // namespace globetile

@@ -105,8 +105,7 @@ const ValueColours& PreviewColours(const ValueColours* palette) {
 
 PreviewPainter MakePreviewPainter(PixelRows& out, const GridDescription& grid,
                                   const ValueColours* palette) {
-  return PreviewPainter(out, PreviewColours(palette), grid.columns, grid.rows,
-                        grid.HoldsNodes());
+  return PreviewPainter(out, PreviewColours(palette), grid.columns, grid.rows, grid.HoldsNodes());
 }
 
 PreviewedFormat::PreviewedFormat(std::shared_ptr<const OutputFormat> inner,

@@ -29,8 +29,8 @@ std::string ReadErrorText(const std::string& path) {
   return FileErrorText("Cannot read", path, errno != 0 ? errno : EIO);
 }
 
-std::string WrongSizeText(const std::string& path, const ExpectedGridBytes& grid, std::uint64_t size,
-                          std::string_view howKnown) {
+std::string WrongSizeText(const std::string& path, const ExpectedGridBytes& grid,
+                          std::uint64_t size, std::string_view howKnown) {
   std::string text = "Cannot use " + path;
   text += ": a " + std::string(grid.family) + " file of " + std::to_string(grid.rowCount) +
           " rows holds " + std::to_string(grid.bytes) + " bytes, this one holds " +
@@ -81,12 +81,11 @@ bool ReadAt(std::FILE* file, long offset, int whence, std::span<unsigned char> b
   return false;
 }
 
-
 // Read through stdio; its size was checked at open, so the end needs no check.
 class Plain final : public GridByteStream {
  public:
-  static std::unique_ptr<GridByteStream> Open(const std::string& path, const ExpectedGridBytes& grid,
-                                          std::string& error) {
+  static std::unique_ptr<GridByteStream> Open(const std::string& path,
+                                              const ExpectedGridBytes& grid, std::string& error) {
     InputFile opened = OpenInputFile(path, "Cannot open", error);
     if (!opened.file) return nullptr;
     if (opened.size != grid.bytes) {
@@ -131,8 +130,8 @@ class Plain final : public GridByteStream {
 // compressed input and the inflater's window.
 class Gzip final : public GridByteStream {
  public:
-  static std::unique_ptr<GridByteStream> Open(const std::string& path, const ExpectedGridBytes& grid,
-                                          std::string& error) {
+  static std::unique_ptr<GridByteStream> Open(const std::string& path,
+                                              const ExpectedGridBytes& grid, std::string& error) {
     InputFile opened = OpenInputFile(path, "Cannot open", error);
     if (!opened.file) return nullptr;
     FilePointer& file = opened.file;
@@ -228,7 +227,7 @@ class Gzip final : public GridByteStream {
     const std::uint64_t size = inflater_.TotalOut();
     if (size != grid_.bytes) {
       error = size > grid_.bytes ? "Cannot use " + path_ + ": " + TooLongReason(grid_)
-                                : WrongSizeText(path_, grid_, size, " once inflated");
+                                 : WrongSizeText(path_, grid_, size, " once inflated");
       return false;
     }
     inflater_.Restart();

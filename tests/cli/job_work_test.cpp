@@ -66,7 +66,7 @@ class MergedJobTest : public ::testing::Test {
   SquareFeed feed_{inputs_, [this] { return stop_.load(); }};
   UnverifiedReplacements replacements_{destination_.Path().string(), inputs_};
   MergedPairs merged_{
-      commandLine_.plan.mergeName,         destination_.Path().string(), inputs_.jobs, nullptr, false,
+      commandLine_.plan.mergeName,    destination_.Path().string(), inputs_.jobs, nullptr, false,
       [this] { return stop_.load(); }};
   JobWork work_{commandLine_, inputs_, feed_, replacements_, merged_};
 };

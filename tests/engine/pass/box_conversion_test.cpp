@@ -26,7 +26,8 @@ struct Converted {
 Converted ConvertInBox(const std::string& tileName, const GeoBox& box, bool fuse) {
   const TileName tile = *ReadTileName(tileName);
   const GridDescription grid = GridOf(tile);
-  const CutTile square{grid, std::vector<std::int16_t>(static_cast<std::size_t>(grid.ValueCount()), 100)};
+  const CutTile square{grid,
+                       std::vector<std::int16_t>(static_cast<std::size_t>(grid.ValueCount()), 100)};
   SquareGridSource source(square);
   TextOutput mif;
   TextOutput mid;

@@ -13,9 +13,8 @@ TEST(OutputFormats, FoundByTheirNamesAndGdalsInAnyCase) {
     const char* found;  // the entry's own name; null: none
   };
   const Case cases[] = {
-      {"mif", "mif"},          {"MIF", "mif"},        {"MapInfo File", "mif"},
-      {"mapinfo file", "mif"}, {"MapInfo", nullptr},  {"", nullptr},
-      {"mif ", nullptr},       {"tab", nullptr},
+      {"mif", "mif"},       {"MIF", "mif"}, {"MapInfo File", "mif"}, {"mapinfo file", "mif"},
+      {"MapInfo", nullptr}, {"", nullptr},  {"mif ", nullptr},       {"tab", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
