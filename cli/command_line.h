@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/format_choice.h"
 #include "cli/square_choice.h"
 #include "engine/colour/value_colours.h"
 #include "engine/mif/mif_pair_format.h"
@@ -24,7 +25,9 @@ struct CommandLine {
   // --fuse, --all-values and --box; the tools convert above sea level only
   // unless asked otherwise.
   ConversionOptions options{.aboveSeaLevelOnly = true};
-  // What globetile-convert writes for each tile or square.
+  // What globetile-convert writes for each tile or square: --format's
+  // choice, made into `format` once the palette is read.
+  FormatName formatName = FormatName::kMifPair;
   const OutputFormat* format = &MifPair();
   bool quiet = false;
   bool showHelp = false;

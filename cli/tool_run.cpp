@@ -405,11 +405,12 @@ int RunCommandLine(Tool tool, int argc, char** argv) {
     if (!palette.colours) return UsageFailure(tool, palette.problem);
     commandLine.paletteColours = std::move(palette.colours);
   }
-  // The pair in the palette's colours, with its preview beside it if asked.
-  const MifPairFormat pair(commandLine.paletteColours);
-  const PreviewedFormat previewed(pair, commandLine.paletteColours);
+  // The format in the palette's colours, with its preview beside it if asked.
+  const std::unique_ptr<OutputFormat> chosen =
+      MakeFormat(commandLine.formatName, commandLine.paletteColours);
+  const PreviewedFormat previewed(*chosen, commandLine.paletteColours);
   if (commandLine.tool == Tool::kConvert) {
-    commandLine.format = commandLine.preview ? static_cast<const OutputFormat*>(&previewed) : &pair;
+    commandLine.format = commandLine.preview ? &previewed : chosen.get();
   }
   return Run(commandLine);
 }

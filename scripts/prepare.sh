@@ -9,7 +9,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 packages=(
   cmake g++ make
-  qt6-base-dev zlib1g-dev libisal-dev libpng-dev
+  qt6-base-dev zlib1g-dev libisal-dev libpng-dev libsqlite3-dev
   libgtest-dev libgmock-dev
   gdal-bin
   clang libclang-rt-14-dev clang-format

@@ -38,7 +38,18 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
+// A name that ends in no kind is given the discrete kind's letter.
+char KindLetter(std::string_view nameEnd) {
+  return FactsOf(KindOfNameEnd(nameEnd).value_or(TileKind::kDiscrete)).outputLetter;
+}
+
 }  // namespace
+
+std::string OutputStem(const std::string& tileFileName) {
+  std::string stem(Characters(tileFileName, 1, 7));
+  stem += KindLetter(UpperCaseAscii(LastCharacters(tileFileName, 3)));
+  return stem;
+}
 
 double LeadingNumber(std::string_view text) {
   std::size_t position = 0;

@@ -21,6 +21,11 @@ struct TileName {
 // The grid of the tile: its latitude band and kind decide it.
 TileGrid GridOf(const TileName& tile);
 
+// The name of a tile's outputs without their extension: the tile's first
+// seven characters and a lower-case letter for its kind (e120n45.max gives
+// e120n45h). Characters, not bytes: a name in UTF-8 gives one in UTF-8.
+std::string OutputStem(const std::string& tileFileName);
+
 // The tile that cutting `square` in `kind` gives, named as the cut names it
 // ("E006N45.AVG").
 TileName SquareTileName(Square square, TileKind kind);
