@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <string>
 #include <utility>
 
@@ -36,12 +37,23 @@ SqliteDatabase::SqliteDatabase(const std::string& path, std::string reportedPath
 SqliteDatabase::~SqliteDatabase() { Close(); }
 
 // The system's reason where a call of the system failed (a full disk, the
-// limit on file size), SQLite's own otherwise.
+// limit on file size), SQLite's own otherwise. The file's own last error
+// is the one that failed the write: the connection's is the process's errno
+// by the time SQLite asks, and a full disk SQLite reports as its own.
+int SqliteDatabase::SystemErrorNumber() const {
+  if (!database_) return 0;
+  int errorNumber = 0;
+  sqlite3_file_control(database_, "main", SQLITE_FCNTL_LAST_ERRNO, &errorNumber);
+  if (errorNumber == 0 && (sqlite3_extended_errcode(database_) & 0xFF) == SQLITE_FULL) {
+    errorNumber = ENOSPC;
+  }
+  return errorNumber != 0 ? errorNumber : sqlite3_system_errno(database_);
+}
+
 void SqliteDatabase::Fail() {
   if (Failed()) return;
-  const int systemError = database_ ? sqlite3_system_errno(database_) : 0;
-  if (systemError != 0) {
-    failure_ = FileErrorText("Cannot write", reportedPath_, systemError);
+  if (const int errorNumber = SystemErrorNumber(); errorNumber != 0) {
+    failure_ = FileErrorText("Cannot write", reportedPath_, errorNumber);
   } else {
     failure_ = FileErrorText("Cannot write", reportedPath_,
                              database_ ? sqlite3_errmsg(database_) : "out of memory");

@@ -43,6 +43,8 @@ class SqliteDatabase {
   sqlite3* Handle() { return database_; }
 
  private:
+  int SystemErrorNumber() const;
+
   sqlite3* database_ = nullptr;
   std::string reportedPath_;
   std::string failure_;
