@@ -22,7 +22,7 @@ std::uint8_t* PutDouble(std::uint8_t* out, double value) {
   return PutUnsigned(out, std::bit_cast<std::uint64_t>(value), 8);
 }
 
-std::uint8_t* PutHeader(std::uint8_t* out, const Envelope& box) {
+std::uint8_t* PutHeader(std::uint8_t* out, const GeoBox& box) {
   *out++ = 'G';
   *out++ = 'P';
   *out++ = 0;  // version 1
@@ -43,7 +43,7 @@ std::uint8_t* PutPosition(std::uint8_t* out, double longitude, double latitude) 
 
 }  // namespace
 
-std::span<const std::uint8_t> GeometryBlob::Rectangle(const Envelope& box) {
+std::span<const std::uint8_t> GeometryBlob::Rectangle(const GeoBox& box) {
   std::uint8_t* out = PutHeader(bytes_.data(), box);
   out = PutWkbStart(out, kWkbPolygon);
   out = PutUnsigned(out, 1, 4);  // one ring
@@ -57,7 +57,8 @@ std::span<const std::uint8_t> GeometryBlob::Rectangle(const Envelope& box) {
 }
 
 std::span<const std::uint8_t> GeometryBlob::Point(double longitude, double latitude) {
-  std::uint8_t* out = PutHeader(bytes_.data(), {longitude, longitude, latitude, latitude});
+  std::uint8_t* out = PutHeader(
+      bytes_.data(), {.west = longitude, .south = latitude, .east = longitude, .north = latitude});
   out = PutWkbStart(out, kWkbPoint);
   out = PutPosition(out, longitude, latitude);
   return {bytes_.data(), static_cast<std::size_t>(out - bytes_.data())};

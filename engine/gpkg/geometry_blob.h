@@ -4,15 +4,9 @@
 #include <cstdint>
 #include <span>
 
-namespace globetile {
+#include "engine/tile/geo_box.h"
 
-// The box an object covers, in degrees.
-struct Envelope {
-  double west = 0;
-  double east = 0;
-  double south = 0;
-  double north = 0;
-};
+namespace globetile {
 
 // GeoPackage's geometry blobs in WGS 84 (EPSG:4326): the "GP" header with
 // the object's envelope, then little-endian WKB, written into a buffer of
@@ -23,7 +17,7 @@ class GeometryBlob {
 
   // The rectangle of the envelope, its ring from the south-west corner
   // anticlockwise, as GDAL reads a MIF's RECT.
-  std::span<const std::uint8_t> Rectangle(const Envelope& box);
+  std::span<const std::uint8_t> Rectangle(const GeoBox& box);
   std::span<const std::uint8_t> Point(double longitude, double latitude);
 
  private:

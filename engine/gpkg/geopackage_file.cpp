@@ -62,9 +62,11 @@ std::string GeometryType(TileKind kind) { return IsNodeKind(kind) ? "POINT" : "P
 
 std::size_t Index(int index) { return static_cast<std::size_t>(index); }
 
-Envelope Union(const Envelope& a, const Envelope& b) {
-  return {std::min(a.west, b.west), std::max(a.east, b.east), std::min(a.south, b.south),
-          std::max(a.north, b.north)};
+GeoBox Union(const GeoBox& a, const GeoBox& b) {
+  return {.west = std::min(a.west, b.west),
+          .south = std::min(a.south, b.south),
+          .east = std::max(a.east, b.east),
+          .north = std::max(a.north, b.north)};
 }
 
 }  // namespace
@@ -95,7 +97,7 @@ LayerTable::LayerTable(SqliteDatabase& database, std::string name, TileKind kind
 
 void LayerTable::UseLines(const GridLines& lines) { lines_ = lines; }
 
-void LayerTable::WriteRow(std::span<const std::uint8_t> geometry, const Envelope& box,
+void LayerTable::WriteRow(std::span<const std::uint8_t> geometry, const GeoBox& box,
                           std::int16_t value) {
   if (database_.Failed()) return;
   boxes_.Add(box);
@@ -114,15 +116,18 @@ void LayerTable::WriteRow(std::span<const std::uint8_t> geometry, const Envelope
 
 void LayerTable::WriteCellObject(int west, int east, int north, std::int16_t value) {
   // Latitudes run from north to south.
-  const Envelope box{lines_.longitudes[Index(west)], lines_.longitudes[Index(east)],
-                     lines_.latitudes[Index(north + 1)], lines_.latitudes[Index(north)]};
+  const GeoBox box{.west = lines_.longitudes[Index(west)],
+                   .south = lines_.latitudes[Index(north + 1)],
+                   .east = lines_.longitudes[Index(east)],
+                   .north = lines_.latitudes[Index(north)]};
   WriteRow(blob_.Rectangle(box), box, value);
 }
 
 void LayerTable::WriteNodeObject(int column, int row, std::int16_t value) {
   const double longitude = lines_.longitudes[Index(column)];
   const double latitude = lines_.latitudes[Index(row)];
-  WriteRow(blob_.Point(longitude, latitude), {longitude, longitude, latitude, latitude}, value);
+  WriteRow(blob_.Point(longitude, latitude),
+           {.west = longitude, .south = latitude, .east = longitude, .north = latitude}, value);
 }
 
 bool LayerTable::TakesNode(std::int16_t value) const { return colours_.ColourOf(value).alpha != 0; }

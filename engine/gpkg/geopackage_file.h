@@ -39,7 +39,7 @@ class LayerTable : public ObjectSink {
   std::size_t RowCount() const { return boxes_.Count(); }
 
  private:
-  void WriteRow(std::span<const std::uint8_t> geometry, const Envelope& box, std::int16_t value);
+  void WriteRow(std::span<const std::uint8_t> geometry, const GeoBox& box, std::int16_t value);
   std::string Rtree() const { return "rtree_" + name_ + "_geom"; }
   bool CreateTriggers();
 
@@ -51,7 +51,7 @@ class LayerTable : public ObjectSink {
   GridLines lines_;
   GeometryBlob blob_;
   RtreeBoxes boxes_;
-  std::optional<Envelope> extent_;
+  std::optional<GeoBox> extent_;
 };
 
 // A new GeoPackage file of feature tables, written in one transaction: the

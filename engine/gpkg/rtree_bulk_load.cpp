@@ -161,7 +161,7 @@ constexpr std::size_t kCellBytes = 8 + 4 * 4;
 
 }  // namespace
 
-void RtreeBoxes::Add(const Envelope& box) {
+void RtreeBoxes::Add(const GeoBox& box) {
   const auto id = static_cast<std::uint32_t>(cells_.size() + 1);
   cells_.push_back({id,
                     {Rounded(box.west, true), Rounded(box.east, false), Rounded(box.south, true),

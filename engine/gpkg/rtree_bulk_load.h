@@ -27,7 +27,7 @@ class RtreeBoxes {
     Box box;
   };
 
-  void Add(const Envelope& box);
+  void Add(const GeoBox& box);
   std::size_t Count() const { return cells_.size(); }
   std::vector<Cell> Take() { return std::move(cells_); }
 

@@ -19,8 +19,25 @@ std::string QuotedIdentifier(std::string_view name) {
   return quoted + '"';
 }
 
+namespace {
+
+// Connections are never shared between threads, and nothing reads SQLite's
+// count of its memory: without it each allocation takes no lock that all
+// workers share, which made many workers slower than one.
+void ConfigureOnce() {
+  static const bool configured = [] {
+    sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return sqlite3_initialize() == SQLITE_OK;
+  }();
+  (void)configured;
+}
+
+}  // namespace
+
 SqliteDatabase::SqliteDatabase(const std::string& path, std::string reportedPath)
     : reportedPath_(std::move(reportedPath)) {
+  ConfigureOnce();
   const int opened = sqlite3_open_v2(
       path.c_str(), &database_,
       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,

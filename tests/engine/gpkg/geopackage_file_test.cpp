@@ -72,7 +72,7 @@ const ValueColours kGrey([](std::int16_t value) {
 // Cells of random widths along many rows of a grid of 0.01 degrees.
 struct RandomCells {
   GridLines lines;
-  std::vector<Envelope> boxes;
+  std::vector<GeoBox> boxes;
   explicit RandomCells(int count) {
     for (int index = 0; index <= 1000; ++index) lines.longitudes.push_back(index * 0.01);
     for (int index = 0; index <= 1000; ++index) lines.latitudes.push_back(10 - index * 0.01);
@@ -81,8 +81,10 @@ struct RandomCells {
       const std::size_t west = random() % 990;
       const std::size_t east = west + 1 + random() % 9;
       const std::size_t north = random() % 1000;
-      boxes.push_back({lines.longitudes[west], lines.longitudes[east], lines.latitudes[north + 1],
-                       lines.latitudes[north]});
+      boxes.push_back({.west = lines.longitudes[west],
+                       .south = lines.latitudes[north + 1],
+                       .east = lines.longitudes[east],
+                       .north = lines.latitudes[north]});
       indexes.push_back({static_cast<int>(west), static_cast<int>(east), static_cast<int>(north)});
     }
   }
@@ -129,7 +131,7 @@ TEST(GeoPackageRtree, BulkLoadedTreeIsSqlitesOwnAndFindsWhatTheRowsHold) {
     // The index's floats are rounded outwards: it finds every box that
     // overlaps, and others only where they touch within a float's step.
     for (std::size_t cell = 0; cell < cells.boxes.size(); ++cell) {
-      const Envelope& box = cells.boxes[cell];
+      const GeoBox& box = cells.boxes[cell];
       const bool overlaps = box.east >= query.west && box.west <= query.east &&
                             box.north >= query.south && box.south <= query.north;
       const bool near = box.east >= query.west - 1e-5 && box.west <= query.east + 1e-5 &&
