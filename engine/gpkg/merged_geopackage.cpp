@@ -11,6 +11,20 @@ std::string MergedGeoPackage::TableName(const std::string& name, TileKind kind) 
   return name + FactsOf(kind).outputLetter;
 }
 
+std::string MergedGeoPackage::NameProblem(const std::string& name) {
+  std::string lower = name;
+  for (char& character : lower) {
+    if (character >= 'A' && character <= 'Z') character = static_cast<char>(character - 'A' + 'a');
+  }
+  for (const std::string_view reserved : {"gpkg_", "rtree_"}) {
+    if (lower.starts_with(reserved)) {
+      return "--merge wants a name whose tables do not begin with \"" + std::string(reserved) +
+             "\", which GeoPackage keeps for its own, not " + name;
+    }
+  }
+  return {};
+}
+
 std::string MergedGeoPackage::FileName(const std::string& name) { return name + ".gpkg"; }
 
 MergedGeoPackage::MergedGeoPackage(const std::filesystem::path& folder, const std::string& name,

@@ -38,6 +38,10 @@ class MergedGeoPackage {
 
   // The tables' names, by kind.
   static std::string TableName(const std::string& name, TileKind kind);
+  // Why `name` cannot name a merged GeoPackage ("" when it can): its tables
+  // would begin with "gpkg_" or "rtree_", in any case, as SQLite compares
+  // names, which GeoPackage keeps for its own tables.
+  static std::string NameProblem(const std::string& name);
   static std::string FileName(const std::string& name);
 
   // Completes the file: "" or what failed.

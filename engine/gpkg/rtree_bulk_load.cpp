@@ -123,6 +123,7 @@ bool TreeWriter::Write(std::vector<Level>& levels) {
     next += static_cast<std::int64_t>(levels[level].NodeCount());
   }
   const auto depth = static_cast<std::uint16_t>(levels.size() - 1);
+  std::vector<std::uint32_t> leafOfRow(levels.front().cells.size() + 1);
   for (std::size_t level = 0; level < levels.size(); ++level) {
     Level& nodes = levels[level];
     for (std::size_t node = 0; node < nodes.NodeCount(); ++node) {
@@ -138,14 +139,18 @@ bool TreeWriter::Write(std::vector<Level>& levels) {
           if (!parent_.Run()) return false;
         }
       } else {
-        for (const Cell& cell : cells) {
-          row_.Bind(1, std::int64_t{cell.id});
-          row_.Bind(2, number);
-          if (!row_.Run()) return false;
-        }
+        for (const Cell& cell : cells) leafOfRow[cell.id] = static_cast<std::uint32_t>(number);
       }
       if (!WriteNode(number, cells, level + 1 == levels.size() ? depth : 0)) return false;
     }
+  }
+  // In the rows' order, each appended at the end of the table's B-tree:
+  // in the leaves' order they went all over it, which took as long as the
+  // rows of the table itself.
+  for (std::size_t row = 1; row < leafOfRow.size(); ++row) {
+    row_.Bind(1, static_cast<std::int64_t>(row));
+    row_.Bind(2, std::int64_t{leafOfRow[row]});
+    if (!row_.Run()) return false;
   }
   return true;
 }

@@ -239,6 +239,15 @@ TEST(MergedGeoPackageFile, HoldsATablePerKindWithTheSquaresRowsInTheirOrder) {
   EXPECT_EQ(reader.One("SELECT count(*) FROM sqlite_master WHERE type = 'trigger'"), "12");
 }
 
+TEST(MergedGeoPackageFile, NamesOfGeoPackagesOwnTablesAreRefusedInAnyCase) {
+  for (const char* name : {"gpkg_region", "GPKG_x", "rtree_", "Rtree_region"}) {
+    EXPECT_NE(MergedGeoPackage::NameProblem(name), "") << name;
+  }
+  for (const char* name : {"region", "gpkg", "my_rtree_", "rtree"}) {
+    EXPECT_EQ(MergedGeoPackage::NameProblem(name), "") << name;
+  }
+}
+
 TEST(MergedGeoPackageFile, AFolderThatCannotBeWrittenIsSaid) {
   const TemporaryFolder folder;
   MergedGeoPackage merged(folder.Path() / "missing", "region",
