@@ -102,7 +102,7 @@ void LayerTable::WriteRow(std::span<const std::uint8_t> geometry, const GeoBox& 
   if (database_.Failed()) return;
   boxes_.Add(box);
   extent_ = extent_ ? Union(*extent_, box) : box;
-  insert_->Bind(1, static_cast<std::int64_t>(boxes_.Count()));
+  insert_->Bind(1, static_cast<std::int64_t>(++rowCount_));
   insert_->Bind(2, geometry);
   insert_->Bind(3, std::int64_t{value});
   const Rgba colour = colours_.ColourOf(value);

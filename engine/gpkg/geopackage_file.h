@@ -35,8 +35,7 @@ class LayerTable : public ObjectSink {
   // every row is in; false on failure, which the database keeps.
   bool Finish();
 
-  const std::string& Name() const { return name_; }
-  std::size_t RowCount() const { return boxes_.Count(); }
+  std::size_t RowCount() const { return rowCount_; }
 
  private:
   void WriteRow(std::span<const std::uint8_t> geometry, const GeoBox& box, std::int16_t value);
@@ -52,6 +51,7 @@ class LayerTable : public ObjectSink {
   GeometryBlob blob_;
   RtreeBoxes boxes_;
   std::optional<GeoBox> extent_;
+  std::size_t rowCount_ = 0;  // the last row's id
 };
 
 // A new GeoPackage file of feature tables, written in one transaction: the

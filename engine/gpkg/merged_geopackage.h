@@ -52,7 +52,7 @@ class MergedGeoPackage {
   std::string Commit(KeptFolder* kept, KeptGroup& replaced,
                      const std::vector<PendingOutputFile*>& beside);
 
-  // The objects written into each kind's table.
+  // The objects written into each kind's table, for the run's report.
   std::map<TileKind, std::size_t> RowCounts() const;
 
  private:

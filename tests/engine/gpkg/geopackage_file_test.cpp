@@ -14,6 +14,7 @@
 #include <cmath>
 #include <csignal>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -212,6 +213,8 @@ TEST(MergedGeoPackageFile, HoldsATablePerKindWithTheSquaresRowsInTheirOrder) {
   first.WriteTo(merged.SquareSink(TileKind::kMaximum));
   second.WriteTo(merged.SquareSink(TileKind::kAverage));
   ASSERT_EQ(merged.Finish(), "");
+  EXPECT_EQ(merged.RowCounts(), (std::map<TileKind, std::size_t>{{TileKind::kAverage, 500},
+                                                                 {TileKind::kMaximum, 300}}));
   {
     const FolderLock lock(folder.Text());
     KeptGroup replaced;
