@@ -234,6 +234,44 @@ TEST(GeoPackageFiles, PreviewBesideIsThePairsAndGdalNamesChooseTheFormats) {
   EXPECT_EQ(FileBytes(mapInfo / "E010N85a.mif"), FileBytes(pair / "E010N85a.mif"));
 }
 
+// The file opens in QGIS looking like the preview: rendered headless with
+// the style QGIS finds in it, over the preview's area at its size, every
+// pixel of cells is the preview's; points, drawn larger than a pixel, in
+// the preview's colours. Needs python3-qgis, which the set-up leaves to
+// whoever wants this check (it is large).
+TEST(GeoPackageInQgis, OpensLookingLikeThePreview) {
+  if (RunProgram(kPython, {"-c", "import qgis.core"}, ".").exitStatus != 0) {
+    GTEST_SKIP() << "python3-qgis is not installed";
+  }
+  const TemporaryFolder folder;
+  const struct {
+    const char* tile;
+    std::vector<std::string> options;
+    const char* says;
+  } cases[] = {
+      {"E010N45.AVG", {"--fuse"}, "1.0000 "},
+      {"E010N85.AVG", {"--fuse", "--palette", "grey"}, "1.0000 "},
+      {"E010N85.AVG", {"--all-values", "--palette", "hypsometric"}, "1.0000 "},
+      {"E010N85.SW", {"--all-values"}, ""},
+  };
+  for (const auto& c : cases) {
+    const std::string stem =
+        std::string(c.tile).substr(0, 7) + (std::string(c.tile).ends_with(".SW") ? "d" : "a");
+    const fs::path tile = WriteGeneratedTile(folder.Path(), c.tile, Value);
+    std::vector<std::string> arguments = c.options;
+    arguments.insert(arguments.end(), {"-q", "--preview", "--format", "gpkg", tile.string()});
+    ASSERT_EQ(RunProgram(GLOBETILE_CONVERT_PATH, arguments, folder.Path()).exitStatus, 0);
+    const ProgramRun render =
+        RunProgram(kPython, {GLOBETILE_QGIS_RENDER_SCRIPT, stem + ".gpkg", stem, stem + ".png"},
+                   folder.Path());
+    ASSERT_EQ(render.exitStatus, 0) << render.standardOutput << render.standardError;
+    EXPECT_TRUE(render.standardOutput.starts_with(c.says))
+        << c.tile << ": " << render.standardOutput;
+    EXPECT_NE(render.standardOutput.find(", all of them the picture's"), std::string::npos)
+        << c.tile << ": " << render.standardOutput;
+  }
+}
+
 // Usage errors, exit status 2, before anything is written.
 TEST(GeoPackageUsage, UnknownFormatsAndMergingAreRefused) {
   const TemporaryFolder folder;
