@@ -13,7 +13,7 @@
 #include "engine/files/file_error.h"
 #include "engine/files/folder_lock.h"
 #include "engine/files/pair_commit.h"
-#include "engine/mif/mif_kind_marks.h"
+#include "engine/output/kind_marks.h"
 #include "engine/pass/conversion_pass.h"
 #include "engine/preview/auxiliary_file.h"
 #include "engine/preview/preview_painter.h"
@@ -68,7 +68,7 @@ MergedPairs::MergedPairs(const std::string& name, const std::string& destination
 
 // The kind's letter, as a tile of that kind names its pair.
 std::string MergedPairBase(const std::string& destination, const std::string& name, TileKind kind) {
-  return PathInDirectory(destination, name + MifLetterOf(kind));
+  return PathInDirectory(destination, name + OutputLetterOf(kind));
 }
 
 // The picture spans the box of the pair's squares, or the --box rounded out

@@ -406,7 +406,7 @@ int RunCommandLine(Tool tool, int argc, char** argv) {
     commandLine.plan.palette = std::move(palette.colours);
   }
   commandLine.plan.format =
-      PlannedFormat(DefaultOutputFormat(), commandLine.plan.palette, commandLine.plan.preview);
+      PlannedFormat(*commandLine.format, commandLine.plan.palette, commandLine.plan.preview);
   return Run(commandLine);
 }
 

@@ -12,7 +12,7 @@ layers=(
   "engine/tile engine/streams"
   "engine/colour"
   "engine/output"
-  "engine/mif engine/globe10 engine/preview"
+  "engine/mif engine/gpkg engine/globe10 engine/preview"
   "engine/pass"
   "platform"
   "window_kit"

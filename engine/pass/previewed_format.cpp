@@ -22,9 +22,9 @@ Rgba RgbaOf(std::int32_t colour) {
           static_cast<std::uint8_t>(colour), 255};
 }
 
-// `name` with its extension, the last four characters, replaced.
+// `name` with its extension (".mif", ".gpkg") replaced.
 std::string BesideFile(const std::string& name, const char* extension) {
-  return name.substr(0, name.size() - 4) + extension;
+  return name.substr(0, name.rfind('.')) + extension;
 }
 
 // The other format's output and the two files of its preview, committed
