@@ -1,6 +1,7 @@
 #include "engine/files/pair_commit.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -171,16 +172,26 @@ std::string PairCommit::CommitBesideFreeMif() {
   int failure = Step(CommitStep::kMifInPlace, mif_.pending.FinalPath());
   if (failure == 0) failure = mif_.pending.TakeFreeFinalName();
   if (failure != 0) return WriteFailure(mif_.pending, failure);
-  placed_.push_back(mif_.pending.FinalPath());
-  if (std::string failing = mid_ ? Place(*mid_) : std::string(); !failing.empty()) {
-    // The pair was never whole here: without the new .mif it is as it was.
-    std::error_code ignored;
-    std::filesystem::remove(mif_.pending.FinalPath(), ignored);
+  // The pair was never whole here: without the new .mif it is as it was,
+  // also when memory runs out on the way (the removal allocates nothing).
+  const auto takeMifBack = [this] {
+    std::remove(mif_.pending.FinalPath().c_str());
     placed_.clear();
+  };
+  std::string failing;
+  try {
+    placed_.push_back(mif_.pending.FinalPath());
+    failing = mid_ ? Place(*mid_) : std::string();
+  } catch (...) {
+    takeMifBack();
+    throw;
+  }
+  if (!failing.empty()) {
+    takeMifBack();
     return failing;
   }
   for (OneFile& file : beside_) {
-    if (std::string failing = Place(file); !failing.empty()) return failing;
+    if (failing = Place(file); !failing.empty()) return failing;
   }
   return {};
 }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -493,6 +494,20 @@ TEST(CommittingAfterACrash, ReplacesAStaleRoleName) {
   EXPECT_EQ(Commit(c, folder.Path()).Run({}), "");
   EXPECT_EQ(StateIn(folder.Path(), names), kNewPair);
   EXPECT_EQ(FileNamesIn(folder.Path()), (std::vector<std::string>{names.mid, names.mif}));
+}
+
+// Memory that runs out once the .mif took its free name, before the .mid
+// followed, takes the .mif back as a failed step does: no lone .mif.
+TEST(CommitShortOfMemory, TakesBackTheMifWhoseMidCannotFollow) {
+  const TemporaryFolder folder;
+  const Case c{"BesideNoMif", {}, false, false, false};
+  EXPECT_THROW(Commit(c, folder.Path()).Run([](CommitStep step, const std::string&) -> int {
+    if (step == CommitStep::kMidInPlace) throw std::bad_alloc();
+    return 0;
+  }),
+               std::bad_alloc);
+  SetCommitStepHook({});
+  EXPECT_EQ(FileNamesIn(folder.Path()), std::vector<std::string>{});
 }
 
 }  // namespace
