@@ -57,8 +57,8 @@ check_files() {
 check_control() {
   local depends version dependency
   depends=$(dpkg-deb -f "$package" Depends)
-  # libqt6widgets6, libpng16-16 and libsqlite3-0 can only have come from the
-  # programs' shared libraries.
+  # libqt6widgets6 can only have come from the programs' shared libraries,
+  # libpng16-16 and libsqlite3-0 from the libraries they load by name.
   for dependency in libqt6widgets6 libpng16-16 libsqlite3-0 libstdc++6 fonts-liberation2; do
     [[ $depends == *"$dependency"* ]] || fail "Depends lacks $dependency: $depends"
   done

@@ -1,12 +1,11 @@
 #include "engine/gpkg/sqlite_database.h"
 
-#include <sqlite3.h>
-
 #include <cerrno>
 #include <string>
 #include <utility>
 
 #include "engine/files/file_error.h"
+#include "engine/gpkg/sqlite_library.h"
 
 namespace globetile {
 
@@ -21,14 +20,17 @@ std::string QuotedIdentifier(std::string_view name) {
 
 namespace {
 
+// Called only once a database is open, so once SQLite is loaded.
+const SqliteCalls& Sqlite() { return *LoadedSqlite(); }
+
 // Connections are never shared between threads, and nothing reads SQLite's
 // count of its memory: without it each allocation takes no lock that all
 // workers share, which made many workers slower than one.
 void ConfigureOnce() {
   static const bool configured = [] {
-    sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
-    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
-    return sqlite3_initialize() == SQLITE_OK;
+    Sqlite().config(SQLITE_CONFIG_MULTITHREAD);
+    Sqlite().config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return Sqlite().initialize() == SQLITE_OK;
   }();
   (void)configured;
 }
@@ -37,8 +39,13 @@ void ConfigureOnce() {
 
 SqliteDatabase::SqliteDatabase(const std::string& path, std::string reportedPath)
     : reportedPath_(std::move(reportedPath)) {
+  if (!LoadedSqlite()) {
+    failure_ = FileErrorText("Cannot write", reportedPath_,
+                             std::string(SqliteLibraryName()) + " cannot be loaded");
+    return;
+  }
   ConfigureOnce();
-  const int opened = sqlite3_open_v2(
+  const int opened = Sqlite().open(
       path.c_str(), &database_,
       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
       nullptr);
@@ -60,11 +67,11 @@ SqliteDatabase::~SqliteDatabase() { Close(); }
 int SqliteDatabase::SystemErrorNumber() const {
   if (!database_) return 0;
   int errorNumber = 0;
-  sqlite3_file_control(database_, "main", SQLITE_FCNTL_LAST_ERRNO, &errorNumber);
-  if (errorNumber == 0 && (sqlite3_extended_errcode(database_) & 0xFF) == SQLITE_FULL) {
+  Sqlite().fileControl(database_, "main", SQLITE_FCNTL_LAST_ERRNO, &errorNumber);
+  if (errorNumber == 0 && (Sqlite().extendedErrorCode(database_) & 0xFF) == SQLITE_FULL) {
     errorNumber = ENOSPC;
   }
-  return errorNumber != 0 ? errorNumber : sqlite3_system_errno(database_);
+  return errorNumber != 0 ? errorNumber : Sqlite().systemErrorNumber(database_);
 }
 
 void SqliteDatabase::Fail() {
@@ -73,20 +80,20 @@ void SqliteDatabase::Fail() {
     failure_ = FileErrorText("Cannot write", reportedPath_, errorNumber);
   } else {
     failure_ = FileErrorText("Cannot write", reportedPath_,
-                             database_ ? sqlite3_errmsg(database_) : "out of memory");
+                             database_ ? Sqlite().errorMessage(database_) : "out of memory");
   }
 }
 
 bool SqliteDatabase::Execute(std::string_view sql) {
   if (Failed()) return false;
   const std::string text(sql);
-  if (sqlite3_exec(database_, text.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) Fail();
+  if (Sqlite().execute(database_, text.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) Fail();
   return !Failed();
 }
 
 bool SqliteDatabase::Close() {
   if (!database_) return !Failed();
-  if (sqlite3_close(database_) != SQLITE_OK) Fail();
+  if (Sqlite().close(database_) != SQLITE_OK) Fail();
   database_ = nullptr;
   return !Failed();
 }
@@ -94,53 +101,61 @@ bool SqliteDatabase::Close() {
 SqliteStatement::SqliteStatement(SqliteDatabase& database, std::string_view sql)
     : database_(database) {
   if (database_.Failed()) return;
-  if (sqlite3_prepare_v3(database_.Handle(), sql.data(), static_cast<int>(sql.size()),
-                         SQLITE_PREPARE_PERSISTENT, &statement_, nullptr) != SQLITE_OK) {
+  if (Sqlite().prepare(database_.Handle(), sql.data(), static_cast<int>(sql.size()),
+                       SQLITE_PREPARE_PERSISTENT, &statement_, nullptr) != SQLITE_OK) {
     database_.Fail();
   }
 }
 
-SqliteStatement::~SqliteStatement() { sqlite3_finalize(statement_); }
+SqliteStatement::~SqliteStatement() {
+  if (statement_) Sqlite().finalize(statement_);
+}
 
 void SqliteStatement::Bind(int position, std::int64_t value) {
-  sqlite3_bind_int64(statement_, position, value);
+  if (!statement_) return;
+  Sqlite().bindInt64(statement_, position, value);
 }
 
 void SqliteStatement::Bind(int position, double value) {
-  sqlite3_bind_double(statement_, position, value);
+  if (!statement_) return;
+  Sqlite().bindDouble(statement_, position, value);
 }
 
 void SqliteStatement::Bind(int position, std::string_view text) {
-  sqlite3_bind_text(statement_, position, text.data(), static_cast<int>(text.size()),
+  if (!statement_) return;
+  Sqlite().bindText(statement_, position, text.data(), static_cast<int>(text.size()),
                     SQLITE_TRANSIENT);
 }
 
 void SqliteStatement::Bind(int position, std::span<const std::uint8_t> blob) {
-  sqlite3_bind_blob(statement_, position, blob.data(), static_cast<int>(blob.size()),
+  if (!statement_) return;
+  Sqlite().bindBlob(statement_, position, blob.data(), static_cast<int>(blob.size()),
                     SQLITE_STATIC);
 }
 
-void SqliteStatement::BindNull(int position) { sqlite3_bind_null(statement_, position); }
+void SqliteStatement::BindNull(int position) {
+  if (statement_) Sqlite().bindNull(statement_, position);
+}
 
 bool SqliteStatement::Run() {
   if (!statement_ || database_.Failed()) return false;
-  const int stepped = sqlite3_step(statement_);
-  sqlite3_reset(statement_);
+  const int stepped = Sqlite().step(statement_);
+  Sqlite().reset(statement_);
   if (stepped != SQLITE_DONE) database_.Fail();
   return !database_.Failed();
 }
 
 bool SqliteStatement::NextRow() {
   if (!statement_ || database_.Failed()) return false;
-  const int stepped = sqlite3_step(statement_);
+  const int stepped = Sqlite().step(statement_);
   if (stepped == SQLITE_ROW) return true;
   if (stepped != SQLITE_DONE) database_.Fail();
-  sqlite3_reset(statement_);
+  Sqlite().reset(statement_);
   return false;
 }
 
 std::int64_t SqliteStatement::Column(int index) const {
-  return sqlite3_column_int64(statement_, index);
+  return Sqlite().columnInt64(statement_, index);
 }
 
 }  // namespace globetile
