@@ -7,6 +7,8 @@
 
 #include "cli/box_choice.h"
 #include "cli/destination_folder.h"
+#include "engine/shapes/band_layer.h"
+#include "engine/shapes/level_breaks.h"
 
 namespace globetile::cli {
 
@@ -50,6 +52,7 @@ class Parser {
       return UsageError(problem);
     }
     if (const std::string problem = BoxProblem(); !problem.empty()) return UsageError(problem);
+    if (const std::string problem = ShapesProblem(); !problem.empty()) return UsageError(problem);
     if (result_.inputs.empty()) {
       return UsageError(result_.tool == Tool::kCut ? "no GLOBE 1.0 file given"
                                                    : "no tile or folder given");
@@ -74,6 +77,13 @@ class Parser {
     if (converts && argument == "--skip-missing") return Set(result_.options.skipMissing);
     if (converts && argument == "--native-grid") return Set(result_.options.nativeGrid);
     if (converts && argument == "--preview") return Set(result_.preview);
+    if (converts && argument == "--bands") return Set(result_.bands);
+    if (converts && (argument == "--interval" || argument.starts_with("--interval="))) {
+      return TakeBreaks(argument, "--interval");
+    }
+    if (converts && (argument == "--levels" || argument.starts_with("--levels="))) {
+      return TakeBreaks(argument, "--levels");
+    }
     if (converts && (argument == "--merge" || argument.starts_with("--merge="))) {
       return TakeText(argument, result_.mergeName) && MergeNameIsPlain();
     }
@@ -149,6 +159,35 @@ class Parser {
     return true;
   }
 
+  bool TakeBreaks(const std::string& argument, const std::string& option) {
+    const std::optional<std::string> value = LongValueOf(argument);
+    if (!value) return false;
+    if (!breaksOption_.empty()) {
+      return Fail(option + " and " + breaksOption_ +
+                  " both give the levels of the bands: give one of them");
+    }
+    ParsedBreaks parsed = option == "--interval" ? BreaksEvery(*value) : BreaksListed(*value);
+    if (!parsed.problem.empty()) return Fail(parsed.problem);
+    breaksOption_ = option;
+    result_.breaks = std::move(parsed.breaks);
+    result_.breaksGiven = true;
+    return true;
+  }
+
+  // Shapes are drawn where no cells are: options about cells have nothing to
+  // work on.
+  std::string ShapesProblem() const {
+    if (!result_.bands) {
+      if (breaksOption_.empty()) return {};
+      return breaksOption_ + " gives the levels of bands: give --bands too";
+    }
+    if (result_.options.fuseEqualCells) {
+      return "--fuse joins cells into rectangles, and --bands draws no cells but the "
+             "polygons of bands: give one of them";
+    }
+    return {};
+  }
+
   bool TakeBox(const std::string& argument) {
     const std::optional<std::string> value = LongValueOf(argument);
     if (!value) return false;
@@ -187,7 +226,8 @@ class Parser {
   std::string MergedNamesProblem() const {
     const std::string& name = result_.mergeName;
     if (name.empty()) return {};
-    const std::string added = result_.preview ? "a.png.aux.xml" : "a.mif";
+    const std::string suffix = result_.bands ? BandObjectLayer().nameSuffix : std::string();
+    const std::string added = "a" + suffix + (result_.preview ? ".png.aux.xml" : ".mif");
     const std::optional<std::size_t> longest = LongestNameIn(result_.destinationDirectory);
     if (!longest || name.size() + added.size() <= *longest) return {};
     const std::size_t most = *longest > added.size() ? *longest - added.size() : 0;
@@ -238,6 +278,7 @@ class Parser {
   std::size_t index_ = 0;
   CommandLine result_;
   std::string problem_;
+  std::string breaksOption_;  // --interval or --levels, once given
 };
 
 }  // namespace
@@ -248,6 +289,10 @@ std::string ToolName(Tool tool) {
 
 ParsedCommandLine ParseCommandLine(Tool tool, const std::vector<std::string>& arguments) {
   return Parser(tool, arguments).Run();
+}
+
+const ObjectLayer* LayerOf(const CommandLine& commandLine) {
+  return commandLine.bands ? &BandObjectLayer() : nullptr;
 }
 
 std::vector<SquareChoice> SquareChoices(const CommandLine& commandLine) {
@@ -315,6 +360,7 @@ std::string UsageText(Tool tool) {
              "Usage: globetile-convert [--fuse] [--all-values] [--kind avg,min,max]\n"
              "                         [--skip-missing] [--palette FILE|NAME] [--native-grid]\n"
              "                         [--preview] [--merge NAME] [--box XMIN,YMIN,XMAX,YMAX]\n"
+             "                         [--bands [--interval N | --levels L1,L2,...]]\n"
              "                         [--squares SW[:NE]]... [--keep-empty] [-o DIR] [-r]\n"
              "                         [-j N] [-q] [--sync] TILE|GLOBE10FILE|DIR ...\n"
              "Converts GLOBE elevation tiles, and the squares of GLOBE 1.0 files, into MapInfo\n"
@@ -342,7 +388,15 @@ std::string UsageText(Tool tool) {
              "                with --merge, only what lies in the box (degrees, as GDAL's\n"
              "                -te; west and south negative): the cells that overlap it, cut\n"
              "                at its edges, and the nodes inside it or on its edge; tiles\n"
-             "                outside it are not read; not with --squares\n") +
+             "                outside it are not read; not with --squares\n"
+             "  --bands       in place of the cells, one polygon (with its holes) for each\n"
+             "                area of cells of one band of elevation joined by their edges,\n"
+             "                into NAME-bands.mif/.mid, with the band's lower and upper\n"
+             "                limits; every value with data is drawn; not with --fuse\n"
+             "  --interval N  with --bands, a band every N metres (default: 100, or where\n"
+             "                a palette is given its entries)\n"
+             "  --levels L1,L2,...\n"
+             "                with --bands, the breaks between bands, ascending\n") +
          kGlobe10Options +
          "  -o DIR        write the pairs into DIR, created where it does not exist\n"
          "                (default: the current directory)\n" +

@@ -96,7 +96,32 @@ int ConvertNodes(GridValueSource& source, const TileGrid& grid, Square square,
   return objectCount;
 }
 
+// The polygons of the bands, placed by the square's cell edges.
+int ConvertBands(GridValueSource& source, const TileGrid& grid, Square square,
+                 const GridWindow& window, const BandLayer& layer, ObjectSink& sink,
+                 HeldPolygons* held) {
+  sink.UseLines(CellEdges(square.longitude, square.latitude, grid));
+  int objectCount = 0;
+  for (SquarePolygon& polygon : ShapeSquareBands(source, grid, square, window, layer)) {
+    if (held && (polygon.sides & held->openSides) != 0) {
+      if (held->alsoTo) held->alsoTo->WritePolygonObject(polygon.object);
+      held->polygons.push_back(std::move(polygon.object));
+      continue;
+    }
+    sink.WritePolygonObject(polygon.object);
+    ++objectCount;
+  }
+  return objectCount;
+}
+
 }  // namespace
+
+std::string ConversionProblem(const TileName& tile, const ConversionOptions& options) {
+  if (options.bands && IsNodeKind(tile.kind)) {
+    return "bands are drawn of cells, and the values of the discrete kind lie on nodes";
+  }
+  return {};
+}
 
 GridWindow ConvertedWindow(const TileGrid& grid, const TileName& tile,
                            const ConversionOptions& options) {
@@ -105,8 +130,11 @@ GridWindow ConvertedWindow(const TileGrid& grid, const TileName& tile,
 }
 
 int ConvertGrid(GridValueSource& source, const TileGrid& grid, const TileName& tile,
-                const ConversionOptions& options, ObjectSink& sink) {
+                const ConversionOptions& options, ObjectSink& sink, HeldPolygons* held) {
   const GridWindow window = ConvertedWindow(grid, tile, options);
+  if (options.bands) {
+    return ConvertBands(source, grid, tile.square, window, *options.bands, sink, held);
+  }
   return IsNodeKind(tile.kind) ? ConvertNodes(source, grid, tile.square, window, options, sink)
                                : ConvertCells(source, grid, tile.square, window, options, sink);
 }
