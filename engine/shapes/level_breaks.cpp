@@ -35,8 +35,8 @@ ParsedBreaks Problem(std::string text) { return {{}, std::move(text)}; }
 // `what` names the option and its value.
 std::string TooManyProblem(std::string what, double count) {
   return what + " gives " + Plain(count) +
-         " levels within the values' range (-32768 to 32767), more than the " +
-         Plain(kMostBreaks) + " a map of bands can hold";
+         " levels within the values' range (-32768 to 32767), more than the " + Plain(kMostBreaks) +
+         " a map of bands can hold";
 }
 
 }  // namespace
