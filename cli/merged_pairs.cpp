@@ -13,6 +13,7 @@
 #include "engine/files/file_error.h"
 #include "engine/files/folder_lock.h"
 #include "engine/files/pair_commit.h"
+#include "engine/mif/mif_writer.h"
 #include "engine/pass/conversion_pass.h"
 #include "engine/preview/auxiliary_file.h"
 #include "engine/preview/preview_painter.h"
@@ -45,6 +46,7 @@ MergedPairs::MergedPairs(const std::string& name, const std::string& destination
   for (const TileKind kind : kinds) {
     const std::string base = MergedPairBase(destination, name, kind, layer);
     Pair& pair = pairs_.emplace_back();
+    pair.kind = kind;
     pair.mif = std::make_unique<PendingOutputFile>(base + ".mif");
     pair.mid = std::make_unique<PendingOutputFile>(base + ".mid");
     const std::string header = PairHeader(kind, layer);
@@ -364,11 +366,55 @@ std::vector<MergedPairs::Outcome> MergedPairs::Commit(const std::string& runFail
       outcome.failure = "the run was stopped";
     }
     if (!outcome.failure.empty()) continue;
+    outcome.failure = WriteTail(pair);
+    outcome.objects = pair.objectsWritten;
+    if (!outcome.failure.empty()) continue;
     // An earlier pair of the name is worth more than one of no object.
     outcome.empty = pair.objectsWritten == 0 && !keepEmpty_;
     if (!outcome.empty) outcome.failure = FinishAndCommit(pair);
   }
   return outcomes;
+}
+
+namespace {
+
+// Bytes written one after another from `offset` on, past the buffer.
+class AppendedWrites : public ByteDestination {
+ public:
+  AppendedWrites(PendingOutputFile& file, std::uint64_t offset) : file_(file), offset_(offset) {}
+
+  int Write(std::span<const char> bytes) override {
+    const int errorNumber = file_.WriteAt(bytes, offset_);
+    offset_ += bytes.size();
+    return errorNumber;
+  }
+  std::uint64_t Offset() const { return offset_; }
+
+ private:
+  PendingOutputFile& file_;
+  std::uint64_t offset_;
+};
+
+}  // namespace
+
+std::string MergedPairs::WriteTail(Pair& pair) {
+  if (!tail_) return {};
+  AppendedWrites mifWrites(*pair.mif, pair.mifEnd);
+  AppendedWrites midWrites(*pair.mid, pair.midEnd);
+  OutputBuffer mif(mifWrites);
+  OutputBuffer mid(midWrites);
+  const TailWritten written = tail_(pair.kind, mif, mid);
+  if (!mif.Flush()) return FileErrorText("Cannot write", pair.mif->FinalPath(), mif.ErrorNumber());
+  if (!mid.Flush()) return FileErrorText("Cannot write", pair.mid->FinalPath(), mid.ErrorNumber());
+  pair.mifEnd = mifWrites.Offset();
+  pair.midEnd = midWrites.Offset();
+  pair.objectsWritten += written.objects;
+  if (!written.needsVersion450) return {};
+  const std::string_view line = MifMidWriter::VersionLineFor450();
+  if (const int errorNumber = pair.mif->WriteAt(line, 0); errorNumber != 0) {
+    return FileErrorText("Cannot write", pair.mif->FinalPath(), errorNumber);
+  }
+  return {};
 }
 
 std::string MergedPairs::FinishAndCommit(Pair& pair) {

@@ -132,6 +132,18 @@ class MergedPairs {
     bool Written() const { return failure.empty() && !empty; }
   };
 
+  // What a pair's tail added: objects written after those of its jobs, once
+  // they are all in (the polygons joined across their squares' edges).
+  struct TailWritten {
+    std::uint64_t objects = 0;
+    bool needsVersion450 = false;  // the header's first line says so then
+  };
+  using TailWriter =
+      std::function<TailWritten(TileKind kind, OutputBuffer& mif, OutputBuffer& mid)>;
+
+  // Each pair that is committed gets `tail`'s objects at its end.
+  void SetTail(TailWriter tail) { tail_ = std::move(tail); }
+
   // Commits each pair that is whole, once the run is over, unless
   // `runFailure` says why none may be (an input it lacks, a damaged file)
   // or a stop is requested before the pair's commit begins; a commit once
@@ -149,6 +161,7 @@ class MergedPairs {
   };
 
   struct Pair {
+    TileKind kind = TileKind::kAverage;
     std::unique_ptr<PendingOutputFile> mif;
     std::unique_ptr<PendingOutputFile> mid;
     std::size_t jobCount = 0;
@@ -174,6 +187,7 @@ class MergedPairs {
   static bool FinishFile(PendingOutputFile& file, std::uint64_t end,
                          const Reservation& reservation);
   std::string FinishAndCommit(Pair& pair);
+  std::string WriteTail(Pair& pair);
   void StartPicture(Pair& pair, const std::string& base, const std::vector<std::size_t>& jobs,
                     const ValueColours& colours);
   void SquareDone(std::size_t jobIndex);
@@ -189,6 +203,7 @@ class MergedPairs {
   const bool keepEmpty_;
   const std::optional<GeoBox> box_;
   std::function<bool()> stopRequested_;
+  TailWriter tail_;
   std::vector<Pair> pairs_;
   std::vector<std::size_t> pairOfJob_;
   std::vector<std::size_t> positionOfJob_;  // among the jobs of its pair

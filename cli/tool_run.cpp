@@ -24,6 +24,7 @@
 #include "cli/job_work.h"
 #include "cli/large_blocks.h"
 #include "cli/merged_pairs.h"
+#include "cli/merged_shapes.h"
 #include "cli/out_of_memory.h"
 #include "cli/palette_choice.h"
 #include "cli/progress_bar.h"
@@ -351,13 +352,19 @@ int Run(const CommandLine& commandLine) {
                              std::to_string(started));
   };
 
+  MergedShapes shapes(jobs, merged.MergesAny() && commandLine.bands);
+  if (commandLine.bands) {
+    merged.SetTail([&](TileKind kind, OutputBuffer& mif, OutputBuffer& mid) {
+      return shapes.WriteJoined(kind, commandLine.paletteColours.get(), mif, mid);
+    });
+  }
   SquareFeed feed(inputs, listener.stopRequested);
   UnverifiedReplacements replacements(commandLine.destinationDirectory, inputs);
   {
     std::optional<std::jthread> reader;
     if (!inputs.globeFiles.empty()) reader = StartReader(commandLine, feed);
     RunBatch(jobs.size(), WorkersToStart(commandLine, jobs.size()),
-             JobWork(commandLine, inputs, feed, replacements, merged), listener);
+             JobWork(commandLine, inputs, feed, replacements, merged, shapes), listener);
   }
   const std::vector<MergedPairs::Outcome> mergedPairs = merged.Commit(MergeLacks(feed, inputs));
   const bool mergedWritten = ReportMergedPairs(commandLine, mergedPairs);
