@@ -82,11 +82,11 @@ PolygonSet Joined(const std::vector<BandGrid>& squares) {
       }
       held.push_back({polygon.rings, {static_cast<double>(polygon.band)}, {}});
     }
-    joiner.Add(order, std::move(held));
+    joiner.Add(order, held);
   }
-  for (const ShapeObject& polygon : joiner.Join()) {
+  joiner.Join(3, [&](const ShapeObject& polygon) {
     polygons.push_back(Key(static_cast<std::int32_t>(polygon.attributes[0]), polygon.rings));
-  }
+  });
   std::sort(polygons.begin(), polygons.end());
   return polygons;
 }
@@ -164,9 +164,11 @@ TEST(ShapeJoiner, AHoleClosedAcrossASquareEdgeIsAHole) {
                LaidOut(3, 3, width, width, square == 0 ? west : east, square * kSquare))) {
         held.push_back({polygon.rings, {static_cast<double>(polygon.band)}, {}});
       }
-      joiner.Add(static_cast<std::size_t>(square), std::move(held));
+      joiner.Add(static_cast<std::size_t>(square), held);
     }
-    return joiner.Join();
+    std::vector<ShapeObject> polygons;
+    joiner.Join(1, [&](const ShapeObject& polygon) { polygons.push_back(polygon); });
+    return polygons;
   }();
   ASSERT_EQ(joined.size(),
             3u);  // band 1 with its hole, band 2 at the west edge, band 2 of the hole
