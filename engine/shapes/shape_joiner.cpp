@@ -7,6 +7,8 @@
 #include <system_error>
 #include <thread>
 
+#include "engine/shapes/ring_area.h"
+
 namespace globetile {
 
 namespace {
@@ -216,20 +218,10 @@ std::vector<ShapeRing> RingsOf(std::span<const Edge> edges) {
   return rings;
 }
 
-long long TwiceArea(const ShapeRing& ring) {
-  long long sum = 0;
-  for (std::size_t index = 0; index < ring.size(); ++index) {
-    const ShapePoint from = ring[index];
-    const ShapePoint to = ring[(index + 1) % ring.size()];
-    sum += static_cast<long long>(from.x) * to.y - static_cast<long long>(to.x) * from.y;
-  }
-  return sum;
-}
-
 // The outer ring, the one that turns anticlockwise, first.
 void PutOuterRingFirst(std::vector<ShapeRing>& rings) {
   const auto outer = std::find_if(rings.begin(), rings.end(),
-                                  [](const ShapeRing& ring) { return TwiceArea(ring) > 0; });
+                                  [](const ShapeRing& ring) { return TwiceSignedArea(ring) > 0; });
   if (outer != rings.end()) std::rotate(rings.begin(), outer, outer + 1);
 }
 

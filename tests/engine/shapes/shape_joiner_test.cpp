@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/shapes/band_tracer.h"
+#include "engine/shapes/ring_area.h"
 
 namespace globetile {
 namespace {
@@ -37,22 +38,12 @@ ShapeRing Canonical(ShapeRing ring) {
   return ring;
 }
 
-long long TwiceArea(const ShapeRing& ring) {
-  long long sum = 0;
-  for (std::size_t index = 0; index < ring.size(); ++index) {
-    const ShapePoint from = ring[index];
-    const ShapePoint to = ring[(index + 1) % ring.size()];
-    sum += static_cast<long long>(from.x) * to.y - static_cast<long long>(to.x) * from.y;
-  }
-  return sum;
-}
-
 // Each polygon as its band, its outer ring and its holes in order.
 using PolygonSet = std::vector<std::pair<std::int32_t, std::vector<ShapeRing>>>;
 
 std::pair<std::int32_t, std::vector<ShapeRing>> Key(std::int32_t band,
                                                     const std::vector<ShapeRing>& rings) {
-  EXPECT_GT(TwiceArea(rings.front()), 0) << "the outer ring comes first";
+  EXPECT_GT(TwiceSignedArea(rings.front()), 0) << "the outer ring comes first";
   std::vector<ShapeRing> canonical;
   for (const ShapeRing& ring : rings) canonical.push_back(Canonical(ring));
   std::sort(canonical.begin() + 1, canonical.end());
