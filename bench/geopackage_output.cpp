@@ -145,7 +145,9 @@ struct Rows : ObjectSink {
     const std::span<const std::uint8_t> bytes = blob.Rectangle(boxes.back());
     blobs.insert(blobs.end(), bytes.begin(), bytes.end());
   }
+  // The bench converts cells alone.
   void WriteNodeObject(int, int, std::int16_t) override {}
+  void WritePolygonObject(const ShapeObject&) override {}
 };
 
 sqlite3* NewDatabase(const fs::path& path) {

@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
   const TileConversion conversion{ReadTileName(kTileName).value(), tiles};
   RunPlan plan;
   plan.options.aboveSeaLevelOnly = true;
-  plan.format = PlannedFormat(DefaultOutputFormat(), nullptr, false);
+  plan.format = PlannedFormat(DefaultOutputFormat(), plan);
   plan.destination = output.string();
   const OutputNames names = DeriveOutputNames(kTileName);
   const std::vector<std::string> copyCommand{"cp", (output / names.mifFileName).string(),

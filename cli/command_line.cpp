@@ -7,6 +7,8 @@
 
 #include "cli/box_choice.h"
 #include "cli/destination_folder.h"
+#include "engine/shapes/band_layer.h"
+#include "engine/shapes/level_breaks.h"
 
 namespace globetile::cli {
 
@@ -55,6 +57,7 @@ class Parser {
           "--merge with --format gpkg is not written yet: merge into MIF pairs "
           "(--format mif), or convert the squares to GeoPackages one by one");
     }
+    if (const std::string problem = ShapesProblem(); !problem.empty()) return UsageError(problem);
     if (result_.inputs.empty()) {
       return UsageError(result_.tool == Tool::kCut ? "no GLOBE 1.0 file given"
                                                    : "no tile or folder given");
@@ -79,6 +82,13 @@ class Parser {
     if (converts && argument == "--skip-missing") return Set(result_.plan.options.skipMissing);
     if (converts && argument == "--native-grid") return Set(result_.plan.options.nativeGrid);
     if (converts && argument == "--preview") return Set(result_.plan.preview);
+    if (converts && argument == "--bands") return Set(result_.bands);
+    if (converts && (argument == "--interval" || argument.starts_with("--interval="))) {
+      return TakeBreaks(argument, "--interval");
+    }
+    if (converts && (argument == "--levels" || argument.starts_with("--levels="))) {
+      return TakeBreaks(argument, "--levels");
+    }
     if (converts && (argument == "--merge" || argument.starts_with("--merge="))) {
       return TakeText(argument, result_.plan.mergeName) && MergeNameIsPlain();
     }
@@ -166,6 +176,39 @@ class Parser {
     return true;
   }
 
+  bool TakeBreaks(const std::string& argument, const std::string& option) {
+    const std::optional<std::string> value = LongValueOf(argument);
+    if (!value) return false;
+    if (!breaksOption_.empty()) {
+      return Fail(option + " and " + breaksOption_ +
+                  " both give the levels of the bands: give one of them");
+    }
+    ParsedBreaks parsed = option == "--interval" ? BreaksEvery(*value) : BreaksListed(*value);
+    if (!parsed.problem.empty()) return Fail(parsed.problem);
+    breaksOption_ = option;
+    result_.breaks = std::move(parsed.breaks);
+    result_.breaksGiven = true;
+    return true;
+  }
+
+  // Shapes are drawn where no cells are: options about cells have nothing to
+  // work on.
+  std::string ShapesProblem() const {
+    if (!result_.bands) {
+      if (breaksOption_.empty()) return {};
+      return breaksOption_ + " gives the levels of bands: give --bands too";
+    }
+    if (result_.plan.options.fuseEqualCells) {
+      return "--fuse joins cells into rectangles, and --bands draws no cells but the "
+             "polygons of bands: give one of them";
+    }
+    if (!result_.format->takesShapes) {
+      return "--bands with --format " + std::string(result_.format->name) +
+             " is not written yet: draw the bands into MIF pairs (--format mif)";
+    }
+    return {};
+  }
+
   bool TakeBox(const std::string& argument) {
     const std::optional<std::string> value = LongValueOf(argument);
     if (!value) return false;
@@ -204,7 +247,8 @@ class Parser {
   std::string MergedNamesProblem() const {
     const std::string& name = result_.plan.mergeName;
     if (name.empty()) return {};
-    const std::string added = result_.plan.preview ? "a.png.aux.xml" : "a.mif";
+    const std::string suffix = result_.bands ? BandObjectLayer().nameSuffix : std::string();
+    const std::string added = "a" + suffix + (result_.plan.preview ? ".png.aux.xml" : ".mif");
     const std::optional<std::size_t> longest = LongestNameIn(result_.plan.destination);
     if (!longest || name.size() + added.size() <= *longest) return {};
     const std::size_t most = *longest > added.size() ? *longest - added.size() : 0;
@@ -255,6 +299,7 @@ class Parser {
   std::size_t index_ = 0;
   CommandLine result_;
   std::string problem_;
+  std::string breaksOption_;  // --interval or --levels, once given
 };
 
 }  // namespace
@@ -262,7 +307,7 @@ class Parser {
 RunPlan ToolsPlan() {
   RunPlan plan;
   plan.options.aboveSeaLevelOnly = true;
-  plan.format = PlannedFormat(DefaultOutputFormat(), nullptr, false);
+  plan.format = PlannedFormat(DefaultOutputFormat(), plan);
   plan.destination = std::string(".");
   return plan;
 }
@@ -340,9 +385,10 @@ std::string UsageText(Tool tool) {
              "Usage: globetile-convert [--fuse] [--all-values] [--kind avg,min,max]\n"
              "                         [--skip-missing] [--palette FILE|NAME] [--native-grid]\n"
              "                         [--preview] [--merge NAME] [--box XMIN,YMIN,XMAX,YMAX]\n"
-             "                         [--format mif|gpkg] [--squares SW[:NE]]... [--keep-empty]\n"
-             "                         [-o DIR] [-r] [-j N] [-q] [--sync] TILE|GLOBE10FILE|DIR "
-             "...\n"
+             "                         [--format mif|gpkg] [--bands [--interval N | --levels "
+             "L1,L2,...]]\n"
+             "                         [--squares SW[:NE]]... [--keep-empty] [-o DIR] [-r]\n"
+             "                         [-j N] [-q] [--sync] TILE|GLOBE10FILE|DIR ...\n"
              "Converts GLOBE elevation tiles, and the squares of GLOBE 1.0 files, into MapInfo\n"
              ".mif/.mid pairs, or GeoPackages.\n"
              "\n"
@@ -372,7 +418,15 @@ std::string UsageText(Tool tool) {
              "                with --merge, only what lies in the box (degrees, as GDAL's\n"
              "                -te; west and south negative): the cells that overlap it, cut\n"
              "                at its edges, and the nodes inside it or on its edge; tiles\n"
-             "                outside it are not read; not with --squares\n") +
+             "                outside it are not read; not with --squares\n"
+             "  --bands       in place of the cells, one polygon (with its holes) for each\n"
+             "                area of cells of one band of elevation joined by their edges,\n"
+             "                into E006N45a-bands.mif/.mid, with the band's lower and upper\n"
+             "                limits; every value with data is drawn; not with --fuse\n"
+             "  --interval N  with --bands, a band every N metres (default: 100, or where\n"
+             "                a palette is given its entries)\n"
+             "  --levels L1,L2,...\n"
+             "                with --bands, the breaks between bands, ascending\n") +
          kGlobe10Options +
          "  -o DIR        write the pairs into DIR, created where it does not exist\n"
          "                (default: the current directory)\n" +

@@ -8,6 +8,7 @@
 #include "cli/square_choice.h"
 #include "engine/colour/value_colours.h"
 #include "engine/pass/run_plan.h"
+#include "engine/seams/object_layer.h"
 
 namespace globetile::cli {
 
@@ -43,6 +44,13 @@ struct CommandLine {
   bool sync = false;       // what is written is durable before it is reported
   // The map's options (globetile-convert).
   std::string palette;  // a colour table's file or a shipped palette's name
+  // --bands: polygons of elevation bands in place of the cells, between the
+  // breaks of --interval or --levels, or of the palette where neither is
+  // given (breaksGiven false); made into the options' bands once the
+  // palette is read.
+  bool bands = false;
+  std::vector<double> breaks;
+  bool breaksGiven = false;
   std::string boxText;  // --box as given; the box itself is in the options
   std::vector<std::string> inputs;
 };

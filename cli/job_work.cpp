@@ -100,9 +100,24 @@ std::string FlushFailure(OutputBuffer& buffer, const std::string& path) {
 
 // The objects are formed twice: once only to count their bytes, so that the
 // job can claim its room in the merged pair in its turn, then into that room
-// at once, so that memory holds no square's text.
+// at once, so that memory holds no square's text. Polygons that reach a
+// square the merge shares are held back each time, and those of the second
+// pass go to be joined.
 template <typename Conversion>
-TileOutcome JobWork::Merge(std::size_t jobIndex, const Conversion& convert) const {
+TileOutcome JobWork::Merge(std::size_t jobIndex, const Conversion& convertHeld) const {
+  HeldPolygons held{shapes_.OpenSides(jobIndex), nullptr, {}};
+  HeldPolygons* holding = commandLine_.plan.options.bands ? &held : nullptr;
+  const auto convert = [&](OutputBuffer& mif, OutputBuffer& mid, PixelRows* pictureRows) {
+    held.polygons.clear();
+    return convertHeld(mif, mid, pictureRows, holding);
+  };
+  TileOutcome outcome = MergeObjects(jobIndex, convert);
+  if (outcome.converted && holding) shapes_.Add(jobIndex, held.polygons);
+  return outcome;
+}
+
+template <typename Conversion>
+TileOutcome JobWork::MergeObjects(std::size_t jobIndex, const Conversion& convert) const {
   ByteCount mifBytes;
   ByteCount midBytes;
   const TileOutcome counted = TriedAgainIfShortOfDescriptors([&] {
@@ -161,8 +176,9 @@ TileOutcome JobWork::WriteIntoRoom(std::size_t jobIndex, MergedPairs::Room& room
 TileOutcome JobWork::ConvertTile(std::size_t jobIndex, const TileJob& job) const {
   const TileConversion conversion{job.tile, job.sourceFolder};
   if (merged_.Merges(jobIndex)) {
-    return Merge(jobIndex, [&](OutputBuffer& mif, OutputBuffer& mid, PixelRows* pictureRows) {
-      return ConvertTileObjects(conversion, commandLine_.plan, mif, mid, pictureRows);
+    return Merge(jobIndex, [&](OutputBuffer& mif, OutputBuffer& mid, PixelRows* pictureRows,
+                               HeldPolygons* held) {
+      return ConvertTileObjects(conversion, commandLine_.plan, mif, mid, pictureRows, held);
     });
   }
   return TriedAgainIfShortOfDescriptors([&] {
@@ -214,9 +230,10 @@ TileOutcome JobWork::ConvertSquare(std::size_t jobIndex, const TileJob& job,
                                    const CutTile& square) const {
   if (merged_.Merges(jobIndex)) {
     // A source for each pass: the first reads the values to their end.
-    return Merge(jobIndex, [&](OutputBuffer& mif, OutputBuffer& mid, PixelRows* pictureRows) {
+    return Merge(jobIndex, [&](OutputBuffer& mif, OutputBuffer& mid, PixelRows* pictureRows,
+                               HeldPolygons* held) {
       SquareGridSource source(square);
-      return ConvertObjects(source, commandLine_.plan, mif, mid, pictureRows);
+      return ConvertObjects(source, commandLine_.plan, mif, mid, pictureRows, held);
     });
   }
   return TriedAgainIfShortOfDescriptors([&] {

@@ -8,6 +8,7 @@
 #include "cli/batch_conversion.h"
 #include "cli/command_line.h"
 #include "cli/merged_pairs.h"
+#include "cli/merged_shapes.h"
 #include "cli/square_feed.h"
 #include "cli/tile_inputs.h"
 #include "cli/unverified_replacements.h"
@@ -21,13 +22,14 @@ namespace globetile::cli {
 class JobWork {
  public:
   JobWork(const CommandLine& commandLine, const ExpandedInputs& inputs, SquareFeed& feed,
-          UnverifiedReplacements& replacements, MergedPairs& merged)
+          UnverifiedReplacements& replacements, MergedPairs& merged, MergedShapes& shapes)
       : commandLine_(commandLine),
         destination_(commandLine.plan.destination),
         inputs_(inputs),
         feed_(feed),
         replacements_(replacements),
-        merged_(merged) {}
+        merged_(merged),
+        shapes_(shapes) {}
 
   TileOutcome operator()(std::size_t jobIndex) const;
 
@@ -35,7 +37,9 @@ class JobWork {
   TileOutcome Work(std::size_t jobIndex, const TileJob& job) const;
   TileOutcome ConvertTile(std::size_t jobIndex, const TileJob& job) const;
   template <typename Conversion>
-  TileOutcome Merge(std::size_t jobIndex, const Conversion& convert) const;
+  TileOutcome Merge(std::size_t jobIndex, const Conversion& convertHeld) const;
+  template <typename Conversion>
+  TileOutcome MergeObjects(std::size_t jobIndex, const Conversion& convert) const;
   template <typename Conversion>
   TileOutcome WriteIntoRoom(std::size_t jobIndex, MergedPairs::Room& room,
                             const Conversion& convert) const;
@@ -51,6 +55,7 @@ class JobWork {
   SquareFeed& feed_;
   UnverifiedReplacements& replacements_;
   MergedPairs& merged_;
+  MergedShapes& shapes_;
 };
 
 }  // namespace globetile::cli

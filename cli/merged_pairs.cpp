@@ -13,6 +13,7 @@
 #include "engine/files/file_error.h"
 #include "engine/files/folder_lock.h"
 #include "engine/files/pair_commit.h"
+#include "engine/mif/mif_writer.h"
 #include "engine/output/kind_marks.h"
 #include "engine/pass/conversion_pass.h"
 #include "engine/preview/auxiliary_file.h"
@@ -24,7 +25,7 @@ namespace globetile::cli {
 MergedPairs::MergedPairs(const std::string& name, const std::string& destination,
                          const std::vector<TileJob>& jobs, const ValueColours* previewColours,
                          bool keepEmpty, std::function<bool()> stopRequested,
-                         const std::optional<GeoBox>& box)
+                         const std::optional<GeoBox>& box, const ObjectLayer* layer)
     : jobs_(jobs),
       keepEmpty_(keepEmpty),
       box_(box),
@@ -44,11 +45,12 @@ MergedPairs::MergedPairs(const std::string& name, const std::string& destination
   }
   pairs_.reserve(kinds.size());
   for (const TileKind kind : kinds) {
-    const std::string base = MergedPairBase(destination, name, kind);
+    const std::string base = MergedPairBase(destination, name, kind, layer);
     Pair& pair = pairs_.emplace_back();
+    pair.kind = kind;
     pair.mif = std::make_unique<PendingOutputFile>(base + ".mif");
     pair.mid = std::make_unique<PendingOutputFile>(base + ".mid");
-    const std::string header = PairHeader(kind);
+    const std::string header = PairHeader(kind, layer);
     if (!pair.mif->IsOpen() || !pair.mid->IsOpen()) {
       Fail(pair, !pair.mif->IsOpen() ? pair.mif->Error() : pair.mid->Error());
     } else if (const int errorNumber = pair.mif->WriteAt(header, 0); errorNumber != 0) {
@@ -67,8 +69,10 @@ MergedPairs::MergedPairs(const std::string& name, const std::string& destination
 }
 
 // The kind's letter, as a tile of that kind names its pair.
-std::string MergedPairBase(const std::string& destination, const std::string& name, TileKind kind) {
-  return PathInDirectory(destination, name + OutputLetterOf(kind));
+std::string MergedPairBase(const std::string& destination, const std::string& name, TileKind kind,
+                           const ObjectLayer* layer) {
+  return PathInDirectory(destination,
+                         name + OutputLetterOf(kind) + (layer ? layer->nameSuffix : std::string()));
 }
 
 // The picture spans the box of the pair's squares, or the --box rounded out
@@ -363,11 +367,55 @@ std::vector<MergedPairs::Outcome> MergedPairs::Commit(const std::string& runFail
       outcome.failure = "the run was stopped";
     }
     if (!outcome.failure.empty()) continue;
+    outcome.failure = WriteTail(pair);
+    outcome.objects = pair.objectsWritten;
+    if (!outcome.failure.empty()) continue;
     // An earlier pair of the name is worth more than one of no object.
     outcome.empty = pair.objectsWritten == 0 && !keepEmpty_;
     if (!outcome.empty) outcome.failure = FinishAndCommit(pair);
   }
   return outcomes;
+}
+
+namespace {
+
+// Bytes written one after another from `offset` on, past the buffer.
+class AppendedWrites : public ByteDestination {
+ public:
+  AppendedWrites(PendingOutputFile& file, std::uint64_t offset) : file_(file), offset_(offset) {}
+
+  int Write(std::span<const char> bytes) override {
+    const int errorNumber = file_.WriteAt(bytes, offset_);
+    offset_ += bytes.size();
+    return errorNumber;
+  }
+  std::uint64_t Offset() const { return offset_; }
+
+ private:
+  PendingOutputFile& file_;
+  std::uint64_t offset_;
+};
+
+}  // namespace
+
+std::string MergedPairs::WriteTail(Pair& pair) {
+  if (!tail_) return {};
+  AppendedWrites mifWrites(*pair.mif, pair.mifEnd);
+  AppendedWrites midWrites(*pair.mid, pair.midEnd);
+  OutputBuffer mif(mifWrites);
+  OutputBuffer mid(midWrites);
+  const TailWritten written = tail_(pair.kind, mif, mid);
+  if (!mif.Flush()) return FileErrorText("Cannot write", pair.mif->FinalPath(), mif.ErrorNumber());
+  if (!mid.Flush()) return FileErrorText("Cannot write", pair.mid->FinalPath(), mid.ErrorNumber());
+  pair.mifEnd = mifWrites.Offset();
+  pair.midEnd = midWrites.Offset();
+  pair.objectsWritten += written.objects;
+  if (!written.needsVersion450) return {};
+  const std::string_view line = MifMidWriter::VersionLineFor450();
+  if (const int errorNumber = pair.mif->WriteAt(line, 0); errorNumber != 0) {
+    return FileErrorText("Cannot write", pair.mif->FinalPath(), errorNumber);
+  }
+  return {};
 }
 
 std::string MergedPairs::FinishAndCommit(Pair& pair) {

@@ -19,13 +19,15 @@
 #include "engine/files/direct_blocks.h"
 #include "engine/files/pending_output_file.h"
 #include "engine/preview/merged_picture.h"
+#include "engine/seams/object_layer.h"
 #include "engine/tile/geo_box.h"
 
 namespace globetile::cli {
 
-// The path of the merged pair of `kind`, less ".mif" or ".mid": `name` and
-// the kind's letter in `destination`.
-std::string MergedPairBase(const std::string& destination, const std::string& name, TileKind kind);
+// The path of the merged pair of `kind`, less ".mif" or ".mid": `name`, the
+// kind's letter and `layer`'s suffix (none: the cells') in `destination`.
+std::string MergedPairBase(const std::string& destination, const std::string& name, TileKind kind,
+                           const ObjectLayer* layer = nullptr);
 
 // The pairs of --merge NAME: one per kind among the jobs (NAMEa.mif and
 // NAMEa.mid for the average ...), each with one header and then the objects
@@ -40,11 +42,13 @@ class MergedPairs {
  public:
   // Nothing is merged when `name` is empty; pictures are drawn in
   // `previewColours` where given; with `keepEmpty`, a pair with no object
-  // is written too; with `box`, the pictures span it. A job waiting for its
-  // turn gives up once `stopRequested` says so.
+  // is written too; with `box`, the pictures span it; with `layer`, the
+  // pairs hold its shapes. A job waiting for its turn gives up once
+  // `stopRequested` says so.
   MergedPairs(const std::string& name, const std::string& destination,
               const std::vector<TileJob>& jobs, const ValueColours* previewColours, bool keepEmpty,
-              std::function<bool()> stopRequested, const std::optional<GeoBox>& box = std::nullopt);
+              std::function<bool()> stopRequested, const std::optional<GeoBox>& box = std::nullopt,
+              const ObjectLayer* layer = nullptr);
 
   ~MergedPairs();
   MergedPairs(const MergedPairs&) = delete;
@@ -128,6 +132,18 @@ class MergedPairs {
     bool Written() const { return failure.empty() && !empty; }
   };
 
+  // What a pair's tail added: objects written after those of its jobs, once
+  // they are all in (the polygons joined across their squares' edges).
+  struct TailWritten {
+    std::uint64_t objects = 0;
+    bool needsVersion450 = false;  // the header's first line says so then
+  };
+  using TailWriter =
+      std::function<TailWritten(TileKind kind, OutputBuffer& mif, OutputBuffer& mid)>;
+
+  // Each pair that is committed gets `tail`'s objects at its end.
+  void SetTail(TailWriter tail) { tail_ = std::move(tail); }
+
   // Commits each pair that is whole, once the run is over, unless
   // `runFailure` says why none may be (an input it lacks, a damaged file)
   // or a stop is requested before the pair's commit begins; a commit once
@@ -145,6 +161,7 @@ class MergedPairs {
   };
 
   struct Pair {
+    TileKind kind = TileKind::kAverage;
     std::unique_ptr<PendingOutputFile> mif;
     std::unique_ptr<PendingOutputFile> mid;
     std::size_t jobCount = 0;
@@ -170,6 +187,7 @@ class MergedPairs {
   static bool FinishFile(PendingOutputFile& file, std::uint64_t end,
                          const Reservation& reservation);
   std::string FinishAndCommit(Pair& pair);
+  std::string WriteTail(Pair& pair);
   void StartPicture(Pair& pair, const std::string& base, const std::vector<std::size_t>& jobs,
                     const ValueColours& colours);
   void SquareDone(std::size_t jobIndex);
@@ -185,6 +203,7 @@ class MergedPairs {
   const bool keepEmpty_;
   const std::optional<GeoBox> box_;
   std::function<bool()> stopRequested_;
+  TailWriter tail_;
   std::vector<Pair> pairs_;
   std::vector<std::size_t> pairOfJob_;
   std::vector<std::size_t> positionOfJob_;  // among the jobs of its pair

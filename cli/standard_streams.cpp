@@ -24,14 +24,22 @@ void ReportOutput::PrintLine(const std::string& label, const std::string& text) 
   Flush();
 }
 
+// A text longer than the stream's buffer is written out, and may fail,
+// within fputs: its reason is taken there, before the flush finds nothing
+// left to write.
 void ReportOutput::Print(const std::string& text) {
-  std::fputs(text.c_str(), stdout);
+  errno = 0;
+  if (std::fputs(text.c_str(), stdout) == EOF) NoteFailure();
   Flush();
 }
 
 void ReportOutput::Flush() {
   errno = 0;
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return;
+  NoteFailure();
+}
+
+void ReportOutput::NoteFailure() {
   if (failureNumber_ == 0) failureNumber_ = errno != 0 ? errno : EIO;
   std::clearerr(stdout);
 }

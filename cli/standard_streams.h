@@ -23,6 +23,9 @@ class ReportOutput {
   void Flush();
 
  private:
+  // Keeps the first failure's reason, errno, and clears the stream's error.
+  void NoteFailure();
+
   int failureNumber_ = 0;
 };
 

@@ -307,7 +307,8 @@ class InputExpansion {
   std::string CollisionText(const TileJob& job, const TileJob& earlier) const {
     if (!commandLine_.plan.mergeName.empty()) {
       const std::string base =
-          MergedPairBase(commandLine_.plan.destination, commandLine_.plan.mergeName, job.tile.kind);
+          MergedPairBase(commandLine_.plan.destination, commandLine_.plan.mergeName, job.tile.kind,
+                         commandLine_.plan.Layer());
       return "Skipped: " + base + ".mif and " + base + ".mid take its square from " + earlier.label;
     }
     std::string written;

@@ -24,6 +24,7 @@
 #include "cli/job_work.h"
 #include "cli/large_blocks.h"
 #include "cli/merged_pairs.h"
+#include "cli/merged_shapes.h"
 #include "cli/out_of_memory.h"
 #include "cli/palette_choice.h"
 #include "cli/progress_bar.h"
@@ -35,6 +36,7 @@
 #include "engine/mif/mif_pair_format.h"
 #include "engine/pass/previewed_format.h"
 #include "engine/pass/square_file_pass.h"
+#include "engine/shapes/level_breaks.h"
 #include "engine/tile/square.h"
 
 namespace globetile::cli {
@@ -309,7 +311,7 @@ int Run(const CommandLine& commandLine) {
   MergedPairs merged(
       commandLine.plan.mergeName, commandLine.plan.destination, jobs,
       commandLine.plan.preview ? &PreviewColours(commandLine.plan.palette.get()) : nullptr,
-      commandLine.keepEmpty, stopRequested, commandLine.plan.options.box);
+      commandLine.keepEmpty, stopRequested, commandLine.plan.options.box, commandLine.plan.Layer());
   // A merged run's lines claim its merged pairs: with --sync they wait for
   // their commit and the sync after it.
   const auto syncInterval = merged.MergesAny() ? std::chrono::steady_clock::duration::max()
@@ -350,13 +352,20 @@ int Run(const CommandLine& commandLine) {
                              std::to_string(started));
   };
 
+  MergedShapes shapes(jobs, merged.MergesAny() && commandLine.bands);
+  if (commandLine.bands) {
+    merged.SetTail([&](TileKind kind, OutputBuffer& mif, OutputBuffer& mid) {
+      return shapes.WriteJoined(kind, commandLine.plan.palette.get(), WorkerCount(commandLine), mif,
+                                mid);
+    });
+  }
   SquareFeed feed(inputs, listener.stopRequested);
   UnverifiedReplacements replacements(commandLine.plan.destination, inputs);
   {
     std::optional<std::jthread> reader;
     if (!inputs.globeFiles.empty()) reader = StartReader(commandLine, feed);
     RunBatch(jobs.size(), WorkersToStart(commandLine, jobs.size()),
-             JobWork(commandLine, inputs, feed, replacements, merged), listener);
+             JobWork(commandLine, inputs, feed, replacements, merged, shapes), listener);
   }
   const std::vector<MergedPairs::Outcome> mergedPairs = merged.Commit(MergeLacks(feed, inputs));
   const bool mergedWritten = ReportMergedPairs(commandLine, mergedPairs);
@@ -400,13 +409,21 @@ int RunCommandLine(Tool tool, int argc, char** argv) {
   if (commandLine.showVersion) {
     return PrintAnswer(tool, ToolName(tool) + " " + GLOBETILE_VERSION + "\n");
   }
+  std::shared_ptr<const ColourTable> paletteTable;
   if (!commandLine.palette.empty()) {
     PaletteChoice palette = ChoosePalette(commandLine.palette);
     if (!palette.colours) return UsageFailure(tool, palette.problem);
     commandLine.plan.palette = std::move(palette.colours);
+    paletteTable = std::move(palette.table);
   }
-  commandLine.plan.format =
-      PlannedFormat(*commandLine.format, commandLine.plan.palette, commandLine.plan.preview);
+  if (commandLine.bands) {
+    const std::vector<double> breaks = commandLine.breaksGiven ? commandLine.breaks
+                                       : paletteTable          ? BreaksOfPalette(*paletteTable)
+                                                      : BreaksEvery(kDefaultBandInterval).breaks;
+    commandLine.plan.options.bands =
+        std::make_shared<const BandLayer>(MakeBandLayer(breaks, paletteTable.get()));
+  }
+  commandLine.plan.format = PlannedFormat(*commandLine.format, commandLine.plan);
   return Run(commandLine);
 }
 

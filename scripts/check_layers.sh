@@ -13,6 +13,7 @@ layers=(
   "engine/colour"
   "engine/output"
   "engine/mif engine/gpkg engine/globe10 engine/preview"
+  "engine/shapes"
   "engine/pass"
   "platform"
   "window_kit"

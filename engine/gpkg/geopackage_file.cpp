@@ -1,6 +1,7 @@
 #include "engine/gpkg/geopackage_file.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 #include "engine/gpkg/layer_style.h"
@@ -129,6 +130,10 @@ void LayerTable::WriteNodeObject(int column, int row, std::int16_t value) {
   const double latitude = lines_.latitudes[Index(row)];
   WriteRow(blob_.Point(longitude, latitude),
            {.west = longitude, .south = latitude, .east = longitude, .north = latitude}, value);
+}
+
+void LayerTable::WritePolygonObject(const ShapeObject& /*polygon*/) {
+  throw std::logic_error("a GeoPackage table was given a shape");
 }
 
 bool LayerTable::TakesNode(std::int16_t value) const { return colours_.ColourOf(value).alpha != 0; }

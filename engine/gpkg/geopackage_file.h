@@ -30,6 +30,9 @@ class LayerTable : public ObjectSink {
   // A wholly transparent point would show nothing: it is left out, as the
   // pair's points are.
   bool TakesNode(std::int16_t value) const override;
+  // Not written yet: a run asking for shapes in a GeoPackage is refused
+  // where it begins; one that comes here is a fault of the program.
+  void WritePolygonObject(const ShapeObject& polygon) override;
 
   // The spatial index, the extent, the index's triggers and the style, once
   // every row is in; false on failure, which the database keeps.

@@ -1,11 +1,14 @@
 #include "engine/mif/mif_writer.h"
 
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/mif/cell_colour.h"
+#include "engine/mif/lattice_texts.h"
 #include "engine/mif/number_text.h"
 #include "engine/output/kind_marks.h"
 
@@ -22,6 +25,11 @@ constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::size_t kCellRoom = 5 + 4 * (CoordinateTexts::kRoom + 2) + 64;
 constexpr std::size_t kNodeRoom = 6 + 2 * (CoordinateTexts::kRoom + 2) + 32;
 constexpr std::size_t kAttributeRoom = 16;
+constexpr std::size_t kShapePointRoom = 2 * LatticeTexts::kRoom + 4;
+// "Region ", a count and its line's end; a ring's count and its line's end.
+constexpr std::size_t kCountRoom = 32;
+// The most points MapInfo before 4.5 reads in one object.
+constexpr std::size_t kMostPointsBefore450 = 32767;
 
 // A literal's characters without its terminating zero.
 template <std::size_t Size>
@@ -89,12 +97,24 @@ void MifMidWriter::FormStyles(std::size_t slot) {
   nodeStyles_.Set(slot, NodeStyle(colour));
 }
 
-void MifMidWriter::WriteMifHeader(TileKind kind) {
-  const std::string columnLine = "   " + std::string(ColumnNameOf(kind)) + "  integer";
-  for (std::string_view line :
-       {std::string_view("version 3"), std::string_view("delimiter \",\" "),
-        std::string_view("Coordsys earth projection 1,104"), std::string_view("columns 1"),
-        std::string_view(columnLine), std::string_view("Data"), std::string_view(" ")}) {
+// A layer's version line is as long as VersionLineFor450.
+void MifMidWriter::WriteMifHeader(TileKind kind, const ObjectLayer* layer) {
+  if (layer) {
+    WriteHeaderLines("Version 300", layer->columns);
+  } else {
+    WriteHeaderLines("version 3", {{std::string(ColumnNameOf(kind)), "integer"}});
+  }
+}
+
+void MifMidWriter::WriteHeaderLines(std::string_view versionLine,
+                                    const std::vector<LayerColumn>& columns) {
+  std::vector<std::string> lines{std::string(versionLine), "delimiter \",\" ",
+                                 "Coordsys earth projection 1,104",
+                                 "columns " + std::to_string(columns.size())};
+  for (const LayerColumn& column : columns)
+    lines.push_back("   " + column.name + "  " + column.type);
+  lines.insert(lines.end(), {"Data", " "});
+  for (const std::string& line : lines) {
     mif_.Append(line);
     mif_.Append(kLineEnd);
   }
@@ -144,6 +164,50 @@ void MifMidWriter::WriteNodeObject(int column, int row, std::int16_t value) {
   out = nodeStyles_.CopyTo(out, StyleSlot(value));
   mif_.Advance(out);
   WriteAttribute(value);
+}
+
+void MifMidWriter::WriteShapePoint(ShapePoint point) {
+  char* out = mif_.Reserve(kShapePointRoom);
+  out = LatticeTexts::Longitudes().CopyTo(out, point.x);
+  *out++ = ' ';
+  out = LatticeTexts::Latitudes().CopyTo(out, point.y);
+  out = CopyLiteral(out, "\r\n");
+  mif_.Advance(out);
+}
+
+// `prefix`, `count` and the line's end.
+template <std::size_t Size>
+void AppendCountLine(OutputBuffer& buffer, const char (&prefix)[Size], std::size_t count) {
+  char* out = CopyLiteral(buffer.Reserve(kCountRoom), prefix);
+  const auto [end, error] = std::to_chars(out, out + 20, count);
+  buffer.Advance(CopyLiteral(end, "\r\n"));
+}
+
+// Each ring is written closed, its first point again at its end, as MapInfo
+// writes them; its attributes are the .mid's line, separated by commas.
+void MifMidWriter::WritePolygonObject(const ShapeObject& polygon) {
+  std::size_t pointCount = 0;
+  for (const ShapeRing& ring : polygon.rings) pointCount += ring.size() + 1;
+  if (pointCount > kMostPointsBefore450) needsVersion450_ = true;
+  AppendCountLine(mif_, "Region ", polygon.rings.size());
+  for (const ShapeRing& ring : polygon.rings) {
+    AppendCountLine(mif_, "  ", ring.size() + 1);
+    for (const ShapePoint point : ring) WriteShapePoint(point);
+    WriteShapePoint(ring.front());
+  }
+  const ShapeFill fill = polygon.fill;
+  if (!shapeStyle_ || fill != *shapeStyle_) {
+    shapeStyle_ = fill;
+    shapeStyleText_ = CellStyle(fill.colour, fill.alpha == 0);
+  }
+  mif_.Append(shapeStyleText_);
+  lineScratch_.clear();
+  for (const double attribute : polygon.attributes) {
+    if (!lineScratch_.empty()) lineScratch_ += ',';
+    AppendNumberText(lineScratch_, attribute);
+  }
+  lineScratch_ += "\r\n";
+  mid_.Append(lineScratch_);
 }
 
 // The line, at most 9 characters, is put together in a 64-bit word from two

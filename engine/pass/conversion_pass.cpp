@@ -108,12 +108,15 @@ ConversionReport ConvertTile(const TileConversion& conversion, const RunPlan& pl
 }
 
 ConversionReport ConvertObjects(GridValueSource& source, const RunPlan& plan, OutputBuffer& mif,
-                                OutputBuffer& mid, PixelRows* pictureRows) {
+                                OutputBuffer& mid, PixelRows* pictureRows, HeldPolygons* held) {
+  if (std::string problem = ConversionProblem(source.Grid(), plan.options); !problem.empty()) {
+    return FailedReport(std::move(problem));
+  }
   const ValueColours* palette = plan.palette.get();
   std::optional<PreviewPainter> painter;
   if (pictureRows) painter.emplace(MakePreviewPainter(*pictureRows, source.Grid(), palette));
-  const int objectCount =
-      WritePairObjects(source, plan.options, palette, mif, mid, painter ? &*painter : nullptr);
+  const int objectCount = WritePairObjects(source, plan.options, palette, mif, mid,
+                                           painter ? &*painter : nullptr, held);
   if (painter) painter->Finish();
   if (std::string failure = source.Failure(); !failure.empty())
     return FailedReport(std::move(failure));
@@ -121,16 +124,17 @@ ConversionReport ConvertObjects(GridValueSource& source, const RunPlan& plan, Ou
 }
 
 ConversionReport ConvertTileObjects(const TileConversion& conversion, const RunPlan& plan,
-                                    OutputBuffer& mif, OutputBuffer& mid, PixelRows* pictureRows) {
+                                    OutputBuffer& mif, OutputBuffer& mid, PixelRows* pictureRows,
+                                    HeldPolygons* held) {
   return ConvertTileFile(conversion, TilePathOf(conversion), [&](TileReader& tile) {
-    return ConvertObjects(tile, plan, mif, mid, pictureRows);
+    return ConvertObjects(tile, plan, mif, mid, pictureRows, held);
   });
 }
 
-std::string PairHeader(TileKind kind) {
+std::string PairHeader(TileKind kind, const ObjectLayer* layer) {
   TextOutput mif;
   TextOutput mid;
-  MifMidWriter(mif.Buffer(), mid.Buffer()).WriteMifHeader(kind);
+  MifMidWriter(mif.Buffer(), mid.Buffer()).WriteMifHeader(kind, layer);
   return mif.Text();
 }
 
@@ -138,6 +142,9 @@ ConversionReport ConvertToOutput(GridValueSource& source, const TileName& tile, 
                                  const StatusHook& statusHook, KeptFolder* kept) {
   const GridDescription& grid = source.Grid();
   const ConversionOptions& options = plan.options;
+  if (std::string problem = ConversionProblem(grid, options); !problem.empty()) {
+    return FailedReport(std::move(problem));
+  }
   std::string openFailure;
   const std::unique_ptr<PendingOutput> output =
       plan.Format().Open(tile, grid, plan.destination, openFailure);

@@ -14,7 +14,9 @@
 #include "engine/pass/run_plan.h"
 #include "engine/preview/pixel_rows.h"
 #include "engine/seams/grid_value_source.h"
+#include "engine/seams/object_layer.h"
 #include "engine/seams/object_sink.h"
+#include "engine/shapes/square_bands.h"
 #include "engine/tile/tile_name.h"
 
 namespace globetile {
@@ -76,18 +78,20 @@ ConversionReport ConversionPass(ConversionSettings& settings, const StatusHook& 
 // (flushed, failures the caller's) in the plan's colours, for a pair that
 // merges many: the report is the one ConvertToOutput would give, without a
 // commit. With `pictureRows`, the objects are painted there too, in the
-// source's grid.
+// source's grid; the polygons that `held` asks for are kept there instead
+// (WritePairObjects).
 ConversionReport ConvertObjects(GridValueSource& source, const RunPlan& plan, OutputBuffer& mif,
-                                OutputBuffer& mid, PixelRows* pictureRows = nullptr);
+                                OutputBuffer& mid, PixelRows* pictureRows = nullptr,
+                                HeldPolygons* held = nullptr);
 
 // ConvertObjects of the tile file of `conversion`, read as ConvertTile reads
 // it, its warnings included.
 ConversionReport ConvertTileObjects(const TileConversion& conversion, const RunPlan& plan,
                                     OutputBuffer& mif, OutputBuffer& mid,
-                                    PixelRows* pictureRows = nullptr);
+                                    PixelRows* pictureRows = nullptr, HeldPolygons* held = nullptr);
 
-// The header of every pair of `kind`.
-std::string PairHeader(TileKind kind);
+// The header of every pair of `kind`, or with `layer` of that layer's.
+std::string PairHeader(TileKind kind, const ObjectLayer* layer = nullptr);
 
 std::string CompletionMessage(int valueCount, int objectCount);
 

@@ -98,15 +98,41 @@ int ConvertNodes(GridValueSource& source, const GridWindow& window,
   return objectCount;
 }
 
+// The polygons of the bands, placed by the square's cell edges.
+int ConvertBands(GridValueSource& source, const GridWindow& window, const BandLayer& layer,
+                 ObjectSink& sink, HeldPolygons* held) {
+  sink.UseLines(CellEdges(source.Grid()));
+  int objectCount = 0;
+  for (SquarePolygon& polygon : ShapeSquareBands(source, window, layer)) {
+    if (held && (polygon.sides & held->openSides) != 0) {
+      if (held->alsoTo) held->alsoTo->WritePolygonObject(polygon.object);
+      held->polygons.push_back(std::move(polygon.object));
+      continue;
+    }
+    sink.WritePolygonObject(polygon.object);
+    ++objectCount;
+  }
+  return objectCount;
+}
+
 }  // namespace
+
+std::string ConversionProblem(const GridDescription& grid, const ConversionOptions& options) {
+  if (options.bands && grid.HoldsNodes()) {
+    return "bands are drawn of cells, and the values of the discrete kind lie on nodes";
+  }
+  return {};
+}
 
 GridWindow ConvertedWindow(const GridDescription& grid, const ConversionOptions& options) {
   if (!options.box) return WholeGrid(grid);
   return WindowOf(*options.box, grid);
 }
 
-int ConvertGrid(GridValueSource& source, const ConversionOptions& options, ObjectSink& sink) {
+int ConvertGrid(GridValueSource& source, const ConversionOptions& options, ObjectSink& sink,
+                HeldPolygons* held) {
   const GridWindow window = ConvertedWindow(source.Grid(), options);
+  if (options.bands) return ConvertBands(source, window, *options.bands, sink, held);
   return source.Grid().HoldsNodes() ? ConvertNodes(source, window, options, sink)
                                     : ConvertCells(source, window, options, sink);
 }

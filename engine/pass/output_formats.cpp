@@ -9,13 +9,15 @@ namespace globetile {
 
 namespace {
 
-std::shared_ptr<const OutputFormat> MakeMifPair(std::shared_ptr<const ValueColours> palette) {
-  return std::make_shared<const MifPairFormat>(std::move(palette));
+std::shared_ptr<const OutputFormat> MakeMifPair(std::shared_ptr<const ValueColours> palette,
+                                                const ObjectLayer* layer) {
+  return std::make_shared<const MifPairFormat>(std::move(palette), layer);
 }
 
 // A GeoPackage holds each object's colour: without a palette, the cycle's,
 // which live as long as the program and are shared without an owner.
-std::shared_ptr<const OutputFormat> MakeGeoPackage(std::shared_ptr<const ValueColours> palette) {
+std::shared_ptr<const OutputFormat> MakeGeoPackage(std::shared_ptr<const ValueColours> palette,
+                                                   const ObjectLayer* /*layer*/) {
   std::shared_ptr<const ValueColours> colours =
       palette ? std::move(palette)
               : std::shared_ptr<const ValueColours>(std::shared_ptr<void>(), &CycleColours());
@@ -30,8 +32,8 @@ bool SameName(std::string_view a, std::string_view b) {
 
 std::span<const OutputFormatEntry> OutputFormatTable() {
   static const std::vector<OutputFormatEntry> table = {
-      {"mif", "MapInfo File", true, &MakeMifPair},
-      {"gpkg", "GPKG", false, &MakeGeoPackage},
+      {"mif", "MapInfo File", true, true, &MakeMifPair},
+      {"gpkg", "GPKG", false, false, &MakeGeoPackage},
   };
   return table;
 }

@@ -7,6 +7,7 @@
 
 #include "engine/colour/value_colours.h"
 #include "engine/output/output_format.h"
+#include "engine/seams/object_layer.h"
 
 namespace globetile {
 
@@ -16,8 +17,11 @@ struct OutputFormatEntry {
   std::string_view name;      // what --format takes: "mif"
   std::string_view gdalName;  // GDAL's name of its driver, taken too: "MapInfo File"
   bool merges;                // --merge can write a run's squares into one output
-  // The format in the colours of `palette` (none: the five-colour cycle).
-  std::shared_ptr<const OutputFormat> (*make)(std::shared_ptr<const ValueColours> palette);
+  bool takesShapes;           // it writes polygons (--bands)
+  // The format in the colours of `palette` (none: the five-colour cycle),
+  // for the objects of `layer` (none: the cells or nodes).
+  std::shared_ptr<const OutputFormat> (*make)(std::shared_ptr<const ValueColours> palette,
+                                              const ObjectLayer* layer);
 };
 
 std::span<const OutputFormatEntry> OutputFormatTable();

@@ -8,11 +8,12 @@ namespace globetile {
 
 int WritePairObjects(GridValueSource& source, const ConversionOptions& options,
                      const ValueColours* palette, OutputBuffer& mif, OutputBuffer& mid,
-                     ObjectSink* alsoTo) {
+                     ObjectSink* alsoTo, HeldPolygons* held) {
   MifMidWriter writer(mif, mid, palette);
-  if (!alsoTo) return ConvertGrid(source, options, writer);
+  if (!alsoTo) return ConvertGrid(source, options, writer, held);
   ObjectTee both(writer, *alsoTo);
-  return ConvertGrid(source, options, both);
+  if (held) held->alsoTo = alsoTo;
+  return ConvertGrid(source, options, both, held);
 }
 
 }  // namespace globetile

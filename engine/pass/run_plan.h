@@ -24,12 +24,13 @@ struct RunPlan {
   std::string destination;  // the folder
 
   const OutputFormat& Format() const { return *format; }
+  // The layer the objects make, where they are shapes; none for the cells.
+  const ObjectLayer* Layer() const;
 };
 
-// `entry`'s format in `palette`'s colours, with a preview beside its files
-// where `preview` asks for one.
+// `entry`'s format for the objects of `plan`, in its palette's colours,
+// with a preview beside its files where it asks for one.
 std::shared_ptr<const OutputFormat> PlannedFormat(const OutputFormatEntry& entry,
-                                                  std::shared_ptr<const ValueColours> palette,
-                                                  bool preview);
+                                                  const RunPlan& plan);
 
 }  // namespace globetile

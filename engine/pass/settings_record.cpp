@@ -28,7 +28,7 @@ TileConversion TileConversionOf(const ConversionSettings& settings) {
 RunPlan PlanOf(const ConversionSettings& settings) {
   RunPlan plan;
   plan.options = OptionsOf(settings);
-  plan.format = PlannedFormat(DefaultOutputFormat(), nullptr, false);
+  plan.format = PlannedFormat(DefaultOutputFormat(), plan);
   plan.destination = settings.destinationDirectory;
   return plan;
 }

@@ -22,6 +22,7 @@ struct FormatLog {
   std::vector<std::string> steps;
   int cells = 0;
   int nodes = 0;
+  int polygons = 0;
 };
 
 class LoggingSink : public ObjectSink {
@@ -30,6 +31,7 @@ class LoggingSink : public ObjectSink {
   void UseLines(const GridLines&) override { log_.steps.push_back("lines"); }
   void WriteCellObject(int, int, int, std::int16_t) override { ++log_.cells; }
   void WriteNodeObject(int, int, std::int16_t) override { ++log_.nodes; }
+  void WritePolygonObject(const ShapeObject&) override { ++log_.polygons; }
 
  private:
   FormatLog& log_;
