@@ -10,7 +10,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 layers=(
   "engine/files engine/seams"
   "engine/tile"
-  "engine/colour"
+  "engine/colour engine/shapes"
   "engine/output"
   "engine/mif engine/globe10 engine/preview"
   "engine/pass"
