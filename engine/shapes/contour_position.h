@@ -5,12 +5,15 @@
 namespace globetile {
 
 // The region whose cell centres contour points count in: its north-west
-// corner in whole degrees and the cells of a square.
+// corner in whole degrees and the columns and rows of a square's grid. A
+// grid of nodes (`nodes`) has its values on the square's edges, a node
+// grid's first and last lines, instead of cell centres.
 struct ContourRegion {
   int westLongitude = 0;
   int northLatitude = 0;
   int columnsPerSquare = 0;
   int rowsPerSquare = 0;
+  bool nodes = false;
 };
 
 struct Position {
@@ -26,10 +29,12 @@ inline Position PositionOf(const ContourPoint& point, const ContourRegion& regio
   const int squareRow = point.row / region.rowsPerSquare;
   const double east = point.southward ? 0.0 : static_cast<double>(point.fraction);
   const double south = point.southward ? static_cast<double>(point.fraction) : 0.0;
-  const double column = (point.column - squareColumn * region.columnsPerSquare) + 0.5 + east;
-  const double row = (point.row - squareRow * region.rowsPerSquare) + 0.5 + south;
-  return {region.westLongitude + squareColumn + column / region.columnsPerSquare,
-          region.northLatitude - squareRow - row / region.rowsPerSquare};
+  const double centre = region.nodes ? 0.0 : 0.5;
+  const int steps = region.nodes ? 1 : 0;  // a node grid has one line more than steps
+  const double column = (point.column - squareColumn * region.columnsPerSquare) + centre + east;
+  const double row = (point.row - squareRow * region.rowsPerSquare) + centre + south;
+  return {region.westLongitude + squareColumn + column / (region.columnsPerSquare - steps),
+          region.northLatitude - squareRow - row / (region.rowsPerSquare - steps)};
 }
 
 }  // namespace globetile
