@@ -7,6 +7,9 @@
 
 #include "cli/box_choice.h"
 #include "cli/destination_folder.h"
+#include "engine/shapes/band_layer.h"
+#include "engine/shapes/contour_layer.h"
+#include "engine/shapes/level_breaks.h"
 
 namespace globetile::cli {
 
@@ -50,6 +53,7 @@ class Parser {
       return UsageError(problem);
     }
     if (const std::string problem = BoxProblem(); !problem.empty()) return UsageError(problem);
+    if (const std::string problem = ShapesProblem(); !problem.empty()) return UsageError(problem);
     if (result_.inputs.empty()) {
       return UsageError(result_.tool == Tool::kCut ? "no GLOBE 1.0 file given"
                                                    : "no tile or folder given");
@@ -74,6 +78,17 @@ class Parser {
     if (converts && argument == "--skip-missing") return Set(result_.options.skipMissing);
     if (converts && argument == "--native-grid") return Set(result_.options.nativeGrid);
     if (converts && argument == "--preview") return Set(result_.preview);
+    if (converts && argument == "--bands") return Set(result_.bands);
+    if (converts && argument == "--contours") return Set(result_.contours);
+    if (converts && (argument == "--index" || argument.starts_with("--index="))) {
+      return TakeIndex(argument);
+    }
+    if (converts && (argument == "--interval" || argument.starts_with("--interval="))) {
+      return TakeBreaks(argument, "--interval");
+    }
+    if (converts && (argument == "--levels" || argument.starts_with("--levels="))) {
+      return TakeBreaks(argument, "--levels");
+    }
     if (converts && (argument == "--merge" || argument.starts_with("--merge="))) {
       return TakeText(argument, result_.mergeName) && MergeNameIsPlain();
     }
@@ -149,6 +164,58 @@ class Parser {
     return true;
   }
 
+  bool TakeBreaks(const std::string& argument, const std::string& option) {
+    const std::optional<std::string> value = LongValueOf(argument);
+    if (!value) return false;
+    if (!breaksOption_.empty()) {
+      return Fail(option + " and " + breaksOption_ +
+                  " both give the levels of the bands: give one of them");
+    }
+    ParsedBreaks parsed = option == "--interval" ? BreaksEvery(*value) : BreaksListed(*value);
+    if (!parsed.problem.empty()) return Fail(parsed.problem);
+    breaksOption_ = option;
+    result_.breaks = std::move(parsed.breaks);
+    result_.breaksGiven = true;
+    if (option == "--interval") {
+      double interval = 0;
+      std::from_chars(value->data(), value->data() + value->size(), interval);
+      result_.interval = interval;
+    }
+    return true;
+  }
+
+  bool TakeIndex(const std::string& argument) {
+    const std::optional<std::string> value = LongValueOf(argument);
+    if (!value) return false;
+    int every = 0;
+    const char* end = value->data() + value->size();
+    const auto [stop, error] = std::from_chars(value->data(), end, every);
+    if (error != std::errc() || stop != end || every <= 0) {
+      return Fail("--index wants a whole number of levels above 0, not " + *value);
+    }
+    result_.indexEvery = every;
+    return true;
+  }
+
+  // Shapes are drawn where no cells are: options about cells have nothing to
+  // work on.
+  std::string ShapesProblem() const {
+    if (result_.indexEvery > 0 && !result_.contours) {
+      return "--index picks index contours: give --contours too";
+    }
+    if (!result_.bands && !result_.contours) {
+      if (breaksOption_.empty()) return {};
+      return breaksOption_ +
+             " gives the levels of bands or contours: give --bands or --contours too";
+    }
+    if (result_.options.fuseEqualCells) {
+      const std::string shapes = result_.bands ? "--bands draws no cells but the polygons of bands"
+                                               : "--contours draws no cells but contour lines";
+      return "--fuse joins cells into rectangles, and " + shapes + ": give one of them";
+    }
+    return {};
+  }
+
   bool TakeBox(const std::string& argument) {
     const std::optional<std::string> value = LongValueOf(argument);
     if (!value) return false;
@@ -187,7 +254,9 @@ class Parser {
   std::string MergedNamesProblem() const {
     const std::string& name = result_.mergeName;
     if (name.empty()) return {};
-    const std::string added = result_.preview ? "a.png.aux.xml" : "a.mif";
+    const ObjectLayer* layer = LayerOf(result_);
+    const std::string suffix = layer ? layer->nameSuffix : std::string();
+    const std::string added = "a" + suffix + (result_.preview ? ".png.aux.xml" : ".mif");
     const std::optional<std::size_t> longest = LongestNameIn(result_.destinationDirectory);
     if (!longest || name.size() + added.size() <= *longest) return {};
     const std::size_t most = *longest > added.size() ? *longest - added.size() : 0;
@@ -238,6 +307,7 @@ class Parser {
   std::size_t index_ = 0;
   CommandLine result_;
   std::string problem_;
+  std::string breaksOption_;  // --interval or --levels, once given
 };
 
 }  // namespace
@@ -248,6 +318,12 @@ std::string ToolName(Tool tool) {
 
 ParsedCommandLine ParseCommandLine(Tool tool, const std::vector<std::string>& arguments) {
   return Parser(tool, arguments).Run();
+}
+
+const ObjectLayer* LayerOf(const CommandLine& commandLine) {
+  if (commandLine.bands) return &BandObjectLayer();
+  if (commandLine.contours) return &ContourObjectLayer(commandLine.indexEvery > 0);
+  return nullptr;
 }
 
 std::vector<SquareChoice> SquareChoices(const CommandLine& commandLine) {
@@ -315,6 +391,7 @@ std::string UsageText(Tool tool) {
              "Usage: globetile-convert [--fuse] [--all-values] [--kind avg,min,max]\n"
              "                         [--skip-missing] [--palette FILE|NAME] [--native-grid]\n"
              "                         [--preview] [--merge NAME] [--box XMIN,YMIN,XMAX,YMAX]\n"
+             "                         [--bands [--interval N | --levels L1,L2,...]]\n"
              "                         [--squares SW[:NE]]... [--keep-empty] [-o DIR] [-r]\n"
              "                         [-j N] [-q] [--sync] TILE|GLOBE10FILE|DIR ...\n"
              "Converts GLOBE elevation tiles, and the squares of GLOBE 1.0 files, into MapInfo\n"
@@ -342,7 +419,15 @@ std::string UsageText(Tool tool) {
              "                with --merge, only what lies in the box (degrees, as GDAL's\n"
              "                -te; west and south negative): the cells that overlap it, cut\n"
              "                at its edges, and the nodes inside it or on its edge; tiles\n"
-             "                outside it are not read; not with --squares\n") +
+             "                outside it are not read; not with --squares\n"
+             "  --bands       in place of the cells, one polygon (with its holes) for each\n"
+             "                area of cells of one band of elevation joined by their edges,\n"
+             "                into NAME-bands.mif/.mid, with the band's lower and upper\n"
+             "                limits; every value with data is drawn; not with --fuse\n"
+             "  --interval N  with --bands, a band every N metres (default: 100, or where\n"
+             "                a palette is given its entries)\n"
+             "  --levels L1,L2,...\n"
+             "                with --bands, the breaks between bands, ascending\n") +
          kGlobe10Options +
          "  -o DIR        write the pairs into DIR, created where it does not exist\n"
          "                (default: the current directory)\n" +

@@ -9,6 +9,7 @@
 #include "engine/colour/value_colours.h"
 #include "engine/mif/mif_pair_format.h"
 #include "engine/pass/conversion_options.h"
+#include "engine/seams/object_layer.h"
 
 namespace globetile::cli {
 
@@ -42,10 +43,25 @@ struct CommandLine {
   std::string palette;  // a colour table's file or a shipped palette's name
   std::shared_ptr<const ValueColours> paletteColours;  // read from it before the run
   bool preview = false;                                // a PNG and its world file beside each pair
+  // --bands: polygons of elevation bands in place of the cells, between the
+  // breaks of --interval or --levels, or of the palette where neither is
+  // given (breaksGiven false).
+  bool bands = false;
+  std::vector<double> breaks;
+  bool breaksGiven = false;
+  // --contours: contour lines at those levels in place of the cells, every
+  // --index K-th an index contour (0: none); the interval of --interval,
+  // which index contours count in.
+  bool contours = false;
+  int indexEvery = 0;
+  std::optional<double> interval;
   std::string mergeName;  // every job of a kind into one pair of this name
   std::string boxText;    // --box as given; the box itself is in the options
   std::vector<std::string> inputs;
 };
+
+// The layer the run writes in place of the cells: that of --bands, or none.
+const ObjectLayer* LayerOf(const CommandLine& commandLine);
 
 // The squares chosen, each with the option that chose it as the user wrote
 // it: the --squares boxes, or the squares that the --box overlaps.

@@ -23,7 +23,7 @@ namespace globetile::cli {
 MergedPairs::MergedPairs(const std::string& name, const std::string& destination,
                          const std::vector<TileJob>& jobs, const ValueColours* previewColours,
                          bool keepEmpty, std::function<bool()> stopRequested,
-                         const std::optional<GeoBox>& box)
+                         const std::optional<GeoBox>& box, const ObjectLayer* layer)
     : jobs_(jobs),
       keepEmpty_(keepEmpty),
       box_(box),
@@ -43,11 +43,11 @@ MergedPairs::MergedPairs(const std::string& name, const std::string& destination
   }
   pairs_.reserve(kinds.size());
   for (const TileKind kind : kinds) {
-    const std::string base = MergedPairBase(destination, name, kind);
+    const std::string base = MergedPairBase(destination, name, kind, layer);
     Pair& pair = pairs_.emplace_back();
     pair.mif = std::make_unique<PendingOutputFile>(base + ".mif");
     pair.mid = std::make_unique<PendingOutputFile>(base + ".mid");
-    const std::string header = PairHeader(kind);
+    const std::string header = PairHeader(kind, layer);
     if (!pair.mif->IsOpen() || !pair.mid->IsOpen()) {
       Fail(pair, !pair.mif->IsOpen() ? pair.mif->Error() : pair.mid->Error());
     } else if (const int errorNumber = pair.mif->WriteAt(header, 0); errorNumber != 0) {
@@ -66,8 +66,10 @@ MergedPairs::MergedPairs(const std::string& name, const std::string& destination
 }
 
 // The kind's letter, as a tile of that kind names its pair.
-std::string MergedPairBase(const std::string& destination, const std::string& name, TileKind kind) {
-  return PathInDirectory(destination, name + FactsOf(kind).outputLetter);
+std::string MergedPairBase(const std::string& destination, const std::string& name, TileKind kind,
+                           const ObjectLayer* layer) {
+  return PathInDirectory(
+      destination, name + FactsOf(kind).outputLetter + (layer ? layer->nameSuffix : std::string()));
 }
 
 // The picture spans the box of the pair's squares, or the --box rounded out

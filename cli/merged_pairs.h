@@ -19,13 +19,15 @@
 #include "engine/files/direct_blocks.h"
 #include "engine/files/pending_output_file.h"
 #include "engine/preview/merged_picture.h"
+#include "engine/seams/object_layer.h"
 #include "engine/tile/geo_box.h"
 
 namespace globetile::cli {
 
-// The path of the merged pair of `kind`, less ".mif" or ".mid": `name` and
-// the kind's letter in `destination`.
-std::string MergedPairBase(const std::string& destination, const std::string& name, TileKind kind);
+// The path of the merged pair of `kind`, less ".mif" or ".mid": `name`, the
+// kind's letter and `layer`'s suffix (none: the cells') in `destination`.
+std::string MergedPairBase(const std::string& destination, const std::string& name, TileKind kind,
+                           const ObjectLayer* layer = nullptr);
 
 // The pairs of --merge NAME: one per kind among the jobs (NAMEa.mif and
 // NAMEa.mid for the average ...), each with one header and then the objects
@@ -40,11 +42,13 @@ class MergedPairs {
  public:
   // Nothing is merged when `name` is empty; pictures are drawn in
   // `previewColours` where given; with `keepEmpty`, a pair with no object
-  // is written too; with `box`, the pictures span it. A job waiting for its
-  // turn gives up once `stopRequested` says so.
+  // is written too; with `box`, the pictures span it; with `layer`, the
+  // pairs hold its shapes. A job waiting for its turn gives up once
+  // `stopRequested` says so.
   MergedPairs(const std::string& name, const std::string& destination,
               const std::vector<TileJob>& jobs, const ValueColours* previewColours, bool keepEmpty,
-              std::function<bool()> stopRequested, const std::optional<GeoBox>& box = std::nullopt);
+              std::function<bool()> stopRequested, const std::optional<GeoBox>& box = std::nullopt,
+              const ObjectLayer* layer = nullptr);
 
   ~MergedPairs();
   MergedPairs(const MergedPairs&) = delete;

@@ -59,8 +59,9 @@ std::optional<fs::path> ShippedPalette(const std::vector<fs::path>& folders,
 
 PaletteChoice Read(const std::string& path) {
   ColourTableReading reading = ReadColourTable(path);
-  if (!reading.table) return {nullptr, std::move(reading.problem)};
-  return {std::make_shared<const ValueColours>(ValueColours::OfTable(*reading.table)), {}};
+  if (!reading.table) return {nullptr, nullptr, std::move(reading.problem)};
+  auto table = std::make_shared<const ColourTable>(std::move(*reading.table));
+  return {std::make_shared<const ValueColours>(ValueColours::OfTable(*table)), table, {}};
 }
 
 }  // namespace
@@ -74,9 +75,10 @@ PaletteChoice ChoosePalette(const std::string& fileOrName) {
   }
   std::error_code error;
   if (fs::exists(fileOrName, error) || error) return Read(fileOrName);
-  return {nullptr, "--palette " + QuotedLabel(fileOrName) +
-                       ": no such file, nor a palette of that name (shipped: " +
-                       ShippedNames(folders) + ")"};
+  return {nullptr, nullptr,
+          "--palette " + QuotedLabel(fileOrName) +
+              ": no such file, nor a palette of that name (shipped: " + ShippedNames(folders) +
+              ")"};
 }
 
 }  // namespace globetile::cli

@@ -9,7 +9,8 @@ namespace globetile::cli {
 
 struct PaletteChoice {
   std::shared_ptr<const ValueColours> colours;
-  std::string problem;  // names the file, and the line where there is one
+  std::shared_ptr<const ColourTable> table;  // what the colours come from
+  std::string problem;                       // names the file, and the line where there is one
 };
 
 // The colours of --palette: the name of a palette shipped with the tools

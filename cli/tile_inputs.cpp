@@ -314,7 +314,8 @@ class InputExpansion {
   std::string CollisionText(const TileJob& job, const TileJob& earlier) const {
     if (!commandLine_.mergeName.empty()) {
       const std::string base =
-          MergedPairBase(commandLine_.destinationDirectory, commandLine_.mergeName, job.tile.kind);
+          MergedPairBase(commandLine_.destinationDirectory, commandLine_.mergeName, job.tile.kind,
+                         LayerOf(commandLine_));
       return "Skipped: " + base + ".mif and " + base + ".mid take its square from " + earlier.label;
     }
     std::string written;

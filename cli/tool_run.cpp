@@ -35,6 +35,8 @@
 #include "engine/mif/mif_pair_format.h"
 #include "engine/pass/previewed_format.h"
 #include "engine/pass/square_file_pass.h"
+#include "engine/shapes/contour_layer.h"
+#include "engine/shapes/level_breaks.h"
 #include "engine/tile/square.h"
 
 namespace globetile::cli {
@@ -309,7 +311,7 @@ int Run(const CommandLine& commandLine) {
   MergedPairs merged(
       commandLine.mergeName, commandLine.destinationDirectory, jobs,
       commandLine.preview ? &PreviewColours(commandLine.paletteColours.get()) : nullptr,
-      commandLine.keepEmpty, stopRequested, commandLine.options.box);
+      commandLine.keepEmpty, stopRequested, commandLine.options.box, LayerOf(commandLine));
   // A merged run's lines claim its merged pairs: with --sync they wait for
   // their commit and the sync after it.
   const auto syncInterval = merged.MergesAny() ? std::chrono::steady_clock::duration::max()
@@ -400,13 +402,30 @@ int RunCommandLine(Tool tool, int argc, char** argv) {
   if (commandLine.showVersion) {
     return PrintAnswer(tool, ToolName(tool) + " " + GLOBETILE_VERSION + "\n");
   }
+  std::shared_ptr<const ColourTable> paletteTable;
   if (!commandLine.palette.empty()) {
     PaletteChoice palette = ChoosePalette(commandLine.palette);
     if (!palette.colours) return UsageFailure(tool, palette.problem);
     commandLine.paletteColours = std::move(palette.colours);
+    paletteTable = std::move(palette.table);
+  }
+  const std::vector<double> levels = commandLine.breaksGiven ? commandLine.breaks
+                                     : paletteTable          ? BreaksOfPalette(*paletteTable)
+                                                    : BreaksEvery(kDefaultBandInterval).breaks;
+  if (commandLine.bands) {
+    commandLine.options.bands =
+        std::make_shared<const BandLayer>(MakeBandLayer(levels, paletteTable.get()));
+  }
+  if (commandLine.contours) {
+    // Levels of an interval, the default's too, count index contours in it.
+    const std::optional<double> interval = commandLine.breaksGiven || paletteTable
+                                               ? commandLine.interval
+                                               : std::optional<double>(kDefaultBandInterval);
+    commandLine.options.contours = std::make_shared<const ContourLayer>(
+        MakeContourLayer(levels, interval, commandLine.indexEvery, paletteTable.get()));
   }
   // The pair in the palette's colours, with its preview beside it if asked.
-  const MifPairFormat pair(commandLine.paletteColours);
+  const MifPairFormat pair(commandLine.paletteColours, LayerOf(commandLine));
   const PreviewedFormat previewed(pair, commandLine.paletteColours);
   if (commandLine.tool == Tool::kConvert) {
     commandLine.format = commandLine.preview ? static_cast<const OutputFormat*>(&previewed) : &pair;

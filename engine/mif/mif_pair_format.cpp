@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/files/directory_text.h"
+#include "engine/files/file_error.h"
 #include "engine/files/pair_commit.h"
 #include "engine/files/pending_output_file.h"
 #include "engine/mif/mif_writer.h"
@@ -31,11 +32,18 @@ class PendingPair : public PendingOutput {
     return {};
   }
 
-  void BeginWith(TileKind kind) { writer_->WriteMifHeader(kind); }
+  void BeginWith(TileKind kind, const ObjectLayer* layer) { writer_->WriteMifHeader(kind, layer); }
 
   ObjectSink& Sink() override { return *writer_; }
 
+  // The header's first line is mended once every object is written.
   std::string Finish() override {
+    if (writer_->NeedsVersion450() && mif_.Output().Flush()) {
+      const std::string_view line = MifMidWriter::VersionLineFor450();
+      if (const int errorNumber = mif_.WriteAt(line, 0); errorNumber != 0) {
+        return FileErrorText("Cannot write", mif_.FinalPath(), errorNumber);
+      }
+    }
     if (!mif_.Finish()) return mif_.Error();
     if (!mid_->Finish()) return mid_->Error();
     return {};
@@ -55,18 +63,27 @@ class PendingPair : public PendingOutput {
 
 }  // namespace
 
-std::vector<std::string> MifPairFormat::FileNames(const TileName& tile) const {
+OutputNames PairNames(const TileName& tile, const ObjectLayer* layer) {
   OutputNames names = DeriveOutputNames(tile.fileName);
+  if (!layer) return names;
+  for (std::string* name : {&names.mifFileName, &names.midFileName}) {
+    name->insert(name->size() - 4, layer->nameSuffix);
+  }
+  return names;
+}
+
+std::vector<std::string> MifPairFormat::FileNames(const TileName& tile) const {
+  OutputNames names = PairNames(tile, layer_);
   return {std::move(names.mifFileName), std::move(names.midFileName)};
 }
 
 std::unique_ptr<PendingOutput> MifPairFormat::Open(const TileName& tile, const TileGrid&,
                                                    const std::filesystem::path& folder,
                                                    std::string& failure) const {
-  auto pair = std::make_unique<PendingPair>(folder, DeriveOutputNames(tile.fileName), palette_);
+  auto pair = std::make_unique<PendingPair>(folder, PairNames(tile, layer_), palette_);
   failure = pair->Failure();
   if (!failure.empty()) return nullptr;
-  pair->BeginWith(tile.kind);
+  pair->BeginWith(tile.kind, layer_);
   return pair;
 }
 

@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "engine/colour/value_colours.h"
+#include "engine/mif/output_names.h"
 #include "engine/output/output_format.h"
+#include "engine/seams/object_layer.h"
 
 namespace globetile {
 
@@ -14,9 +16,11 @@ namespace globetile {
 class MifPairFormat : public OutputFormat {
  public:
   // With `palette`, objects take its colours instead of the five-colour
-  // cycle.
-  explicit MifPairFormat(std::shared_ptr<const ValueColours> palette = nullptr)
-      : palette_(std::move(palette)) {}
+  // cycle; with `layer`, the files hold that producer's shapes, under its
+  // names and with its columns, instead of the cells.
+  explicit MifPairFormat(std::shared_ptr<const ValueColours> palette = nullptr,
+                         const ObjectLayer* layer = nullptr)
+      : palette_(std::move(palette)), layer_(layer) {}
 
   std::vector<std::string> FileNames(const TileName& tile) const override;
   std::unique_ptr<PendingOutput> Open(const TileName& tile, const TileGrid& grid,
@@ -25,7 +29,11 @@ class MifPairFormat : public OutputFormat {
 
  private:
   std::shared_ptr<const ValueColours> palette_;
+  const ObjectLayer* layer_;
 };
+
+// The names of the pair of `tile` that holds `layer` (none: the cells).
+OutputNames PairNames(const TileName& tile, const ObjectLayer* layer);
 
 // The format tiles are converted into unless a run asks for another.
 const OutputFormat& MifPair();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/mif/cell_colour.h"
 #include "engine/mif/number_text.h"
@@ -21,6 +22,9 @@ constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::size_t kCellRoom = 5 + 4 * (CoordinateTexts::kRoom + 2) + 64;
 constexpr std::size_t kNodeRoom = 6 + 2 * (CoordinateTexts::kRoom + 2) + 32;
 constexpr std::size_t kAttributeRoom = 16;
+constexpr std::size_t kShapePointRoom = 2 * CoordinateTexts::kRoom + 4;
+// The most points MapInfo before 4.5 reads in one object.
+constexpr std::size_t kMostPointsBefore450 = 32767;
 
 // A literal's characters without its terminating zero.
 template <std::size_t Size>
@@ -40,6 +44,26 @@ constexpr std::array<std::uint16_t, 100> kDigitPairs = [] {
   }
   return pairs;
 }();
+
+// The degrees of every step of the lattice of shapes, in longitude or in
+// latitude, from `lowest` degrees.
+std::vector<double> LatticeDegrees(int lowest, int highest) {
+  std::vector<double> degrees;
+  for (int step = lowest * kShapeStepsPerDegree; step <= highest * kShapeStepsPerDegree; ++step) {
+    degrees.push_back(static_cast<double>(step) / kShapeStepsPerDegree);
+  }
+  return degrees;
+}
+
+const std::vector<double>& LatticeLongitudes() {
+  static const std::vector<double> degrees = LatticeDegrees(-180, 180);
+  return degrees;
+}
+
+const std::vector<double>& LatticeLatitudes() {
+  static const std::vector<double> degrees = LatticeDegrees(-90, 90);
+  return degrees;
+}
 
 }  // namespace
 
@@ -63,6 +87,8 @@ std::string NodeStyle(std::int32_t colour) {
 // names few, when an object first names them.
 MifMidWriter::MifMidWriter(OutputBuffer& mif, OutputBuffer& mid, const ValueColours* palette)
     : mif_(mif), mid_(mid), palette_(palette) {
+  shapeLongitudes_.Use(LatticeLongitudes());
+  shapeLatitudes_.Use(LatticeLatitudes());
   if (palette_) {
     cellStyles_.Reset(palette_->SlotCount());
     nodeStyles_.Reset(palette_->SlotCount());
@@ -88,12 +114,24 @@ void MifMidWriter::FormStyles(std::size_t slot) {
   nodeStyles_.Set(slot, NodeStyle(colour));
 }
 
-void MifMidWriter::WriteMifHeader(TileKind kind) {
-  const std::string columnLine = "   " + std::string(FactsOf(kind).columnName) + "  integer";
-  for (std::string_view line :
-       {std::string_view("version 3"), std::string_view("delimiter \",\" "),
-        std::string_view("Coordsys earth projection 1,104"), std::string_view("columns 1"),
-        std::string_view(columnLine), std::string_view("Data"), std::string_view(" ")}) {
+// A layer's version line is as long as VersionLineFor450.
+void MifMidWriter::WriteMifHeader(TileKind kind, const ObjectLayer* layer) {
+  if (layer) {
+    WriteHeaderLines("Version 300", layer->columns);
+  } else {
+    WriteHeaderLines("version 3", {{std::string(FactsOf(kind).columnName), "integer"}});
+  }
+}
+
+void MifMidWriter::WriteHeaderLines(std::string_view versionLine,
+                                    const std::vector<LayerColumn>& columns) {
+  std::vector<std::string> lines{std::string(versionLine), "delimiter \",\" ",
+                                 "Coordsys earth projection 1,104",
+                                 "columns " + std::to_string(columns.size())};
+  for (const LayerColumn& column : columns)
+    lines.push_back("   " + column.name + "  " + column.type);
+  lines.insert(lines.end(), {"Data", " "});
+  for (const std::string& line : lines) {
     mif_.Append(line);
     mif_.Append(kLineEnd);
   }
@@ -143,6 +181,59 @@ void MifMidWriter::WriteNodeObject(int column, int row, std::int16_t value) {
   out = nodeStyles_.CopyTo(out, StyleSlot(value));
   mif_.Advance(out);
   WriteAttribute(value);
+}
+
+void MifMidWriter::WriteShapePoint(ShapePoint point) {
+  char* out = mif_.Reserve(kShapePointRoom);
+  out = shapeLongitudes_.CopyTo(out, Index(point.x + 180 * kShapeStepsPerDegree));
+  *out++ = ' ';
+  out = shapeLatitudes_.CopyTo(out, Index(point.y + 90 * kShapeStepsPerDegree));
+  out = CopyLiteral(out, "\r\n");
+  mif_.Advance(out);
+}
+
+// Each ring is written closed, its first point again at its end, as MapInfo
+// writes them; its attributes are the .mid's line, separated by commas.
+void MifMidWriter::WritePolygonObject(const ShapeObject& polygon) {
+  std::size_t pointCount = 0;
+  for (const ShapeRing& ring : polygon.rings) pointCount += ring.size() + 1;
+  if (pointCount > kMostPointsBefore450) needsVersion450_ = true;
+  mif_.Append("Region " + std::to_string(polygon.rings.size()) + "\r\n");
+  for (const ShapeRing& ring : polygon.rings) {
+    mif_.Append("  " + std::to_string(ring.size() + 1) + "\r\n");
+    for (const ShapePoint point : ring) WriteShapePoint(point);
+    WriteShapePoint(ring.front());
+  }
+  mif_.Append(CellStyle(polygon.fill.colour, polygon.fill.alpha == 0));
+  WriteAttributes(polygon.attributes);
+}
+
+// A line's points lie between cell centres, so their numbers are formed
+// afresh, not taken from a grid's; pattern 2 is MapInfo's solid pen.
+void MifMidWriter::WriteLineObject(const LineObject& line) {
+  if (line.points.size() > kMostPointsBefore450) needsVersion450_ = true;
+  std::string text = "Pline " + std::to_string(line.points.size()) + "\r\n";
+  for (const LinePoint& point : line.points) {
+    AppendNumberText(text, point.longitude);
+    text += ' ';
+    AppendNumberText(text, point.latitude);
+    text += "\r\n";
+  }
+  text +=
+      "    Pen (" + std::to_string(line.pen.width) + ",2," + NumberText(line.pen.colour) + ")\r\n";
+  mif_.Append(text);
+  WriteAttributes(line.attributes);
+}
+
+// The .mid's line: the attributes, separated by commas.
+void MifMidWriter::WriteAttributes(const std::vector<double>& attributes) {
+  std::string line;
+  for (const double attribute : attributes) {
+    if (!line.empty()) line += ',';
+    AppendNumberText(line, attribute);
+  }
+  line += "\r\n";
+  mid_.Append(line);
 }
 
 // The line, at most 9 characters, is put together in a 64-bit word from two

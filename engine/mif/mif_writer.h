@@ -7,6 +7,7 @@
 #include "engine/files/output_buffer.h"
 #include "engine/mif/coordinate_texts.h"
 #include "engine/mif/text_slots.h"
+#include "engine/seams/object_layer.h"
 #include "engine/seams/object_sink.h"
 #include "engine/tile/tile_kind.h"
 
@@ -22,7 +23,15 @@ class MifMidWriter : public ObjectSink {
   // cycle; it must outlive the writer.
   MifMidWriter(OutputBuffer& mif, OutputBuffer& mid, const ValueColours* palette = nullptr);
 
-  void WriteMifHeader(TileKind kind);
+  // The header of the cells of `kind`, or of `layer`'s shapes: their own
+  // columns, and a version line that VersionLineFor450 can replace in place.
+  void WriteMifHeader(TileKind kind, const ObjectLayer* layer = nullptr);
+
+  // Whether an object held more points than MapInfo before 4.5 reads in one
+  // (32,767), so that the header must say so: VersionLineFor450 then takes
+  // the place of the header's first line.
+  bool NeedsVersion450() const { return needsVersion450_; }
+  static std::string_view VersionLineFor450() { return "Version 450"; }
 
   void UseLines(const GridLines& lines) override;
   void WriteCellObject(int west, int east, int north, std::int16_t value) override;
@@ -30,6 +39,8 @@ class MifMidWriter : public ObjectSink {
   // A SYMBOL has no transparency: a point of a wholly transparent palette
   // colour is left out.
   bool TakesNode(std::int16_t value) const override;
+  void WritePolygonObject(const ShapeObject& polygon) override;
+  void WriteLineObject(const LineObject& line) override;
 
  private:
   void WriteAttribute(std::int16_t value);
@@ -37,15 +48,21 @@ class MifMidWriter : public ObjectSink {
   void FormStyles(std::size_t slot);
   char* CopyLongitude(char* out, int index);
   char* CopyLatitude(char* out, int index);
+  void WriteHeaderLines(std::string_view versionLine, const std::vector<LayerColumn>& columns);
+  void WriteShapePoint(ShapePoint point);
+  void WriteAttributes(const std::vector<double>& attributes);
 
   OutputBuffer& mif_;
   OutputBuffer& mid_;
   GridLines lines_;
   CoordinateTexts longitudes_;
   CoordinateTexts latitudes_;
-  TextSlots<64> cellStyles_;     // the PEN and BRUSH lines, by colour index
-  TextSlots<32> nodeStyles_;     // the SYMBOL line, by colour index
-  const ValueColours* palette_;  // null: the five-colour cycle
+  TextSlots<64> cellStyles_;         // the PEN and BRUSH lines, by colour index
+  TextSlots<32> nodeStyles_;         // the SYMBOL line, by colour index
+  const ValueColours* palette_;      // null: the five-colour cycle
+  CoordinateTexts shapeLongitudes_;  // of every step of the lattice of shapes
+  CoordinateTexts shapeLatitudes_;
+  bool needsVersion450_ = false;
 };
 
 }  // namespace globetile

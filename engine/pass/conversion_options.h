@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
+#include "engine/shapes/band_layer.h"
+#include "engine/shapes/contour_layer.h"
 #include "engine/tile/geo_box.h"
 
 namespace globetile {
@@ -19,6 +22,10 @@ struct ConversionOptions {
   // Only the cells that overlap the box and the nodes inside it or on its
   // edge, cells and runs cut at its edges; none: every value.
   std::optional<GeoBox> box = std::nullopt;
+  // The polygons of these bands in place of the cells; none: the cells.
+  std::shared_ptr<const BandLayer> bands = nullptr;
+  // The contour lines at these levels in place of the cells; none: the cells.
+  std::shared_ptr<const ContourLayer> contours = nullptr;
 };
 
 }  // namespace globetile

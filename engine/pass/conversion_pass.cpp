@@ -117,8 +117,12 @@ ConversionReport ConvertTile(const TileConversion& conversion, const ConversionO
 
 ConversionReport ConvertObjects(GridValueSource& source, const TileName& tile,
                                 const ConversionOptions& options, const ValueColours* palette,
-                                OutputBuffer& mif, OutputBuffer& mid, ObjectSink* alsoTo) {
-  const int objectCount = WritePairObjects(source, tile, options, palette, mif, mid, alsoTo);
+                                OutputBuffer& mif, OutputBuffer& mid, ObjectSink* alsoTo,
+                                HeldPolygons* held) {
+  if (std::string problem = ConversionProblem(tile, options); !problem.empty()) {
+    return FailedReport(std::move(problem));
+  }
+  const int objectCount = WritePairObjects(source, tile, options, palette, mif, mid, alsoTo, held);
   if (std::string failure = source.Failure(); !failure.empty())
     return FailedReport(std::move(failure));
   return CompletedReport(ConvertedGridOf(tile, options), tile, options, objectCount);
@@ -126,18 +130,19 @@ ConversionReport ConvertObjects(GridValueSource& source, const TileName& tile,
 
 ConversionReport ConvertTileObjects(const TileConversion& conversion,
                                     const ConversionOptions& options, const ValueColours* palette,
-                                    OutputBuffer& mif, OutputBuffer& mid, ObjectSink* alsoTo) {
+                                    OutputBuffer& mif, OutputBuffer& mid, ObjectSink* alsoTo,
+                                    HeldPolygons* held) {
   return ConvertTileFile(conversion, TilePathOf(conversion), options,
                          [&](TileReader& tile, const ConversionOptions& own) {
                            return ConvertObjects(tile, conversion.tile, own, palette, mif, mid,
-                                                 alsoTo);
+                                                 alsoTo, held);
                          });
 }
 
-std::string PairHeader(TileKind kind) {
+std::string PairHeader(TileKind kind, const ObjectLayer* layer) {
   TextOutput mif;
   TextOutput mid;
-  MifMidWriter(mif.Buffer(), mid.Buffer()).WriteMifHeader(kind);
+  MifMidWriter(mif.Buffer(), mid.Buffer()).WriteMifHeader(kind, layer);
   return mif.Text();
 }
 
@@ -145,6 +150,9 @@ ConversionReport ConvertToOutput(GridValueSource& source, const TileName& tile,
                                  const ConversionOptions& options, const OutputFormat& format,
                                  const std::filesystem::path& destinationFolder,
                                  const StatusHook& statusHook, KeptFolder* kept) {
+  if (std::string problem = ConversionProblem(tile, options); !problem.empty()) {
+    return FailedReport(std::move(problem));
+  }
   const TileGrid grid = ConvertedGridOf(tile, options);
   std::string openFailure;
   const std::unique_ptr<PendingOutput> output =

@@ -12,7 +12,9 @@
 #include "engine/pass/conversion_options.h"
 #include "engine/pass/conversion_settings.h"
 #include "engine/seams/grid_value_source.h"
+#include "engine/seams/object_layer.h"
 #include "engine/seams/object_sink.h"
+#include "engine/shapes/square_bands.h"
 #include "engine/tile/tile_grid.h"
 #include "engine/tile/tile_name.h"
 
@@ -85,20 +87,22 @@ ConversionReport ConversionPass(ConversionSettings& settings, const StatusHook& 
 // failures the caller's) in the colours of `palette` (none: the five-colour
 // cycle), for a pair that merges many: the report is the one ConvertToOutput
 // would give, without a commit. Every object goes to `alsoTo` too where one
-// is given.
+// is given; the polygons that `held` asks for are kept there instead
+// (WritePairObjects).
 ConversionReport ConvertObjects(GridValueSource& source, const TileName& tile,
                                 const ConversionOptions& options, const ValueColours* palette,
-                                OutputBuffer& mif, OutputBuffer& mid, ObjectSink* alsoTo = nullptr);
+                                OutputBuffer& mif, OutputBuffer& mid, ObjectSink* alsoTo = nullptr,
+                                HeldPolygons* held = nullptr);
 
 // ConvertObjects of the tile file of `conversion`, read as ConvertTile reads
 // it, its warnings included.
 ConversionReport ConvertTileObjects(const TileConversion& conversion,
                                     const ConversionOptions& options, const ValueColours* palette,
                                     OutputBuffer& mif, OutputBuffer& mid,
-                                    ObjectSink* alsoTo = nullptr);
+                                    ObjectSink* alsoTo = nullptr, HeldPolygons* held = nullptr);
 
-// The header of every pair of `kind`.
-std::string PairHeader(TileKind kind);
+// The header of every pair of `kind`, or with `layer` of that layer's.
+std::string PairHeader(TileKind kind, const ObjectLayer* layer = nullptr);
 
 std::string CompletionMessage(int valueCount, int objectCount);
 

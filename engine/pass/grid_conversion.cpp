@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/pass/horizontal_fusion.h"
+#include "engine/shapes/square_contours.h"
 #include "engine/tile/grid_geometry.h"
 #include "engine/tile/grid_window.h"
 
@@ -96,7 +97,51 @@ int ConvertNodes(GridValueSource& source, const TileGrid& grid, Square square,
   return objectCount;
 }
 
+// The polygons of the bands, placed by the square's cell edges.
+int ConvertBands(GridValueSource& source, const TileGrid& grid, Square square,
+                 const GridWindow& window, const BandLayer& layer, ObjectSink& sink,
+                 HeldPolygons* held) {
+  sink.UseLines(CellEdges(square.longitude, square.latitude, grid));
+  int objectCount = 0;
+  for (SquarePolygon& polygon : ShapeSquareBands(source, grid, square, window, layer)) {
+    if (held && (polygon.sides & held->openSides) != 0) {
+      if (held->alsoTo) held->alsoTo->WritePolygonObject(polygon.object);
+      held->polygons.push_back(std::move(polygon.object));
+      continue;
+    }
+    sink.WritePolygonObject(polygon.object);
+    ++objectCount;
+  }
+  return objectCount;
+}
+
+// The contour lines of the square, placed in degrees by the square's own
+// grid.
+int ConvertContours(GridValueSource& source, const TileGrid& grid, const TileName& tile,
+                    const GridWindow& window, const ContourLayer& layer, ObjectSink& sink) {
+  const Square square = tile.square;
+  sink.UseLines(IsNodeKind(tile.kind) ? NodePositions(square.longitude, square.latitude, grid)
+                                      : CellEdges(square.longitude, square.latitude, grid));
+  const SquareContours traced = TraceSquareContours(source, grid, window, layer.levels, {}, false);
+  const ContourRegion region{.westLongitude = square.longitude,
+                             .northLatitude = square.latitude + 1,
+                             .columnsPerSquare = grid.columnsPerRow,
+                             .rowsPerSquare = grid.rowCount,
+                             .nodes = IsNodeKind(tile.kind)};
+  for (const ContourLine& line : traced.lines) {
+    sink.WriteLineObject(ContourObject(line, layer, region));
+  }
+  return static_cast<int>(traced.lines.size());
+}
+
 }  // namespace
+
+std::string ConversionProblem(const TileName& tile, const ConversionOptions& options) {
+  if (options.bands && IsNodeKind(tile.kind)) {
+    return "bands are drawn of cells, and the values of the discrete kind lie on nodes";
+  }
+  return {};
+}
 
 GridWindow ConvertedWindow(const TileGrid& grid, const TileName& tile,
                            const ConversionOptions& options) {
@@ -105,8 +150,14 @@ GridWindow ConvertedWindow(const TileGrid& grid, const TileName& tile,
 }
 
 int ConvertGrid(GridValueSource& source, const TileGrid& grid, const TileName& tile,
-                const ConversionOptions& options, ObjectSink& sink) {
+                const ConversionOptions& options, ObjectSink& sink, HeldPolygons* held) {
   const GridWindow window = ConvertedWindow(grid, tile, options);
+  if (options.bands) {
+    return ConvertBands(source, grid, tile.square, window, *options.bands, sink, held);
+  }
+  if (options.contours) {
+    return ConvertContours(source, grid, tile, window, *options.contours, sink);
+  }
   return IsNodeKind(tile.kind) ? ConvertNodes(source, grid, tile.square, window, options, sink)
                                : ConvertCells(source, grid, tile.square, window, options, sink);
 }

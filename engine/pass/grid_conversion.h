@@ -1,8 +1,11 @@
 #pragma once
 
+#include <string>
+
 #include "engine/pass/conversion_options.h"
 #include "engine/seams/grid_value_source.h"
 #include "engine/seams/object_sink.h"
+#include "engine/shapes/square_bands.h"
 #include "engine/tile/grid_window.h"
 #include "engine/tile/tile_grid.h"
 #include "engine/tile/tile_name.h"
@@ -19,7 +22,12 @@ namespace globetile {
 GridWindow ConvertedWindow(const TileGrid& grid, const TileName& tile,
                            const ConversionOptions& options);
 
+// With the options' bands, the polygons of the bands instead, those that
+// `held` asks for kept there and not written.
 int ConvertGrid(GridValueSource& source, const TileGrid& grid, const TileName& tile,
-                const ConversionOptions& options, ObjectSink& sink);
+                const ConversionOptions& options, ObjectSink& sink, HeldPolygons* held = nullptr);
+
+// Why `tile` cannot be converted with `options`, or "".
+std::string ConversionProblem(const TileName& tile, const ConversionOptions& options);
 
 }  // namespace globetile

@@ -15,12 +15,13 @@ int WritePairText(GridValueSource& source, const TileName& tile, const Conversio
 
 int WritePairObjects(GridValueSource& source, const TileName& tile,
                      const ConversionOptions& options, const ValueColours* palette,
-                     OutputBuffer& mif, OutputBuffer& mid, ObjectSink* alsoTo) {
+                     OutputBuffer& mif, OutputBuffer& mid, ObjectSink* alsoTo, HeldPolygons* held) {
   MifMidWriter writer(mif, mid, palette);
   const TileGrid grid = ConvertedGridOf(tile, options);
-  if (!alsoTo) return ConvertGrid(source, grid, tile, options, writer);
+  if (!alsoTo) return ConvertGrid(source, grid, tile, options, writer, held);
   ObjectTee both(writer, *alsoTo);
-  return ConvertGrid(source, grid, tile, options, both);
+  if (held) held->alsoTo = alsoTo;
+  return ConvertGrid(source, grid, tile, options, both, held);
 }
 
 }  // namespace globetile

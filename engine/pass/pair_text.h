@@ -5,6 +5,7 @@
 #include "engine/pass/conversion_options.h"
 #include "engine/seams/grid_value_source.h"
 #include "engine/seams/object_sink.h"
+#include "engine/shapes/square_bands.h"
 #include "engine/tile/tile_name.h"
 
 namespace globetile {
@@ -18,9 +19,11 @@ int WritePairText(GridValueSource& source, const TileName& tile, const Conversio
 
 // WritePairText without the header: the objects alone, as a merged pair
 // takes them after its one header, in the colours of `palette` (none: the
-// five-colour cycle). Every object goes to `alsoTo` too where one is given.
+// five-colour cycle). Every object goes to `alsoTo` too where one is given,
+// the polygons that `held` keeps back included.
 int WritePairObjects(GridValueSource& source, const TileName& tile,
                      const ConversionOptions& options, const ValueColours* palette,
-                     OutputBuffer& mif, OutputBuffer& mid, ObjectSink* alsoTo = nullptr);
+                     OutputBuffer& mif, OutputBuffer& mid, ObjectSink* alsoTo = nullptr,
+                     HeldPolygons* held = nullptr);
 
 }  // namespace globetile

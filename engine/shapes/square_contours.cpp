@@ -12,8 +12,8 @@ SquareContours TraceSquareContours(GridValueSource& source, const TileGrid& grid
   SquareContours contours;
   place.width = grid.columnsPerRow;
   ContourTracer tracer(
-      levels, place,
-      [&contours](ContourLine&& line) { contours.lines.push_back(std::move(line)); }, forJoin);
+      levels, place, [&contours](ContourLine&& line) { contours.lines.push_back(std::move(line)); },
+      forJoin);
   std::vector<std::int16_t> values(static_cast<std::size_t>(grid.columnsPerRow));
   const auto firstOut = values.begin() + window.firstColumn;
   const auto endIn = values.begin() + window.endColumn;

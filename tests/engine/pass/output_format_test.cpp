@@ -22,6 +22,8 @@ struct FormatLog {
   std::vector<std::string> steps;
   int cells = 0;
   int nodes = 0;
+  int polygons = 0;
+  int lines = 0;
 };
 
 class LoggingSink : public ObjectSink {
@@ -30,6 +32,8 @@ class LoggingSink : public ObjectSink {
   void UseLines(const GridLines&) override { log_.steps.push_back("lines"); }
   void WriteCellObject(int, int, int, std::int16_t) override { ++log_.cells; }
   void WriteNodeObject(int, int, std::int16_t) override { ++log_.nodes; }
+  void WritePolygonObject(const ShapeObject&) override { ++log_.polygons; }
+  void WriteLineObject(const LineObject&) override { ++log_.lines; }
 
  private:
   FormatLog& log_;
