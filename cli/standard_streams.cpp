@@ -24,14 +24,21 @@ void ReportOutput::PrintLine(const std::string& label, const std::string& text) 
   Flush();
 }
 
+// A text longer than the stream's buffer is written by fputs itself, whose
+// failure's reason the flush after it no longer sees.
 void ReportOutput::Print(const std::string& text) {
-  std::fputs(text.c_str(), stdout);
+  errno = 0;
+  if (std::fputs(text.c_str(), stdout) == EOF) NoteFailure();
   Flush();
 }
 
 void ReportOutput::Flush() {
   errno = 0;
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return;
+  NoteFailure();
+}
+
+void ReportOutput::NoteFailure() {
   if (failureNumber_ == 0) failureNumber_ = errno != 0 ? errno : EIO;
   std::clearerr(stdout);
 }

@@ -23,6 +23,8 @@ class ReportOutput {
   void Flush();
 
  private:
+  void NoteFailure();  // the first failure's reason kept, errno's or EIO
+
   int failureNumber_ = 0;
 };
 
