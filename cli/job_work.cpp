@@ -174,14 +174,30 @@ TileOutcome JobWork::ConvertTile(std::size_t jobIndex, const TileJob& job) const
   const TileConversion conversion{job.tile, job.sourceFolder, destination_};
   if (merged_.Merges(jobIndex)) {
     return Merge(jobIndex, [&](OutputBuffer& mif, OutputBuffer& mid, ObjectSink* painter) {
-      return ConvertTileObjects(conversion, commandLine_.options, commandLine_.paletteColours.get(),
-                                mif, mid, painter);
+      return HoldingContours(jobIndex, [&](HeldContours* held) {
+        return ConvertTileObjects(conversion, commandLine_.options,
+                                  commandLine_.paletteColours.get(), mif, mid, painter, nullptr,
+                                  held);
+      });
     });
   }
   return TriedAgainIfShortOfDescriptors([&] {
     return FromReport(globetile::ConvertTile(conversion, commandLine_.options, *commandLine_.format,
                                              StatusHook()));
   });
+}
+
+// Both passes of a merged job hold the same lines: the second's replace
+// the first's.
+template <typename Conversion>
+ConversionReport JobWork::HoldingContours(std::size_t jobIndex, const Conversion& convert) const {
+  if (!contourMerge_) return convert(nullptr);
+  HeldContours held;
+  ConversionReport report = convert(&held);
+  if (report.completed) {
+    contourMerge_->Add(inputs_.jobs[jobIndex].tile.kind, jobIndex, std::move(held));
+  }
+  return report;
 }
 
 std::string JobWork::DestinationPath(const std::string& fileName) const {
@@ -230,8 +246,10 @@ TileOutcome JobWork::ConvertSquare(std::size_t jobIndex, const TileJob& job,
     // A source for each pass: the first reads the values to their end.
     return Merge(jobIndex, [&](OutputBuffer& mif, OutputBuffer& mid, ObjectSink* painter) {
       SquareGridSource source(values);
-      return ConvertObjects(source, job.tile, commandLine_.options,
-                            commandLine_.paletteColours.get(), mif, mid, painter);
+      return HoldingContours(jobIndex, [&](HeldContours* held) {
+        return ConvertObjects(source, job.tile, commandLine_.options,
+                              commandLine_.paletteColours.get(), mif, mid, painter, nullptr, held);
+      });
     });
   }
   return TriedAgainIfShortOfDescriptors([&] {

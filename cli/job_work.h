@@ -11,6 +11,8 @@
 #include "cli/square_feed.h"
 #include "cli/tile_inputs.h"
 #include "cli/unverified_replacements.h"
+#include "engine/pass/conversion_pass.h"
+#include "engine/shapes/contour_merge.h"
 
 namespace globetile::cli {
 
@@ -19,14 +21,18 @@ namespace globetile::cli {
 // becomes exactly the pair that cutting it and converting the tile would give.
 class JobWork {
  public:
+  // With `contourMerge`, merged squares of contours hold their lines that
+  // reach their edges there, for the join.
   JobWork(const CommandLine& commandLine, const ExpandedInputs& inputs, SquareFeed& feed,
-          UnverifiedReplacements& replacements, MergedPairs& merged)
+          UnverifiedReplacements& replacements, MergedPairs& merged,
+          ContourMerge* contourMerge = nullptr)
       : commandLine_(commandLine),
         destination_(commandLine.destinationDirectory),
         inputs_(inputs),
         feed_(feed),
         replacements_(replacements),
-        merged_(merged) {}
+        merged_(merged),
+        contourMerge_(contourMerge) {}
 
   TileOutcome operator()(std::size_t jobIndex) const;
 
@@ -44,6 +50,8 @@ class JobWork {
   TileOutcome ConvertSquare(std::size_t jobIndex, const TileJob& job,
                             const std::vector<std::int16_t>& values) const;
   std::string DestinationPath(const std::string& fileName) const;
+  template <typename Conversion>
+  ConversionReport HoldingContours(std::size_t jobIndex, const Conversion& convert) const;
 
   const CommandLine& commandLine_;
   const std::filesystem::path destination_;  // read once, not once a job
@@ -51,6 +59,7 @@ class JobWork {
   SquareFeed& feed_;
   UnverifiedReplacements& replacements_;
   MergedPairs& merged_;
+  ContourMerge* contourMerge_;
 };
 
 }  // namespace globetile::cli

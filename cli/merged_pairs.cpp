@@ -13,6 +13,7 @@
 #include "engine/files/file_error.h"
 #include "engine/files/folder_lock.h"
 #include "engine/files/pair_commit.h"
+#include "engine/mif/mif_writer.h"
 #include "engine/pass/conversion_pass.h"
 #include "engine/preview/auxiliary_file.h"
 #include "engine/preview/preview_painter.h"
@@ -45,6 +46,7 @@ MergedPairs::MergedPairs(const std::string& name, const std::string& destination
   for (const TileKind kind : kinds) {
     const std::string base = MergedPairBase(destination, name, kind, layer);
     Pair& pair = pairs_.emplace_back();
+    pair.kind = kind;
     pair.mif = std::make_unique<PendingOutputFile>(base + ".mif");
     pair.mid = std::make_unique<PendingOutputFile>(base + ".mid");
     const std::string header = PairHeader(kind, layer);
@@ -364,11 +366,36 @@ std::vector<MergedPairs::Outcome> MergedPairs::Commit(const std::string& runFail
       outcome.failure = "the run was stopped";
     }
     if (!outcome.failure.empty()) continue;
+    if (tailOf_) {
+      outcome.failure = AppendTail(pair);
+      outcome.objects = pair.objectsWritten;
+      if (!outcome.failure.empty()) continue;
+    }
     // An earlier pair of the name is worth more than one of no object.
     outcome.empty = pair.objectsWritten == 0 && !keepEmpty_;
     if (!outcome.empty) outcome.failure = FinishAndCommit(pair);
   }
   return outcomes;
+}
+
+// After the last room; the header's first line, as long in either
+// version, mended in place.
+std::string MergedPairs::AppendTail(Pair& pair) {
+  const Tail tail = tailOf_(pair.kind);
+  for (auto [file, end, text] :
+       {std::tie(*pair.mif, pair.mifEnd, tail.mif), std::tie(*pair.mid, pair.midEnd, tail.mid)}) {
+    if (const int errorNumber = file.WriteAt(text, end); errorNumber != 0) {
+      return FileErrorText("Cannot write", file.FinalPath(), errorNumber);
+    }
+    end += text.size();
+  }
+  pair.objectsWritten += tail.objects;
+  if (!tail.needsVersion450) return {};
+  const std::string_view version = MifMidWriter::VersionLineFor450();
+  if (const int errorNumber = pair.mif->WriteAt(version, 0); errorNumber != 0) {
+    return FileErrorText("Cannot write", pair.mif->FinalPath(), errorNumber);
+  }
+  return {};
 }
 
 std::string MergedPairs::FinishAndCommit(Pair& pair) {

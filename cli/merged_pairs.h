@@ -132,6 +132,19 @@ class MergedPairs {
     bool Written() const { return failure.empty() && !empty; }
   };
 
+  // What a pair's producer adds after its squares' objects once every one
+  // of them is written (the lines of a merged map of contours that cross
+  // the squares' edges): the .mif's text, the .mid's, the objects they
+  // hold, and whether the header must then say version 450.
+  struct Tail {
+    std::string mif;
+    std::string mid;
+    std::uint64_t objects = 0;
+    bool needsVersion450 = false;
+  };
+  // `tailOf` gives the tail of the pair of a kind, asked once for each.
+  void AddTails(std::function<Tail(TileKind)> tailOf) { tailOf_ = std::move(tailOf); }
+
   // Commits each pair that is whole, once the run is over, unless
   // `runFailure` says why none may be (an input it lacks, a damaged file)
   // or a stop is requested before the pair's commit begins; a commit once
@@ -149,6 +162,7 @@ class MergedPairs {
   };
 
   struct Pair {
+    TileKind kind = TileKind::kAverage;
     std::unique_ptr<PendingOutputFile> mif;
     std::unique_ptr<PendingOutputFile> mid;
     std::size_t jobCount = 0;
@@ -173,6 +187,7 @@ class MergedPairs {
   static void GiveBackReservations(Pair& pair);
   static bool FinishFile(PendingOutputFile& file, std::uint64_t end,
                          const Reservation& reservation);
+  std::string AppendTail(Pair& pair);
   std::string FinishAndCommit(Pair& pair);
   void StartPicture(Pair& pair, const std::string& base, const std::vector<std::size_t>& jobs,
                     const ValueColours& colours);
@@ -189,6 +204,7 @@ class MergedPairs {
   const bool keepEmpty_;
   const std::optional<GeoBox> box_;
   std::function<bool()> stopRequested_;
+  std::function<Tail(TileKind)> tailOf_;
   std::vector<Pair> pairs_;
   std::vector<std::size_t> pairOfJob_;
   std::vector<std::size_t> positionOfJob_;  // among the jobs of its pair

@@ -32,10 +32,13 @@
 #include "cli/tile_inputs.h"
 #include "cli/unverified_replacements.h"
 #include "engine/files/folder_lock_wait.h"
+#include "engine/files/text_output.h"
 #include "engine/mif/mif_pair_format.h"
+#include "engine/mif/mif_writer.h"
 #include "engine/pass/previewed_format.h"
 #include "engine/pass/square_file_pass.h"
 #include "engine/shapes/contour_layer.h"
+#include "engine/shapes/contour_merge.h"
 #include "engine/shapes/level_breaks.h"
 #include "engine/tile/square.h"
 
@@ -143,6 +146,28 @@ int PrintAnswer(Tool tool, const std::string& text) {
   ReportOutput report;
   report.Print(text);
   return report.FailureNumber() != 0 ? ReportNotWritten(tool, report) : kAllConverted;
+}
+
+// The colours a merged picture of contours takes: its pens', every value
+// taking one of them so that each has a slot.
+ValueColours PenColours(const ContourLayer& layer) {
+  return ValueColours([&layer](std::int16_t value) {
+    if (layer.pens.empty()) return Rgba{0, 0, 0, 255};
+    const LinePen pen = layer.pens[static_cast<std::size_t>(value + 32768) % layer.pens.size()];
+    return Rgba{static_cast<std::uint8_t>(pen.colour >> 16),
+                static_cast<std::uint8_t>(pen.colour >> 8), static_cast<std::uint8_t>(pen.colour),
+                255};
+  });
+}
+
+// The lines a merged map of contours joined across its squares' edges, as
+// the text that follows its squares' own.
+MergedPairs::Tail JoinedTail(const ContourMerge::Joined& joined) {
+  TextOutput mif;
+  TextOutput mid;
+  MifMidWriter writer(mif.Buffer(), mid.Buffer());
+  for (const LineObject& line : joined.lines) writer.WriteLineObject(line);
+  return {mif.Text(), mid.Text(), joined.lines.size(), joined.longLines};
 }
 
 // "1 square held no data ... was not written", "3 squares held ... were".
@@ -308,10 +333,21 @@ int Run(const CommandLine& commandLine) {
   ReportOutput report;
   RunTally tally(inputs.globeFiles.size());
   const auto stopRequested = [] { return InterruptingSignal() != 0; };
-  MergedPairs merged(
-      commandLine.mergeName, commandLine.destinationDirectory, jobs,
-      commandLine.preview ? &PreviewColours(commandLine.paletteColours.get()) : nullptr,
-      commandLine.keepEmpty, stopRequested, commandLine.options.box, LayerOf(commandLine));
+  std::optional<ContourMerge> contourMerge;
+  if (commandLine.options.contours && !commandLine.mergeName.empty()) {
+    contourMerge.emplace(*commandLine.options.contours);
+  }
+  std::optional<ValueColours> lineColours;
+  if (commandLine.options.contours) lineColours.emplace(PenColours(*commandLine.options.contours));
+  const ValueColours& pictureColours =
+      lineColours ? *lineColours : PreviewColours(commandLine.paletteColours.get());
+  MergedPairs merged(commandLine.mergeName, commandLine.destinationDirectory, jobs,
+                     commandLine.preview ? &pictureColours : nullptr, commandLine.keepEmpty,
+                     stopRequested, commandLine.options.box, LayerOf(commandLine));
+  if (contourMerge) {
+    merged.AddTails(
+        [&contourMerge](TileKind kind) { return JoinedTail(contourMerge->Join(kind)); });
+  }
   // A merged run's lines claim its merged pairs: with --sync they wait for
   // their commit and the sync after it.
   const auto syncInterval = merged.MergesAny() ? std::chrono::steady_clock::duration::max()
@@ -358,7 +394,9 @@ int Run(const CommandLine& commandLine) {
     std::optional<std::jthread> reader;
     if (!inputs.globeFiles.empty()) reader = StartReader(commandLine, feed);
     RunBatch(jobs.size(), WorkersToStart(commandLine, jobs.size()),
-             JobWork(commandLine, inputs, feed, replacements, merged), listener);
+             JobWork(commandLine, inputs, feed, replacements, merged,
+                     contourMerge ? &*contourMerge : nullptr),
+             listener);
   }
   const std::vector<MergedPairs::Outcome> mergedPairs = merged.Commit(MergeLacks(feed, inputs));
   const bool mergedWritten = ReportMergedPairs(commandLine, mergedPairs);

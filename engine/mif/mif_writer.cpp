@@ -23,8 +23,6 @@ constexpr std::size_t kCellRoom = 5 + 4 * (CoordinateTexts::kRoom + 2) + 64;
 constexpr std::size_t kNodeRoom = 6 + 2 * (CoordinateTexts::kRoom + 2) + 32;
 constexpr std::size_t kAttributeRoom = 16;
 constexpr std::size_t kShapePointRoom = 2 * CoordinateTexts::kRoom + 4;
-// The most points MapInfo before 4.5 reads in one object.
-constexpr std::size_t kMostPointsBefore450 = 32767;
 
 // A literal's characters without its terminating zero.
 template <std::size_t Size>

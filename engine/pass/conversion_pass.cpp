@@ -118,11 +118,12 @@ ConversionReport ConvertTile(const TileConversion& conversion, const ConversionO
 ConversionReport ConvertObjects(GridValueSource& source, const TileName& tile,
                                 const ConversionOptions& options, const ValueColours* palette,
                                 OutputBuffer& mif, OutputBuffer& mid, ObjectSink* alsoTo,
-                                HeldPolygons* held) {
+                                HeldPolygons* held, HeldContours* heldContours) {
   if (std::string problem = ConversionProblem(tile, options); !problem.empty()) {
     return FailedReport(std::move(problem));
   }
-  const int objectCount = WritePairObjects(source, tile, options, palette, mif, mid, alsoTo, held);
+  const int objectCount =
+      WritePairObjects(source, tile, options, palette, mif, mid, alsoTo, held, heldContours);
   if (std::string failure = source.Failure(); !failure.empty())
     return FailedReport(std::move(failure));
   return CompletedReport(ConvertedGridOf(tile, options), tile, options, objectCount);
@@ -131,11 +132,11 @@ ConversionReport ConvertObjects(GridValueSource& source, const TileName& tile,
 ConversionReport ConvertTileObjects(const TileConversion& conversion,
                                     const ConversionOptions& options, const ValueColours* palette,
                                     OutputBuffer& mif, OutputBuffer& mid, ObjectSink* alsoTo,
-                                    HeldPolygons* held) {
+                                    HeldPolygons* held, HeldContours* heldContours) {
   return ConvertTileFile(conversion, TilePathOf(conversion), options,
                          [&](TileReader& tile, const ConversionOptions& own) {
                            return ConvertObjects(tile, conversion.tile, own, palette, mif, mid,
-                                                 alsoTo, held);
+                                                 alsoTo, held, heldContours);
                          });
 }
 

@@ -15,6 +15,7 @@
 #include "engine/seams/object_layer.h"
 #include "engine/seams/object_sink.h"
 #include "engine/shapes/square_bands.h"
+#include "engine/shapes/square_contours.h"
 #include "engine/tile/tile_grid.h"
 #include "engine/tile/tile_name.h"
 
@@ -92,14 +93,15 @@ ConversionReport ConversionPass(ConversionSettings& settings, const StatusHook& 
 ConversionReport ConvertObjects(GridValueSource& source, const TileName& tile,
                                 const ConversionOptions& options, const ValueColours* palette,
                                 OutputBuffer& mif, OutputBuffer& mid, ObjectSink* alsoTo = nullptr,
-                                HeldPolygons* held = nullptr);
+                                HeldPolygons* held = nullptr, HeldContours* heldContours = nullptr);
 
 // ConvertObjects of the tile file of `conversion`, read as ConvertTile reads
 // it, its warnings included.
 ConversionReport ConvertTileObjects(const TileConversion& conversion,
                                     const ConversionOptions& options, const ValueColours* palette,
                                     OutputBuffer& mif, OutputBuffer& mid,
-                                    ObjectSink* alsoTo = nullptr, HeldPolygons* held = nullptr);
+                                    ObjectSink* alsoTo = nullptr, HeldPolygons* held = nullptr,
+                                    HeldContours* heldContours = nullptr);
 
 // The header of every pair of `kind`, or with `layer` of that layer's.
 std::string PairHeader(TileKind kind, const ObjectLayer* layer = nullptr);

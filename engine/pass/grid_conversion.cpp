@@ -1,5 +1,6 @@
 #include "engine/pass/grid_conversion.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -116,20 +117,38 @@ int ConvertBands(GridValueSource& source, const TileGrid& grid, Square square,
 }
 
 // The contour lines of the square, placed in degrees by the square's own
-// grid.
+// grid; with `held`, where it lies among all squares, those that reach its
+// edges held for the join. Lines through nodes end at the square's edge,
+// which its neighbour's nodes repeat.
 int ConvertContours(GridValueSource& source, const TileGrid& grid, const TileName& tile,
-                    const GridWindow& window, const ContourLayer& layer, ObjectSink& sink) {
+                    const GridWindow& window, const ContourLayer& layer, ObjectSink& sink,
+                    HeldContours* held) {
   const Square square = tile.square;
-  sink.UseLines(IsNodeKind(tile.kind) ? NodePositions(square.longitude, square.latitude, grid)
-                                      : CellEdges(square.longitude, square.latitude, grid));
-  const SquareContours traced = TraceSquareContours(source, grid, window, layer.levels, {}, false);
-  const ContourRegion region{.westLongitude = square.longitude,
-                             .northLatitude = square.latitude + 1,
-                             .columnsPerSquare = grid.columnsPerRow,
-                             .rowsPerSquare = grid.rowCount,
-                             .nodes = IsNodeKind(tile.kind)};
+  const bool nodes = IsNodeKind(tile.kind);
+  sink.UseLines(nodes ? NodePositions(square.longitude, square.latitude, grid)
+                      : CellEdges(square.longitude, square.latitude, grid));
+  const bool joins = held && !nodes;
+  SquareContours traced = TraceSquareContours(
+      source, grid, window, layer.levels, joins ? GlobalPlace(square, grid) : GridPlace{}, joins);
+  const ContourRegion region = joins ? GlobalRegion(grid)
+                                     : ContourRegion{.westLongitude = square.longitude,
+                                                     .northLatitude = square.latitude + 1,
+                                                     .columnsPerSquare = grid.columnsPerRow,
+                                                     .rowsPerSquare = grid.rowCount,
+                                                     .nodes = nodes};
   for (const ContourLine& line : traced.lines) {
     sink.WriteLineObject(ContourObject(line, layer, region));
+  }
+  if (joins) {
+    if (held->alsoTo) {
+      for (const ContourFragment& fragment : traced.forJoin.fragments) {
+        held->alsoTo->WriteLineObject(ContourObject(fragment.line, layer, region));
+      }
+    }
+    held->longLines = std::any_of(traced.lines.begin(), traced.lines.end(), [](const auto& line) {
+      return line.points.size() > kMostPointsBefore450;
+    });
+    held->traced = std::move(traced.forJoin);
   }
   return static_cast<int>(traced.lines.size());
 }
@@ -150,13 +169,14 @@ GridWindow ConvertedWindow(const TileGrid& grid, const TileName& tile,
 }
 
 int ConvertGrid(GridValueSource& source, const TileGrid& grid, const TileName& tile,
-                const ConversionOptions& options, ObjectSink& sink, HeldPolygons* held) {
+                const ConversionOptions& options, ObjectSink& sink, HeldPolygons* held,
+                HeldContours* heldContours) {
   const GridWindow window = ConvertedWindow(grid, tile, options);
   if (options.bands) {
     return ConvertBands(source, grid, tile.square, window, *options.bands, sink, held);
   }
   if (options.contours) {
-    return ConvertContours(source, grid, tile, window, *options.contours, sink);
+    return ConvertContours(source, grid, tile, window, *options.contours, sink, heldContours);
   }
   return IsNodeKind(tile.kind) ? ConvertNodes(source, grid, tile.square, window, options, sink)
                                : ConvertCells(source, grid, tile.square, window, options, sink);

@@ -6,6 +6,7 @@
 #include "engine/seams/grid_value_source.h"
 #include "engine/seams/object_sink.h"
 #include "engine/shapes/square_bands.h"
+#include "engine/shapes/square_contours.h"
 #include "engine/tile/grid_window.h"
 #include "engine/tile/tile_grid.h"
 #include "engine/tile/tile_name.h"
@@ -23,9 +24,11 @@ GridWindow ConvertedWindow(const TileGrid& grid, const TileName& tile,
                            const ConversionOptions& options);
 
 // With the options' bands, the polygons of the bands instead, those that
-// `held` asks for kept there and not written.
+// `held` asks for kept there and not written; with their contours, the
+// contour lines, with `heldContours` as a square of a merge.
 int ConvertGrid(GridValueSource& source, const TileGrid& grid, const TileName& tile,
-                const ConversionOptions& options, ObjectSink& sink, HeldPolygons* held = nullptr);
+                const ConversionOptions& options, ObjectSink& sink, HeldPolygons* held = nullptr,
+                HeldContours* heldContours = nullptr);
 
 // Why `tile` cannot be converted with `options`, or "".
 std::string ConversionProblem(const TileName& tile, const ConversionOptions& options);

@@ -15,13 +15,15 @@ int WritePairText(GridValueSource& source, const TileName& tile, const Conversio
 
 int WritePairObjects(GridValueSource& source, const TileName& tile,
                      const ConversionOptions& options, const ValueColours* palette,
-                     OutputBuffer& mif, OutputBuffer& mid, ObjectSink* alsoTo, HeldPolygons* held) {
+                     OutputBuffer& mif, OutputBuffer& mid, ObjectSink* alsoTo, HeldPolygons* held,
+                     HeldContours* heldContours) {
   MifMidWriter writer(mif, mid, palette);
   const TileGrid grid = ConvertedGridOf(tile, options);
-  if (!alsoTo) return ConvertGrid(source, grid, tile, options, writer, held);
+  if (!alsoTo) return ConvertGrid(source, grid, tile, options, writer, held, heldContours);
   ObjectTee both(writer, *alsoTo);
   if (held) held->alsoTo = alsoTo;
-  return ConvertGrid(source, grid, tile, options, both, held);
+  if (heldContours) heldContours->alsoTo = alsoTo;
+  return ConvertGrid(source, grid, tile, options, both, held, heldContours);
 }
 
 }  // namespace globetile

@@ -6,6 +6,7 @@
 #include "engine/seams/grid_value_source.h"
 #include "engine/seams/object_sink.h"
 #include "engine/shapes/square_bands.h"
+#include "engine/shapes/square_contours.h"
 #include "engine/tile/tile_name.h"
 
 namespace globetile {
@@ -24,6 +25,6 @@ int WritePairText(GridValueSource& source, const TileName& tile, const Conversio
 int WritePairObjects(GridValueSource& source, const TileName& tile,
                      const ConversionOptions& options, const ValueColours* palette,
                      OutputBuffer& mif, OutputBuffer& mid, ObjectSink* alsoTo = nullptr,
-                     HeldPolygons* held = nullptr);
+                     HeldPolygons* held = nullptr, HeldContours* heldContours = nullptr);
 
 }  // namespace globetile

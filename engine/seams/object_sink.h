@@ -1,6 +1,7 @@
 #pragma once
 
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -48,6 +49,10 @@ struct ShapeObject {
   std::vector<double> attributes;
   ShapeFill fill;
 };
+
+// The most points MapInfo before 4.5 reads in one object: a file holding a
+// longer one says version 450 in its header.
+inline constexpr std::size_t kMostPointsBefore450 = 32767;
 
 // A point of a line, in decimal degrees: lines run between cell centres,
 // off any lattice.
