@@ -254,7 +254,9 @@ class Parser {
   std::string MergedNamesProblem() const {
     const std::string& name = result_.mergeName;
     if (name.empty()) return {};
-    const ObjectLayer* layer = LayerOf(result_);
+    // With both layers, the contours' longer suffix.
+    const ObjectLayer* layer =
+        result_.contours ? &ContourObjectLayer(result_.indexEvery > 0) : LayerOf(result_);
     const std::string suffix = layer ? layer->nameSuffix : std::string();
     const std::string added = "a" + suffix + (result_.preview ? ".png.aux.xml" : ".mif");
     const std::optional<std::size_t> longest = LongestNameIn(result_.destinationDirectory);
@@ -391,7 +393,8 @@ std::string UsageText(Tool tool) {
              "Usage: globetile-convert [--fuse] [--all-values] [--kind avg,min,max]\n"
              "                         [--skip-missing] [--palette FILE|NAME] [--native-grid]\n"
              "                         [--preview] [--merge NAME] [--box XMIN,YMIN,XMAX,YMAX]\n"
-             "                         [--bands [--interval N | --levels L1,L2,...]]\n"
+             "                         [--bands] [--contours [--index K]]\n"
+             "                         [--interval N | --levels L1,L2,...]\n"
              "                         [--squares SW[:NE]]... [--keep-empty] [-o DIR] [-r]\n"
              "                         [-j N] [-q] [--sync] TILE|GLOBE10FILE|DIR ...\n"
              "Converts GLOBE elevation tiles, and the squares of GLOBE 1.0 files, into MapInfo\n"
@@ -424,10 +427,16 @@ std::string UsageText(Tool tool) {
              "                area of cells of one band of elevation joined by their edges,\n"
              "                into NAME-bands.mif/.mid, with the band's lower and upper\n"
              "                limits; every value with data is drawn; not with --fuse\n"
-             "  --interval N  with --bands, a band every N metres (default: 100, or where\n"
-             "                a palette is given its entries)\n"
+             "  --contours    in place of the cells, contour lines through the cells' centres\n"
+             "                at the levels, into NAME-contours.mif/.mid, with the level;\n"
+             "                with --bands too, both; not with --fuse\n"
+             "  --index K     with --contours, every level that is a multiple of K\n"
+             "                intervals (with --levels, every K-th from the first) an index\n"
+             "                contour, said in an attribute and drawn wider\n"
+             "  --interval N  with --bands or --contours, a level every N metres (default:\n"
+             "                100, or where a palette is given its entries)\n"
              "  --levels L1,L2,...\n"
-             "                with --bands, the breaks between bands, ascending\n") +
+             "                with --bands or --contours, the levels, ascending\n") +
          kGlobe10Options +
          "  -o DIR        write the pairs into DIR, created where it does not exist\n"
          "                (default: the current directory)\n" +

@@ -431,6 +431,17 @@ int Run(const CommandLine& commandLine) {
              : kSomeFailed;
 }
 
+// The run in the pair of the palette's colours and the command line's
+// layer, with its preview beside it if asked.
+int RunInFormat(CommandLine& commandLine) {
+  const MifPairFormat pair(commandLine.paletteColours, LayerOf(commandLine));
+  const PreviewedFormat previewed(pair, commandLine.paletteColours);
+  if (commandLine.tool == Tool::kConvert) {
+    commandLine.format = commandLine.preview ? static_cast<const OutputFormat*>(&previewed) : &pair;
+  }
+  return Run(commandLine);
+}
+
 int RunCommandLine(Tool tool, int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const ParsedCommandLine parsed = ParseCommandLine(tool, arguments);
@@ -462,13 +473,17 @@ int RunCommandLine(Tool tool, int argc, char** argv) {
     commandLine.options.contours = std::make_shared<const ContourLayer>(
         MakeContourLayer(levels, interval, commandLine.indexEvery, paletteTable.get()));
   }
-  // The pair in the palette's colours, with its preview beside it if asked.
-  const MifPairFormat pair(commandLine.paletteColours, LayerOf(commandLine));
-  const PreviewedFormat previewed(pair, commandLine.paletteColours);
-  if (commandLine.tool == Tool::kConvert) {
-    commandLine.format = commandLine.preview ? static_cast<const OutputFormat*>(&previewed) : &pair;
-  }
-  return Run(commandLine);
+  if (!commandLine.bands || !commandLine.contours) return RunInFormat(commandLine);
+  // Both layers: a run of each, the bands' first; a stop ends both.
+  CommandLine bands = commandLine;
+  bands.contours = false;
+  bands.options.contours = nullptr;
+  CommandLine contours = std::move(commandLine);
+  contours.bands = false;
+  contours.options.bands = nullptr;
+  const int bandsStatus = RunInFormat(bands);
+  if (InterruptingSignal() != 0) return bandsStatus;
+  return std::max(bandsStatus, RunInFormat(contours));
 }
 
 }  // namespace

@@ -48,10 +48,11 @@ inline Crossing CrossingOnEdge(int levelIndex, double level, int column, int row
 
 // Hands `segment(level, start, end)` every segment of the marching square
 // whose north-west centre is at (column, row), walked with the higher ground
-// on its right. A saddle is read by the mean of its corners: at or above the
-// level, the high corners connect through the middle; below it, the low
-// ones do. Every level of one square is read by the same mean, so lines of
-// different levels never cross. A square with a missing corner draws nothing.
+// on its right. A saddle is resolved one fixed way, as gdal_contour resolves
+// it: the north-east and south-west corners are cut off, whichever of them
+// is high. In one square every saddle level has the same two corners high,
+// so lines of different levels never cross. A square with a missing corner
+// draws nothing.
 template <typename SegmentSink>
 void TraceMarchingSquare(const LevelCrossings& levels, SquareCorners corners, int column, int row,
                          SegmentSink& segment) {
@@ -67,7 +68,6 @@ void TraceMarchingSquare(const LevelCrossings& levels, SquareCorners corners, in
   }
   const int first = levels.FirstAbove(low);
   const int end = levels.FirstAbove(high);
-  const int sum = values[0] + values[1] + values[2] + values[3];
   for (int index = first; index < end; ++index) {
     const double level = levels.Levels()[static_cast<std::size_t>(index)];
     const auto crossing = [&](Edge edge) {
@@ -101,11 +101,9 @@ void TraceMarchingSquare(const LevelCrossings& levels, SquareCorners corners, in
       segment(index, crossing(static_cast<Edge>(starts[0])), crossing(static_cast<Edge>(ends[0])));
       continue;
     }
-    // A saddle: each corner on the side cut off gets a segment between its
-    // two edges.
-    const bool middleAbove = static_cast<double>(sum) >= 4.0 * level;
-    for (std::size_t corner = 0; corner < 4; ++corner) {
-      if (above[corner] == middleAbove) continue;
+    // A saddle: the north-east and south-west corners each get a segment
+    // between their two edges.
+    for (const std::size_t corner : {std::size_t{1}, std::size_t{3}}) {
       const auto before = static_cast<Edge>((corner + 3) % 4);
       const auto after = static_cast<Edge>(corner);
       const bool startsBefore = before == starts[0] || before == starts[1];

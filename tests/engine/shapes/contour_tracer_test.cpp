@@ -95,15 +95,20 @@ INSTANTIATE_TEST_SUITE_P(
                   {15},
                   {{0, 0}, {10, 10}, {20, 20}},
                   {Line(0, {South(0, 1, 0.5), South(1, 1, 0.5)})}},
-        // The mean, 5, is at or above 5: the high corners connect and the low
-        // ones are cut off; at 6 the high ones are.
-        TraceCase{"SaddleReadByItsMean",
+        // Saddles always lose their north-east and south-west corners, high
+        // or low, at every level.
+        TraceCase{"SaddleWithTheNorthWestHigh",
                   {5, 6},
                   {{10, 0}, {0, 10}},
                   {Line(0, {East(0, 0, 0.5), South(1, 0, 0.5)}),
                    Line(0, {East(0, 1, 0.5), South(0, 0, 0.5)}),
-                   Line(1, {East(0, 0, 0.4), South(0, 0, 0.4)}),
-                   Line(1, {East(0, 1, 0.6), South(1, 0, 0.6)})}},
+                   Line(1, {East(0, 0, 0.4), South(1, 0, 0.6)}),
+                   Line(1, {East(0, 1, 0.6), South(0, 0, 0.4)})}},
+        TraceCase{"SaddleWithTheNorthEastHigh",
+                  {5},
+                  {{0, 10}, {10, 0}},
+                  {Line(0, {South(0, 0, 0.5), East(0, 1, 0.5)}),
+                   Line(0, {South(1, 0, 0.5), East(0, 0, 0.5)})}},
         // Values on the level count as above it: the line runs through the
         // plateau's centres; a plateau one centre wide encloses nothing.
         TraceCase{
@@ -135,8 +140,9 @@ bool Cross(const std::array<double, 4>& a, const std::array<double, 4>& b) {
 }
 
 // Lines of different levels through saddles never cross: on a grid of
-// saddles whose means lie among the levels, every segment of each level is
-// checked against every segment of the others.
+// saddles of both diagonals and squares of one high corner among them,
+// every segment of each level is checked against every segment of the
+// others.
 TEST(Contours, LevelsNeverCrossInSaddles) {
   const Grid grid{{10, 0, 10, 1}, {0, 12, 0, 10}, {9, 0, 10, 3}, {0, 10, 2, 10}};
   const std::vector<ContourLine> lines = Trace({1.5, 3, 4.5, 5, 5.5, 6, 7.5}, grid);
