@@ -102,9 +102,24 @@ std::string FlushFailure(OutputBuffer& buffer, const std::string& path) {
 
 // The objects are formed twice: once only to count their bytes, so that the
 // job can claim its room in the merged pair in its turn, then into that room
-// at once, so that memory holds no square's text.
+// at once, so that memory holds no square's text. Polygons that reach a
+// square the merge shares are held back each time, and those of the second
+// pass go to be joined.
 template <typename Conversion>
-TileOutcome JobWork::Merge(std::size_t jobIndex, const Conversion& convert) const {
+TileOutcome JobWork::Merge(std::size_t jobIndex, const Conversion& convertHeld) const {
+  HeldPolygons held{shapes_.OpenSides(jobIndex), nullptr, {}};
+  HeldPolygons* holding = commandLine_.bands ? &held : nullptr;
+  const auto convert = [&](OutputBuffer& mif, OutputBuffer& mid, ObjectSink* painter) {
+    held.polygons.clear();
+    return convertHeld(mif, mid, painter, holding);
+  };
+  TileOutcome outcome = MergeObjects(jobIndex, convert);
+  if (outcome.converted && holding) shapes_.Add(jobIndex, std::move(held.polygons));
+  return outcome;
+}
+
+template <typename Conversion>
+TileOutcome JobWork::MergeObjects(std::size_t jobIndex, const Conversion& convert) const {
   ByteCount mifBytes;
   ByteCount midBytes;
   const TileOutcome counted = TriedAgainIfShortOfDescriptors([&] {
@@ -173,11 +188,12 @@ TileOutcome JobWork::WriteIntoRoom(std::size_t jobIndex, MergedPairs::Room& room
 TileOutcome JobWork::ConvertTile(std::size_t jobIndex, const TileJob& job) const {
   const TileConversion conversion{job.tile, job.sourceFolder, destination_};
   if (merged_.Merges(jobIndex)) {
-    return Merge(jobIndex, [&](OutputBuffer& mif, OutputBuffer& mid, ObjectSink* painter) {
-      return HoldingContours(jobIndex, [&](HeldContours* held) {
+    return Merge(jobIndex, [&](OutputBuffer& mif, OutputBuffer& mid, ObjectSink* painter,
+                               HeldPolygons* held) {
+      return HoldingContours(jobIndex, [&](HeldContours* heldContours) {
         return ConvertTileObjects(conversion, commandLine_.options,
-                                  commandLine_.paletteColours.get(), mif, mid, painter, nullptr,
-                                  held);
+                                  commandLine_.paletteColours.get(), mif, mid, painter, held,
+                                  heldContours);
       });
     });
   }
@@ -244,11 +260,13 @@ TileOutcome JobWork::ConvertSquare(std::size_t jobIndex, const TileJob& job,
                                    const std::vector<std::int16_t>& values) const {
   if (merged_.Merges(jobIndex)) {
     // A source for each pass: the first reads the values to their end.
-    return Merge(jobIndex, [&](OutputBuffer& mif, OutputBuffer& mid, ObjectSink* painter) {
+    return Merge(jobIndex, [&](OutputBuffer& mif, OutputBuffer& mid, ObjectSink* painter,
+                               HeldPolygons* held) {
       SquareGridSource source(values);
-      return HoldingContours(jobIndex, [&](HeldContours* held) {
+      return HoldingContours(jobIndex, [&](HeldContours* heldContours) {
         return ConvertObjects(source, job.tile, commandLine_.options,
-                              commandLine_.paletteColours.get(), mif, mid, painter, nullptr, held);
+                              commandLine_.paletteColours.get(), mif, mid, painter, held,
+                              heldContours);
       });
     });
   }

@@ -8,6 +8,7 @@
 #include "cli/batch_conversion.h"
 #include "cli/command_line.h"
 #include "cli/merged_pairs.h"
+#include "cli/merged_shapes.h"
 #include "cli/square_feed.h"
 #include "cli/tile_inputs.h"
 #include "cli/unverified_replacements.h"
@@ -24,7 +25,7 @@ class JobWork {
   // With `contourMerge`, merged squares of contours hold their lines that
   // reach their edges there, for the join.
   JobWork(const CommandLine& commandLine, const ExpandedInputs& inputs, SquareFeed& feed,
-          UnverifiedReplacements& replacements, MergedPairs& merged,
+          UnverifiedReplacements& replacements, MergedPairs& merged, MergedShapes& shapes,
           ContourMerge* contourMerge = nullptr)
       : commandLine_(commandLine),
         destination_(commandLine.destinationDirectory),
@@ -32,6 +33,7 @@ class JobWork {
         feed_(feed),
         replacements_(replacements),
         merged_(merged),
+        shapes_(shapes),
         contourMerge_(contourMerge) {}
 
   TileOutcome operator()(std::size_t jobIndex) const;
@@ -40,7 +42,9 @@ class JobWork {
   TileOutcome Work(std::size_t jobIndex, const TileJob& job) const;
   TileOutcome ConvertTile(std::size_t jobIndex, const TileJob& job) const;
   template <typename Conversion>
-  TileOutcome Merge(std::size_t jobIndex, const Conversion& convert) const;
+  TileOutcome Merge(std::size_t jobIndex, const Conversion& convertHeld) const;
+  template <typename Conversion>
+  TileOutcome MergeObjects(std::size_t jobIndex, const Conversion& convert) const;
   template <typename Conversion>
   TileOutcome WriteIntoRoom(std::size_t jobIndex, MergedPairs::Room& room,
                             const Conversion& convert) const;
@@ -59,6 +63,7 @@ class JobWork {
   SquareFeed& feed_;
   UnverifiedReplacements& replacements_;
   MergedPairs& merged_;
+  MergedShapes& shapes_;
   ContourMerge* contourMerge_;
 };
 

@@ -366,11 +366,9 @@ std::vector<MergedPairs::Outcome> MergedPairs::Commit(const std::string& runFail
       outcome.failure = "the run was stopped";
     }
     if (!outcome.failure.empty()) continue;
-    if (tailOf_) {
-      outcome.failure = AppendTail(pair);
-      outcome.objects = pair.objectsWritten;
-      if (!outcome.failure.empty()) continue;
-    }
+    outcome.failure = WriteTail(pair);
+    outcome.objects = pair.objectsWritten;
+    if (!outcome.failure.empty()) continue;
     // An earlier pair of the name is worth more than one of no object.
     outcome.empty = pair.objectsWritten == 0 && !keepEmpty_;
     if (!outcome.empty) outcome.failure = FinishAndCommit(pair);
@@ -378,21 +376,42 @@ std::vector<MergedPairs::Outcome> MergedPairs::Commit(const std::string& runFail
   return outcomes;
 }
 
-// After the last room; the header's first line, as long in either
-// version, mended in place.
-std::string MergedPairs::AppendTail(Pair& pair) {
-  const Tail tail = tailOf_(pair.kind);
-  for (auto [file, end, text] :
-       {std::tie(*pair.mif, pair.mifEnd, tail.mif), std::tie(*pair.mid, pair.midEnd, tail.mid)}) {
-    if (const int errorNumber = file.WriteAt(text, end); errorNumber != 0) {
-      return FileErrorText("Cannot write", file.FinalPath(), errorNumber);
-    }
-    end += text.size();
+namespace {
+
+// Bytes written one after another from `offset` on, past the buffer.
+class AppendedWrites : public ByteDestination {
+ public:
+  AppendedWrites(PendingOutputFile& file, std::uint64_t offset) : file_(file), offset_(offset) {}
+
+  int Write(std::span<const char> bytes) override {
+    const int errorNumber = file_.WriteAt(bytes, offset_);
+    offset_ += bytes.size();
+    return errorNumber;
   }
-  pair.objectsWritten += tail.objects;
-  if (!tail.needsVersion450) return {};
-  const std::string_view version = MifMidWriter::VersionLineFor450();
-  if (const int errorNumber = pair.mif->WriteAt(version, 0); errorNumber != 0) {
+  std::uint64_t Offset() const { return offset_; }
+
+ private:
+  PendingOutputFile& file_;
+  std::uint64_t offset_;
+};
+
+}  // namespace
+
+std::string MergedPairs::WriteTail(Pair& pair) {
+  if (!tail_) return {};
+  AppendedWrites mifWrites(*pair.mif, pair.mifEnd);
+  AppendedWrites midWrites(*pair.mid, pair.midEnd);
+  OutputBuffer mif(mifWrites);
+  OutputBuffer mid(midWrites);
+  const TailWritten written = tail_(pair.kind, mif, mid);
+  if (!mif.Flush()) return FileErrorText("Cannot write", pair.mif->FinalPath(), mif.ErrorNumber());
+  if (!mid.Flush()) return FileErrorText("Cannot write", pair.mid->FinalPath(), mid.ErrorNumber());
+  pair.mifEnd = mifWrites.Offset();
+  pair.midEnd = midWrites.Offset();
+  pair.objectsWritten += written.objects;
+  if (!written.needsVersion450) return {};
+  const std::string_view line = MifMidWriter::VersionLineFor450();
+  if (const int errorNumber = pair.mif->WriteAt(line, 0); errorNumber != 0) {
     return FileErrorText("Cannot write", pair.mif->FinalPath(), errorNumber);
   }
   return {};

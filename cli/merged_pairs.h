@@ -132,18 +132,17 @@ class MergedPairs {
     bool Written() const { return failure.empty() && !empty; }
   };
 
-  // What a pair's producer adds after its squares' objects once every one
-  // of them is written (the lines of a merged map of contours that cross
-  // the squares' edges): the .mif's text, the .mid's, the objects they
-  // hold, and whether the header must then say version 450.
-  struct Tail {
-    std::string mif;
-    std::string mid;
+  // What a pair's tail added: objects written after those of its jobs, once
+  // they are all in (the polygons joined across their squares' edges).
+  struct TailWritten {
     std::uint64_t objects = 0;
-    bool needsVersion450 = false;
+    bool needsVersion450 = false;  // the header's first line says so then
   };
-  // `tailOf` gives the tail of the pair of a kind, asked once for each.
-  void AddTails(std::function<Tail(TileKind)> tailOf) { tailOf_ = std::move(tailOf); }
+  using TailWriter =
+      std::function<TailWritten(TileKind kind, OutputBuffer& mif, OutputBuffer& mid)>;
+
+  // Each pair that is committed gets `tail`'s objects at its end.
+  void SetTail(TailWriter tail) { tail_ = std::move(tail); }
 
   // Commits each pair that is whole, once the run is over, unless
   // `runFailure` says why none may be (an input it lacks, a damaged file)
@@ -187,8 +186,8 @@ class MergedPairs {
   static void GiveBackReservations(Pair& pair);
   static bool FinishFile(PendingOutputFile& file, std::uint64_t end,
                          const Reservation& reservation);
-  std::string AppendTail(Pair& pair);
   std::string FinishAndCommit(Pair& pair);
+  std::string WriteTail(Pair& pair);
   void StartPicture(Pair& pair, const std::string& base, const std::vector<std::size_t>& jobs,
                     const ValueColours& colours);
   void SquareDone(std::size_t jobIndex);
@@ -204,7 +203,7 @@ class MergedPairs {
   const bool keepEmpty_;
   const std::optional<GeoBox> box_;
   std::function<bool()> stopRequested_;
-  std::function<Tail(TileKind)> tailOf_;
+  TailWriter tail_;
   std::vector<Pair> pairs_;
   std::vector<std::size_t> pairOfJob_;
   std::vector<std::size_t> positionOfJob_;  // among the jobs of its pair

@@ -24,6 +24,7 @@
 #include "cli/job_work.h"
 #include "cli/large_blocks.h"
 #include "cli/merged_pairs.h"
+#include "cli/merged_shapes.h"
 #include "cli/out_of_memory.h"
 #include "cli/palette_choice.h"
 #include "cli/progress_bar.h"
@@ -32,7 +33,6 @@
 #include "cli/tile_inputs.h"
 #include "cli/unverified_replacements.h"
 #include "engine/files/folder_lock_wait.h"
-#include "engine/files/text_output.h"
 #include "engine/mif/mif_pair_format.h"
 #include "engine/mif/mif_writer.h"
 #include "engine/pass/previewed_format.h"
@@ -161,13 +161,13 @@ ValueColours PenColours(const ContourLayer& layer) {
 }
 
 // The lines a merged map of contours joined across its squares' edges, as
-// the text that follows its squares' own.
-MergedPairs::Tail JoinedTail(const ContourMerge::Joined& joined) {
-  TextOutput mif;
-  TextOutput mid;
-  MifMidWriter writer(mif.Buffer(), mid.Buffer());
+// the tail of its merged pair.
+MergedPairs::TailWritten WriteJoinedLines(ContourMerge& contourMerge, TileKind kind,
+                                          OutputBuffer& mif, OutputBuffer& mid) {
+  const ContourMerge::Joined joined = contourMerge.Join(kind);
+  MifMidWriter writer(mif, mid);
   for (const LineObject& line : joined.lines) writer.WriteLineObject(line);
-  return {mif.Text(), mid.Text(), joined.lines.size(), joined.longLines};
+  return {joined.lines.size(), joined.longLines};
 }
 
 // "1 square held no data ... was not written", "3 squares held ... were".
@@ -344,10 +344,6 @@ int Run(const CommandLine& commandLine) {
   MergedPairs merged(commandLine.mergeName, commandLine.destinationDirectory, jobs,
                      commandLine.preview ? &pictureColours : nullptr, commandLine.keepEmpty,
                      stopRequested, commandLine.options.box, LayerOf(commandLine));
-  if (contourMerge) {
-    merged.AddTails(
-        [&contourMerge](TileKind kind) { return JoinedTail(contourMerge->Join(kind)); });
-  }
   // A merged run's lines claim its merged pairs: with --sync they wait for
   // their commit and the sync after it.
   const auto syncInterval = merged.MergesAny() ? std::chrono::steady_clock::duration::max()
@@ -388,13 +384,24 @@ int Run(const CommandLine& commandLine) {
                              std::to_string(started));
   };
 
+  MergedShapes shapes(jobs, merged.MergesAny() && commandLine.bands);
+  if (commandLine.bands) {
+    merged.SetTail([&](TileKind kind, OutputBuffer& mif, OutputBuffer& mid) {
+      return shapes.WriteJoined(kind, commandLine.paletteColours.get(), mif, mid);
+    });
+  }
+  if (contourMerge) {
+    merged.SetTail([&contourMerge](TileKind kind, OutputBuffer& mif, OutputBuffer& mid) {
+      return WriteJoinedLines(*contourMerge, kind, mif, mid);
+    });
+  }
   SquareFeed feed(inputs, listener.stopRequested);
   UnverifiedReplacements replacements(commandLine.destinationDirectory, inputs);
   {
     std::optional<std::jthread> reader;
     if (!inputs.globeFiles.empty()) reader = StartReader(commandLine, feed);
     RunBatch(jobs.size(), WorkersToStart(commandLine, jobs.size()),
-             JobWork(commandLine, inputs, feed, replacements, merged,
+             JobWork(commandLine, inputs, feed, replacements, merged, shapes,
                      contourMerge ? &*contourMerge : nullptr),
              listener);
   }

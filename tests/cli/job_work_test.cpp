@@ -68,7 +68,8 @@ class MergedJobTest : public ::testing::Test {
   MergedPairs merged_{
       commandLine_.mergeName,         destination_.Path().string(), inputs_.jobs, nullptr, false,
       [this] { return stop_.load(); }};
-  JobWork work_{commandLine_, inputs_, feed_, replacements_, merged_};
+  MergedShapes shapes_{inputs_.jobs, false};
+  JobWork work_{commandLine_, inputs_, feed_, replacements_, merged_, shapes_};
 };
 
 // The tile's second read, once its room is claimed, finds no descriptor

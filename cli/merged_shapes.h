@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <tuple>
+#include <vector>
+
+#include "cli/merged_pairs.h"
+#include "cli/tile_inputs.h"
+#include "engine/colour/value_colours.h"
+#include "engine/shapes/shape_joiner.h"
+
+namespace globetile::cli {
+
+// The polygons of a merge of shapes that reach the edge between two of its
+// squares: each square holds them back, and they are joined, one joiner a
+// kind, once every square is shaped (engine/shapes/shape_joiner.h).
+class MergedShapes {
+ public:
+  // Nothing is held unless `merges`.
+  MergedShapes(const std::vector<TileJob>& jobs, bool merges);
+
+  // The sides of job `jobIndex`'s square that another square of its merge
+  // shares (GridSide bits).
+  std::uint8_t OpenSides(std::size_t jobIndex) const;
+
+  // The polygons job `jobIndex` held back.
+  void Add(std::size_t jobIndex, std::vector<ShapeObject> polygons);
+
+  // The joined polygons of `kind`, in the colours of `palette` (none: the
+  // five-colour cycle), as the tail of its merged pair.
+  MergedPairs::TailWritten WriteJoined(TileKind kind, const ValueColours* palette,
+                                       OutputBuffer& mif, OutputBuffer& mid);
+
+ private:
+  const std::vector<TileJob>& jobs_;
+  std::set<std::tuple<TileKind, int, int>> squares_;  // kind, longitude, latitude
+  std::map<TileKind, std::unique_ptr<ShapeJoiner>> joiners_;
+};
+
+}  // namespace globetile::cli
