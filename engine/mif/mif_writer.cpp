@@ -217,8 +217,8 @@ void MifMidWriter::WriteLineObject(const LineObject& line) {
     AppendNumberText(text, point.latitude);
     text += "\r\n";
   }
-  text +=
-      "    Pen (" + std::to_string(line.pen.width) + ",2," + NumberText(line.pen.colour) + ")\r\n";
+  text += "    Pen (" + std::to_string(line.pen.width) + ",2," + std::to_string(line.pen.colour) +
+          ")\r\n";
   mif_.Append(text);
   WriteAttributes(line.attributes);
 }

@@ -290,7 +290,7 @@ TEST(BandsUsage, BadLevelsAndOptionsAreUsageErrorsThatSayWhy) {
       {{"--bands", "--levels", "0,100,50"}, "50 follows 100"},
       {{"--bands", "--levels", "0,a"}, "\"a\" is not one"},
       {{"--bands", "--interval", "10", "--levels", "0"}, "give one of them"},
-      {{"--interval", "10"}, "give --bands too"},
+      {{"--interval", "10"}, "give --bands or --contours too"},
       {{"--bands", "--fuse"}, "--fuse joins cells into rectangles"},
   };
   TemporaryFolder folder;
