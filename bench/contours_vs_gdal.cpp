@@ -27,8 +27,8 @@ namespace fs = std::filesystem;
 
 // Up to ±`metres` of noise from cell to cell, drawn from the cell's place.
 std::int16_t Noise(int row, int column, std::uint32_t metres) {
-  std::uint32_t hash = static_cast<std::uint32_t>(row) * 73856093U ^
-                       static_cast<std::uint32_t>(column) * 19349663U;
+  std::uint32_t hash =
+      static_cast<std::uint32_t>(row) * 73856093U ^ static_cast<std::uint32_t>(column) * 19349663U;
   hash ^= hash >> 13;
   hash *= 0x5bd1e995U;
   hash ^= hash >> 15;
@@ -103,8 +103,8 @@ int main(int argc, char** argv) {
         Measure({"gdal_contour", "-q", "-i", "100", "-a", "Level", "-f", "MapInfo File", "-dsco",
                  "FORMAT=MIF", file.string(), (output / "gdal.mif").string()},
                 output);
-    const std::vector<std::string> ours{GLOBETILE_CONVERT_PATH, "-q", "--contours", "-j",
-                                        std::to_string(cores), "-o", output.string()};
+    const std::vector<std::string> ours{GLOBETILE_CONVERT_PATH, "-q", "--contours",   "-j",
+                                        std::to_string(cores),  "-o", output.string()};
     std::vector<std::string> merged = ours;
     merged.insert(merged.end(), {"--merge", "all", file.string()});
     std::vector<std::string> squares = ours;

@@ -164,10 +164,13 @@ ValueColours PenColours(const ContourLayer& layer) {
 // the tail of its merged pair.
 MergedPairs::TailWritten WriteJoinedLines(ContourMerge& contourMerge, TileKind kind,
                                           OutputBuffer& mif, OutputBuffer& mid) {
-  const ContourMerge::Joined joined = contourMerge.Join(kind);
   MifMidWriter writer(mif, mid);
-  for (const LineObject& line : joined.lines) writer.WriteLineObject(line);
-  return {joined.lines.size(), joined.longLines};
+  MergedPairs::TailWritten written;
+  written.needsVersion450 = contourMerge.Join(kind, [&](const LineObject& line) {
+    writer.WriteLineObject(line);
+    ++written.objects;
+  });
+  return written;
 }
 
 // "1 square held no data ... was not written", "3 squares held ... were".

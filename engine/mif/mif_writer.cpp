@@ -207,14 +207,15 @@ void MifMidWriter::WritePolygonObject(const ShapeObject& polygon) {
 }
 
 // A line's points lie between cell centres, so their numbers are formed
-// afresh, not taken from a grid's; pattern 2 is MapInfo's solid pen.
+// afresh, not taken from a grid's (AppendCoordinateText); pattern 2 is
+// MapInfo's solid pen.
 void MifMidWriter::WriteLineObject(const LineObject& line) {
   if (line.points.size() > kMostPointsBefore450) needsVersion450_ = true;
   std::string text = "Pline " + std::to_string(line.points.size()) + "\r\n";
   for (const LinePoint& point : line.points) {
-    AppendNumberText(text, point.longitude);
+    AppendCoordinateText(text, point.longitude);
     text += ' ';
-    AppendNumberText(text, point.latitude);
+    AppendCoordinateText(text, point.latitude);
     text += "\r\n";
   }
   text += "    Pen (" + std::to_string(line.pen.width) + ",2," + std::to_string(line.pen.colour) +

@@ -12,15 +12,21 @@ void ContourMerge::Add(TileKind kind, std::size_t job, HeldContours&& held) {
 
 // Squares of one width and height join among themselves alone, so that
 // each group's lines are placed by its own grid.
-ContourMerge::Joined ContourMerge::Join(TileKind kind) {
-  const std::lock_guard guard(mutex_);
+bool ContourMerge::Join(TileKind kind, const std::function<void(const LineObject&)>& write) {
   std::map<std::pair<int, int>, std::vector<TracedSquare>> byGrid;
-  Joined joined;
-  for (auto& [key, held] : squares_) {
-    if (key.first != kind) continue;
-    joined.longLines = joined.longLines || held.longLines;
-    TracedSquare& square = held.traced;
-    byGrid[{square.place.width, square.height}].push_back(std::move(square));
+  bool longLines = false;
+  {
+    const std::lock_guard guard(mutex_);
+    for (auto held = squares_.begin(); held != squares_.end();) {
+      if (held->first.first != kind) {
+        ++held;
+        continue;
+      }
+      longLines = longLines || held->second.longLines;
+      TracedSquare& square = held->second.traced;
+      byGrid[{square.place.width, square.height}].push_back(std::move(square));
+      held = squares_.erase(held);
+    }
   }
   for (auto& [grid, squares] : byGrid) {
     const ContourRegion region{.westLongitude = -180,
@@ -28,11 +34,11 @@ ContourMerge::Joined ContourMerge::Join(TileKind kind) {
                                .columnsPerSquare = grid.first,
                                .rowsPerSquare = grid.second};
     for (const ContourLine& line : JoinSquares(layer_.levels, std::move(squares))) {
-      joined.longLines = joined.longLines || line.points.size() > kMostPointsBefore450;
-      joined.lines.push_back(ContourObject(line, layer_, region));
+      longLines = longLines || line.points.size() > kMostPointsBefore450;
+      write(ContourObject(line, layer_, region));
     }
   }
-  return joined;
+  return longLines;
 }
 
 }  // namespace globetile

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -23,16 +24,13 @@ class ContourMerge {
   // square again (a second pass over the same values) replaces it.
   void Add(TileKind kind, std::size_t job, HeldContours&& held);
 
-  struct Joined {
-    std::vector<LineObject> lines;  // in LineOrder, each band of grids apart
-    bool longLines = false;         // a line of the map, joined or not, is longer than MIF 3 reads
-  };
-
-  // The lines of the squares of `kind` that reach their edges, joined as
-  // if the squares were one grid: where neighbours are as wide, across
-  // their edges; where cells change width, at the edge. Takes the squares:
-  // once for each kind.
-  Joined Join(TileKind kind);
+  // Hands `write` the lines of the squares of `kind` that reach their
+  // edges, joined as if the squares were one grid (where neighbours are as
+  // wide, across their edges; where cells change width, at the edge), each
+  // band of grids in LineOrder, one line at a time. Takes the squares: once
+  // for each kind. Returns whether a line of the map, joined or not, is
+  // longer than MIF 3 reads.
+  bool Join(TileKind kind, const std::function<void(const LineObject&)>& write);
 
  private:
   const ContourLayer& layer_;

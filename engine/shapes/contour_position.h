@@ -27,8 +27,8 @@ struct Position {
 inline Position PositionOf(const ContourPoint& point, const ContourRegion& region) {
   const int squareColumn = point.column / region.columnsPerSquare;
   const int squareRow = point.row / region.rowsPerSquare;
-  const double east = point.southward ? 0.0 : static_cast<double>(point.fraction);
-  const double south = point.southward ? static_cast<double>(point.fraction) : 0.0;
+  const double east = point.Southward() ? 0.0 : point.Fraction();
+  const double south = point.Southward() ? point.Fraction() : 0.0;
   const double centre = region.nodes ? 0.0 : 0.5;
   const int steps = region.nodes ? 1 : 0;  // a node grid has one line more than steps
   const double column = (point.column - squareColumn * region.columnsPerSquare) + centre + east;

@@ -35,6 +35,15 @@ std::vector<ContourPoint> CanonicalRing(std::vector<ContourPoint> ring) {
 
 }  // namespace
 
+std::vector<ContourPoint> LineAssembler::TwoEndedPoints::Take() {
+  std::vector<ContourPoint> points;
+  points.reserve(size());
+  InOrder([&points](const ContourPoint& point) { points.push_back(point); });
+  std::vector<ContourPoint>().swap(front_);
+  std::vector<ContourPoint>().swap(back_);
+  return points;
+}
+
 CrossingKey CrossingOf(int level, int column, int row, bool southward) {
   return (static_cast<CrossingKey>(level) << 40) | (static_cast<CrossingKey>(row) << 20) |
          (static_cast<CrossingKey>(column) << 1) | static_cast<CrossingKey>(southward);
@@ -118,31 +127,29 @@ int LineAssembler::Concatenate(int first, int second) {
   OpenLine& a = open_[static_cast<std::size_t>(first)];
   OpenLine& b = open_[static_cast<std::size_t>(second)];
   if (a.points.size() >= b.points.size()) {
-    for (const ContourPoint& point : b.points) Append(a, point);
+    b.points.InOrder([&](const ContourPoint& point) { Append(a, point); });
     a.head = b.head;
     a.headWaits = b.headWaits;
     a.headAtEdge = b.headAtEdge;
     if (a.headWaits) heads_[a.head] = first;
-    b.points.clear();
+    b.points.Take();
     free_.push_back(second);
     return first;
   }
-  for (auto point = a.points.rbegin(); point != a.points.rend(); ++point) Prepend(b, *point);
+  a.points.Reversed([&](const ContourPoint& point) { Prepend(b, point); });
   b.tail = a.tail;
   b.tailWaits = a.tailWaits;
   b.tailAtEdge = a.tailAtEdge;
   if (b.tailWaits) tails_[b.tail] = second;
-  a.points.clear();
+  a.points.Take();
   free_.push_back(first);
   return second;
 }
 
 void LineAssembler::CloseRing(int index) {
   OpenLine& open = open_[static_cast<std::size_t>(index)];
-  std::vector<ContourPoint> ring =
-      CanonicalRing(std::vector<ContourPoint>(open.points.begin(), open.points.end()));
+  std::vector<ContourPoint> ring = CanonicalRing(open.points.Take());
   const int level = open.level;
-  open.points.clear();
   free_.push_back(index);
   // Fewer than three points enclose nothing: a line that runs out along a
   // level and back.
@@ -154,14 +161,11 @@ void LineAssembler::CloseRing(int index) {
 void LineAssembler::Release(int index) {
   OpenLine& open = open_[static_cast<std::size_t>(index)];
   ContourFragment fragment{
-      .line = {.level = open.level,
-               .closed = false,
-               .points = std::vector<ContourPoint>(open.points.begin(), open.points.end())},
+      .line = {.level = open.level, .closed = false, .points = open.points.Take()},
       .tail = open.tail,
       .head = open.head,
       .tailOpen = open.tailAtEdge,
       .headOpen = open.headAtEdge};
-  open.points.clear();
   free_.push_back(index);
   if (fragments_ && (fragment.tailOpen || fragment.headOpen)) {
     fragments_(std::move(fragment));
@@ -178,7 +182,7 @@ void LineAssembler::HandOnIfDone(int index) {
 void LineAssembler::AddFragment(ContourFragment&& fragment) {
   const int index = NewLine(fragment.line.level);
   OpenLine& line = open_[static_cast<std::size_t>(index)];
-  line.points.assign(fragment.line.points.begin(), fragment.line.points.end());
+  line.points.Assign(std::move(fragment.line.points));
   line.tail = fragment.tail;
   line.head = fragment.head;
   line.tailWaits = fragment.tailOpen;

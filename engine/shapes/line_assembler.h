@@ -1,9 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/shapes/contour_line.h"
@@ -55,9 +56,42 @@ class LineAssembler {
   void CloseAll();
 
  private:
+  // A line's points, growing at either end: those put in front are kept
+  // reversed, so that both ends grow as a vector does, without the blocks a
+  // deque takes for each line, which a merge's many short lines paid for.
+  class TwoEndedPoints {
+   public:
+    bool empty() const { return front_.empty() && back_.empty(); }
+    std::size_t size() const { return front_.size() + back_.size(); }
+    const ContourPoint& front() const { return front_.empty() ? back_.front() : front_.back(); }
+    const ContourPoint& back() const { return back_.empty() ? front_.front() : back_.back(); }
+    void push_back(ContourPoint point) { back_.push_back(point); }
+    void push_front(ContourPoint point) { front_.push_back(point); }
+    void Assign(std::vector<ContourPoint>&& points) {
+      back_ = std::move(points);
+      front_.clear();
+    }
+    // The points in order, the memory they took let go.
+    std::vector<ContourPoint> Take();
+    template <typename Visit>
+    void InOrder(const Visit& visit) const {
+      for (auto point = front_.rbegin(); point != front_.rend(); ++point) visit(*point);
+      for (const ContourPoint& point : back_) visit(point);
+    }
+    template <typename Visit>
+    void Reversed(const Visit& visit) const {
+      for (auto point = back_.rbegin(); point != back_.rend(); ++point) visit(*point);
+      for (const ContourPoint& point : front_) visit(point);
+    }
+
+   private:
+    std::vector<ContourPoint> front_;  // reversed
+    std::vector<ContourPoint> back_;
+  };
+
   struct OpenLine {
     int level = 0;
-    std::deque<ContourPoint> points;
+    TwoEndedPoints points;
     CrossingKey tail = 0;
     CrossingKey head = 0;
     bool tailWaits = true;

@@ -33,13 +33,13 @@ struct Crossing {
 inline Crossing CrossingOnEdge(int levelIndex, double level, int column, int row, bool southward,
                                std::int16_t from, std::int16_t to) {
   const double fraction = (level - from) / (static_cast<double>(to) - from);
-  ContourPoint point{.column = column, .row = row};
+  const auto at = [](int index) { return static_cast<std::uint16_t>(index); };
+  ContourPoint point{.column = at(column), .row = at(row)};
   if (fraction >= 1.0) {
-    point.column = southward ? column : column + 1;
-    point.row = southward ? row + 1 : row;
+    point.column = at(southward ? column : column + 1);
+    point.row = at(southward ? row + 1 : row);
   } else if (fraction > 0.0) {
-    point.fraction = static_cast<float>(fraction);
-    point.southward = southward;
+    point.offset = static_cast<float>(southward ? -fraction : fraction);
   }
   return {CrossingOf(levelIndex, column, row, southward), point};
 }

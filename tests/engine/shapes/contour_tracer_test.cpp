@@ -19,8 +19,8 @@
 namespace globetile {
 
 void PrintTo(const ContourPoint& point, std::ostream* out) {
-  *out << "(" << point.column << "," << point.row << (point.southward ? " S " : " E ")
-       << point.fraction << ")";
+  *out << "(" << point.column << "," << point.row << (point.Southward() ? " S " : " E ")
+       << point.Fraction() << ")";
 }
 
 void PrintTo(const ContourLine& line, std::ostream* out) {
@@ -35,11 +35,14 @@ using Grid = std::vector<std::vector<std::int16_t>>;
 // Part of the way east or south from the centre at (column, row), or the
 // centre itself.
 ContourPoint East(int column, int row, double fraction) {
-  return {.column = column, .row = row, .fraction = static_cast<float>(fraction)};
+  return {.column = static_cast<std::uint16_t>(column),
+          .row = static_cast<std::uint16_t>(row),
+          .offset = static_cast<float>(fraction)};
 }
 ContourPoint South(int column, int row, double fraction) {
-  return {
-      .column = column, .row = row, .fraction = static_cast<float>(fraction), .southward = true};
+  return {.column = static_cast<std::uint16_t>(column),
+          .row = static_cast<std::uint16_t>(row),
+          .offset = static_cast<float>(-fraction)};
 }
 ContourPoint Centre(int column, int row) { return East(column, row, 0.0); }
 
@@ -152,10 +155,10 @@ TEST(Contours, LevelsNeverCrossInSaddles) {
       const ContourPoint& from = line.points[at - 1];
       const ContourPoint& to = line.points[at];
       const auto x = [](const ContourPoint& p) {
-        return p.column + (p.southward ? 0.0 : static_cast<double>(p.fraction));
+        return p.column + (p.Southward() ? 0.0 : p.Fraction());
       };
       const auto y = [](const ContourPoint& p) {
-        return p.row + (p.southward ? static_cast<double>(p.fraction) : 0.0);
+        return p.row + (p.Southward() ? p.Fraction() : 0.0);
       };
       segments.push_back({line.level, {x(from), y(from), x(to), y(to)}});
     }
