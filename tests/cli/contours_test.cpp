@@ -14,6 +14,7 @@
 #include "png_picture.h"
 #include "program_run.h"
 #include "tile_fixture.h"
+#include "usage_errors.h"
 
 namespace globetile::testing {
 namespace {
@@ -140,27 +141,16 @@ TEST(Contours, PreviewDrawsLinesOnePixelWide) {
   }
 }
 
-struct UsageCase {
-  std::vector<std::string> options;
-  std::string problem;
-};
-
 TEST(ContoursUsage, IndexAndFuseAreUsageErrorsThatSayWhy) {
-  const UsageCase cases[] = {
-      {{"--index", "5"}, "--index picks index contours: give --contours too"},
-      {{"--contours", "--index", "0"}, "--index wants a whole number of levels above 0, not 0"},
-      {{"--contours", "--index=x"}, "--index wants a whole number of levels above 0, not x"},
-      {{"--contours", "--fuse"}, "--contours draws no cells but contour lines"},
-      {{"--contours", "--levels", "5,1"}, "1 follows 5"},
-  };
-  TemporaryFolder folder;
-  for (const UsageCase& test : cases) {
-    std::vector<std::string> arguments = test.options;
-    arguments.push_back("E006N45.AVG");
-    const ProgramRun run = RunProgram(kConvertTool, arguments, folder.Path());
-    EXPECT_EQ(run.exitStatus, 2) << test.options.back();
-    EXPECT_NE(run.standardError.find(test.problem), std::string::npos) << run.standardError;
-  }
+  ExpectUsageErrors(
+      kConvertTool,
+      {
+          {{"--index", "5"}, "--index picks index contours: give --contours too"},
+          {{"--contours", "--index", "0"}, "--index wants a whole number of levels above 0, not 0"},
+          {{"--contours", "--index=x"}, "--index wants a whole number of levels above 0, not x"},
+          {{"--contours", "--fuse"}, "--contours draws no cells but contour lines"},
+          {{"--contours", "--levels", "5,1"}, "1 follows 5"},
+      });
 }
 
 }  // namespace

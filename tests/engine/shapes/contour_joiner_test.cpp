@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/shapes/contour_tracer.h"
+#include "one_grid.h"
 
 namespace globetile {
 namespace {
@@ -36,17 +37,6 @@ std::vector<std::vector<std::int16_t>> Terrain(int columns, int rows) {
 }
 
 const std::vector<double> kLevels{-40, -20, 0, 20, 40, 60};
-
-std::vector<ContourLine> TraceAsOneGrid(const LevelCrossings& levels,
-                                        const std::vector<std::vector<std::int16_t>>& grid) {
-  std::vector<ContourLine> lines;
-  ContourTracer tracer(
-      levels, {.width = static_cast<int>(grid.front().size())},
-      [&lines](ContourLine&& line) { lines.push_back(std::move(line)); }, false);
-  for (const auto& row : grid) tracer.AddRow(row);
-  tracer.Finish();
-  return lines;
-}
 
 // The region cut into squares of `width` by `height` centres, each traced
 // alone: the lines wholly inside squares, and the squares for the join.
@@ -84,7 +74,7 @@ std::vector<ContourLine> Sorted(std::vector<ContourLine> lines) {
 TEST(ContourJoin, SquaresJoinedGiveTheRegionTracedAsOneGrid) {
   const LevelCrossings levels(kLevels);
   const auto grid = Terrain(24, 15);
-  const std::vector<ContourLine> whole = Sorted(TraceAsOneGrid(levels, grid));
+  const std::vector<ContourLine> whole = TraceAsOneGrid(levels, grid);
   Traced traced = TraceBySquares(levels, grid, 8, 5);
   std::vector<ContourLine> joined = JoinSquares(levels, std::move(traced.squares));
   // The join has work to do: lines cross square edges and rings close

@@ -15,6 +15,7 @@
 
 #include "engine/shapes/contour_joiner.h"
 #include "engine/shapes/contour_position.h"
+#include "one_grid.h"
 
 namespace globetile {
 
@@ -51,15 +52,7 @@ ContourLine Line(int level, std::vector<ContourPoint> points) {
 }
 
 std::vector<ContourLine> Trace(const std::vector<double>& levels, const Grid& grid) {
-  const LevelCrossings crossings(levels);
-  std::vector<ContourLine> lines;
-  ContourTracer tracer(
-      crossings, {.width = static_cast<int>(grid.front().size())},
-      [&lines](ContourLine&& line) { lines.push_back(std::move(line)); }, false);
-  for (const auto& row : grid) tracer.AddRow(row);
-  tracer.Finish();
-  std::sort(lines.begin(), lines.end(), LineOrder);
-  return lines;
+  return TraceAsOneGrid(LevelCrossings(levels), grid);
 }
 
 constexpr std::int16_t kMissing = -32767;
