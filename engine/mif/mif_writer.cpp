@@ -85,8 +85,6 @@ std::string NodeStyle(std::int32_t colour) {
 // names few, when an object first names them.
 MifMidWriter::MifMidWriter(OutputBuffer& mif, OutputBuffer& mid, const ValueColours* palette)
     : mif_(mif), mid_(mid), palette_(palette) {
-  shapeLongitudes_.Use(LatticeLongitudes());
-  shapeLatitudes_.Use(LatticeLatitudes());
   if (palette_) {
     cellStyles_.Reset(palette_->SlotCount());
     nodeStyles_.Reset(palette_->SlotCount());
@@ -193,6 +191,14 @@ void MifMidWriter::WriteShapePoint(ShapePoint point) {
 // Each ring is written closed, its first point again at its end, as MapInfo
 // writes them; its attributes are the .mid's line, separated by commas.
 void MifMidWriter::WritePolygonObject(const ShapeObject& polygon) {
+  // The lattice's texts when the first polygon comes: sizing them for the
+  // earth took a writer of cells or lines a third of its time, page faults
+  // mostly.
+  if (!latticeInUse_) {
+    shapeLongitudes_.Use(LatticeLongitudes());
+    shapeLatitudes_.Use(LatticeLatitudes());
+    latticeInUse_ = true;
+  }
   std::size_t pointCount = 0;
   for (const ShapeRing& ring : polygon.rings) pointCount += ring.size() + 1;
   if (pointCount > kMostPointsBefore450) needsVersion450_ = true;

@@ -62,6 +62,7 @@ class MifMidWriter : public ObjectSink {
   const ValueColours* palette_;      // null: the five-colour cycle
   CoordinateTexts shapeLongitudes_;  // of every step of the lattice of shapes
   CoordinateTexts shapeLatitudes_;
+  bool latticeInUse_ = false;
   bool needsVersion450_ = false;
 };
 
