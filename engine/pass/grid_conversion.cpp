@@ -128,8 +128,11 @@ int ConvertContours(GridValueSource& source, const TileGrid& grid, const TileNam
   sink.UseLines(nodes ? NodePositions(square.longitude, square.latitude, grid)
                       : CellEdges(square.longitude, square.latitude, grid));
   const bool joins = held && !nodes;
-  SquareContours traced = TraceSquareContours(
-      source, grid, window, layer.levels, joins ? GlobalPlace(square, grid) : GridPlace{}, joins);
+  // As bands do, the cells wholly inside a box: their centres are what the
+  // lines run through.
+  SquareContours traced =
+      TraceSquareContours(source, grid, nodes ? window : WholeCellsOf(window), layer.levels,
+                          joins ? GlobalPlace(square, grid) : GridPlace{}, joins);
   const ContourRegion region = joins ? GlobalRegion(grid)
                                      : ContourRegion{.westLongitude = square.longitude,
                                                      .northLatitude = square.latitude + 1,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -118,6 +119,58 @@ TEST(Contours, AMapWithALineOverMapInfo3sNodesSaysVersion450) {
     longest = std::max(longest, std::stoi((*match)[1].str()));
   }
   EXPECT_GT(longest, 32767);
+}
+
+// Hills across six tiles, continuous over their edges.
+TileValues HillsOfTile(int west, int south) {
+  return [west, south](int row, int column) {
+    const int x = (west - 6) * 120 + column;
+    const int y = (47 - south) * 120 + row;
+    return static_cast<std::int16_t>(300 + 250 * std::sin(x / 23.0) * std::cos(y / 19.0) +
+                                     (x * 7 + y * 13) % 11);
+  };
+}
+
+TEST(Contours, AMergedMapDoesNotDependOnTheWorkers) {
+  TemporaryFolder folder;
+  std::vector<std::string> tiles;
+  for (const int south : {45, 46}) {
+    for (const int west : {6, 7, 8}) {
+      const std::string tile = "E00" + std::to_string(west) + "N" + std::to_string(south) + ".AVG";
+      WriteGeneratedTile(folder.Path(), tile, HillsOfTile(west, south));
+      tiles.push_back(tile);
+    }
+  }
+  const auto lines = [](const std::string& mif) {
+    std::size_t count = 0;
+    for (std::size_t at = mif.find("Pline "); at != std::string::npos;
+         at = mif.find("Pline ", at + 1))
+      ++count;
+    return count;
+  };
+  std::vector<std::string> apart{"-q", "--contours", "--interval", "50", "-o", "apart"};
+  apart.insert(apart.end(), tiles.begin(), tiles.end());
+  Convert(apart, folder.Path());
+  std::size_t linesApart = 0;
+  for (const std::string& tile : tiles) {
+    linesApart +=
+        lines(FileBytes(folder.Path() / "apart" / (tile.substr(0, 7) + "a-contours.mif")));
+  }
+  std::string first;
+  for (const char* workers : {"1", "4"}) {
+    std::vector<std::string> arguments{"-q",    "--contours", "--interval", "50", "-j",
+                                       workers, "--merge",    "hills",      "-o", workers};
+    arguments.insert(arguments.end(), tiles.begin(), tiles.end());
+    Convert(arguments, folder.Path());
+    const std::string merged = FileBytes(folder.Path() / workers / "hillsa-contours.mif");
+    if (first.empty()) {
+      first = merged;
+      // The lines over the tiles' edges are joined.
+      EXPECT_LT(lines(first), linesApart);
+    } else {
+      EXPECT_EQ(merged, first);
+    }
+  }
 }
 
 TEST(Contours, PreviewDrawsLinesOnePixelWide) {
