@@ -85,7 +85,9 @@ void AppendNumberText(std::string& out, double number) {
 
 void AppendCoordinateText(std::string& out, double degrees) {
   constexpr std::uint64_t kScale = 1000000000;
-  const auto scaled = static_cast<std::uint64_t>(std::llround(std::fabs(degrees) * 1e9));
+  // Half a unit added and cut: llround's care for the halfway case cost a
+  // tenth of a line's writing.
+  const auto scaled = static_cast<std::uint64_t>(std::fabs(degrees) * 1e9 + 0.5);
   AppendSignPosition(out, degrees < 0 && scaled != 0);
   std::array<char, 32> buffer{};
   char* end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), scaled / kScale).ptr;
