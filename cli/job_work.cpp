@@ -114,7 +114,7 @@ TileOutcome JobWork::Merge(std::size_t jobIndex, const Conversion& convertHeld) 
     return convertHeld(mif, mid, painter, holding);
   };
   TileOutcome outcome = MergeObjects(jobIndex, convert);
-  if (outcome.converted && holding) shapes_.Add(jobIndex, std::move(held.polygons));
+  if (outcome.converted && holding) shapes_.Add(jobIndex, held.polygons);
   return outcome;
 }
 

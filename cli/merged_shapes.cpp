@@ -30,20 +30,21 @@ std::uint8_t MergedShapes::OpenSides(std::size_t jobIndex) const {
 }
 
 // The joiners are all made at the start: the workers only look them up.
-void MergedShapes::Add(std::size_t jobIndex, std::vector<ShapeObject> polygons) {
-  joiners_.at(jobs_[jobIndex].tile.kind)->Add(jobIndex, std::move(polygons));
+void MergedShapes::Add(std::size_t jobIndex, const std::vector<ShapeObject>& polygons) {
+  joiners_.at(jobs_[jobIndex].tile.kind)->Add(jobIndex, polygons);
 }
 
 MergedPairs::TailWritten MergedShapes::WriteJoined(TileKind kind, const ValueColours* palette,
-                                                   OutputBuffer& mif, OutputBuffer& mid) {
+                                                   unsigned workers, OutputBuffer& mif,
+                                                   OutputBuffer& mid) {
   MergedPairs::TailWritten written;
   const auto joiner = joiners_.find(kind);
   if (joiner == joiners_.end()) return written;
   MifMidWriter writer(mif, mid, palette);
-  for (const ShapeObject& polygon : joiner->second->Join()) {
+  joiner->second->Join(workers, [&](const ShapeObject& polygon) {
     writer.WritePolygonObject(polygon);
     ++written.objects;
-  }
+  });
   written.needsVersion450 = writer.NeedsVersion450();
   return written;
 }

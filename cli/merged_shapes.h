@@ -28,11 +28,12 @@ class MergedShapes {
   std::uint8_t OpenSides(std::size_t jobIndex) const;
 
   // The polygons job `jobIndex` held back.
-  void Add(std::size_t jobIndex, std::vector<ShapeObject> polygons);
+  void Add(std::size_t jobIndex, const std::vector<ShapeObject>& polygons);
 
   // The joined polygons of `kind`, in the colours of `palette` (none: the
-  // five-colour cycle), as the tail of its merged pair.
-  MergedPairs::TailWritten WriteJoined(TileKind kind, const ValueColours* palette,
+  // five-colour cycle), joined on up to `workers` threads, as the tail of
+  // its merged pair.
+  MergedPairs::TailWritten WriteJoined(TileKind kind, const ValueColours* palette, unsigned workers,
                                        OutputBuffer& mif, OutputBuffer& mid);
 
  private:

@@ -390,7 +390,8 @@ int Run(const CommandLine& commandLine) {
   MergedShapes shapes(jobs, merged.MergesAny() && commandLine.bands);
   if (commandLine.bands) {
     merged.SetTail([&](TileKind kind, OutputBuffer& mif, OutputBuffer& mid) {
-      return shapes.WriteJoined(kind, commandLine.paletteColours.get(), mif, mid);
+      return shapes.WriteJoined(kind, commandLine.paletteColours.get(), WorkerCount(commandLine),
+                                mif, mid);
     });
   }
   if (contourMerge) {

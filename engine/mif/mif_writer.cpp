@@ -1,12 +1,14 @@
 #include "engine/mif/mif_writer.h"
 
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/mif/cell_colour.h"
+#include "engine/mif/lattice_texts.h"
 #include "engine/mif/number_text.h"
 
 namespace globetile {
@@ -22,7 +24,9 @@ constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::size_t kCellRoom = 5 + 4 * (CoordinateTexts::kRoom + 2) + 64;
 constexpr std::size_t kNodeRoom = 6 + 2 * (CoordinateTexts::kRoom + 2) + 32;
 constexpr std::size_t kAttributeRoom = 16;
-constexpr std::size_t kShapePointRoom = 2 * CoordinateTexts::kRoom + 4;
+constexpr std::size_t kShapePointRoom = 2 * LatticeTexts::kRoom + 4;
+// "Region ", a count and its line's end; a ring's count and its line's end.
+constexpr std::size_t kCountRoom = 32;
 
 // A literal's characters without its terminating zero.
 template <std::size_t Size>
@@ -42,26 +46,6 @@ constexpr std::array<std::uint16_t, 100> kDigitPairs = [] {
   }
   return pairs;
 }();
-
-// The degrees of every step of the lattice of shapes, in longitude or in
-// latitude, from `lowest` degrees.
-std::vector<double> LatticeDegrees(int lowest, int highest) {
-  std::vector<double> degrees;
-  for (int step = lowest * kShapeStepsPerDegree; step <= highest * kShapeStepsPerDegree; ++step) {
-    degrees.push_back(static_cast<double>(step) / kShapeStepsPerDegree);
-  }
-  return degrees;
-}
-
-const std::vector<double>& LatticeLongitudes() {
-  static const std::vector<double> degrees = LatticeDegrees(-180, 180);
-  return degrees;
-}
-
-const std::vector<double>& LatticeLatitudes() {
-  static const std::vector<double> degrees = LatticeDegrees(-90, 90);
-  return degrees;
-}
 
 }  // namespace
 
@@ -181,34 +165,39 @@ void MifMidWriter::WriteNodeObject(int column, int row, std::int16_t value) {
 
 void MifMidWriter::WriteShapePoint(ShapePoint point) {
   char* out = mif_.Reserve(kShapePointRoom);
-  out = shapeLongitudes_.CopyTo(out, Index(point.x + 180 * kShapeStepsPerDegree));
+  out = LatticeTexts::Longitudes().CopyTo(out, point.x);
   *out++ = ' ';
-  out = shapeLatitudes_.CopyTo(out, Index(point.y + 90 * kShapeStepsPerDegree));
+  out = LatticeTexts::Latitudes().CopyTo(out, point.y);
   out = CopyLiteral(out, "\r\n");
   mif_.Advance(out);
+}
+
+// `prefix`, `count` and the line's end.
+template <std::size_t Size>
+void AppendCountLine(OutputBuffer& buffer, const char (&prefix)[Size], std::size_t count) {
+  char* out = CopyLiteral(buffer.Reserve(kCountRoom), prefix);
+  const auto [end, error] = std::to_chars(out, out + 20, count);
+  buffer.Advance(CopyLiteral(end, "\r\n"));
 }
 
 // Each ring is written closed, its first point again at its end, as MapInfo
 // writes them; its attributes are the .mid's line, separated by commas.
 void MifMidWriter::WritePolygonObject(const ShapeObject& polygon) {
-  // The lattice's texts when the first polygon comes: sizing them for the
-  // earth took a writer of cells or lines a third of its time, page faults
-  // mostly.
-  if (!latticeInUse_) {
-    shapeLongitudes_.Use(LatticeLongitudes());
-    shapeLatitudes_.Use(LatticeLatitudes());
-    latticeInUse_ = true;
-  }
   std::size_t pointCount = 0;
   for (const ShapeRing& ring : polygon.rings) pointCount += ring.size() + 1;
   if (pointCount > kMostPointsBefore450) needsVersion450_ = true;
-  mif_.Append("Region " + std::to_string(polygon.rings.size()) + "\r\n");
+  AppendCountLine(mif_, "Region ", polygon.rings.size());
   for (const ShapeRing& ring : polygon.rings) {
-    mif_.Append("  " + std::to_string(ring.size() + 1) + "\r\n");
+    AppendCountLine(mif_, "  ", ring.size() + 1);
     for (const ShapePoint point : ring) WriteShapePoint(point);
     WriteShapePoint(ring.front());
   }
-  mif_.Append(CellStyle(polygon.fill.colour, polygon.fill.alpha == 0));
+  const ShapeFill fill = polygon.fill;
+  if (!shapeStyle_ || fill != *shapeStyle_) {
+    shapeStyle_ = fill;
+    shapeStyleText_ = CellStyle(fill.colour, fill.alpha == 0);
+  }
+  mif_.Append(shapeStyleText_);
   WriteAttributes(polygon.attributes);
 }
 
@@ -217,28 +206,28 @@ void MifMidWriter::WritePolygonObject(const ShapeObject& polygon) {
 // MapInfo's solid pen.
 void MifMidWriter::WriteLineObject(const LineObject& line) {
   if (line.points.size() > kMostPointsBefore450) needsVersion450_ = true;
-  std::string text = "Pline " + std::to_string(line.points.size()) + "\r\n";
+  lineScratch_ = "Pline " + std::to_string(line.points.size()) + "\r\n";
   for (const LinePoint& point : line.points) {
-    AppendCoordinateText(text, point.longitude);
-    text += ' ';
-    AppendCoordinateText(text, point.latitude);
-    text += "\r\n";
+    AppendCoordinateText(lineScratch_, point.longitude);
+    lineScratch_ += ' ';
+    AppendCoordinateText(lineScratch_, point.latitude);
+    lineScratch_ += "\r\n";
   }
-  text += "    Pen (" + std::to_string(line.pen.width) + ",2," + std::to_string(line.pen.colour) +
-          ")\r\n";
-  mif_.Append(text);
+  lineScratch_ += "    Pen (" + std::to_string(line.pen.width) + ",2," +
+                  std::to_string(line.pen.colour) + ")\r\n";
+  mif_.Append(lineScratch_);
   WriteAttributes(line.attributes);
 }
 
 // The .mid's line: the attributes, separated by commas.
 void MifMidWriter::WriteAttributes(const std::vector<double>& attributes) {
-  std::string line;
+  lineScratch_.clear();
   for (const double attribute : attributes) {
-    if (!line.empty()) line += ',';
-    AppendNumberText(line, attribute);
+    if (!lineScratch_.empty()) lineScratch_ += ',';
+    AppendNumberText(lineScratch_, attribute);
   }
-  line += "\r\n";
-  mid_.Append(line);
+  lineScratch_ += "\r\n";
+  mid_.Append(lineScratch_);
 }
 
 // The line, at most 9 characters, is put together in a 64-bit word from two

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/colour/value_colours.h"
@@ -57,12 +59,12 @@ class MifMidWriter : public ObjectSink {
   GridLines lines_;
   CoordinateTexts longitudes_;
   CoordinateTexts latitudes_;
-  TextSlots<64> cellStyles_;         // the PEN and BRUSH lines, by colour index
-  TextSlots<32> nodeStyles_;         // the SYMBOL line, by colour index
-  const ValueColours* palette_;      // null: the five-colour cycle
-  CoordinateTexts shapeLongitudes_;  // of every step of the lattice of shapes
-  CoordinateTexts shapeLatitudes_;
-  bool latticeInUse_ = false;
+  TextSlots<64> cellStyles_;             // the PEN and BRUSH lines, by colour index
+  TextSlots<32> nodeStyles_;             // the SYMBOL line, by colour index
+  const ValueColours* palette_;          // null: the five-colour cycle
+  std::optional<ShapeFill> shapeStyle_;  // of the last polygon, whose lines follow
+  std::string shapeStyleText_;
+  std::string lineScratch_;  // where a line's text or an object's .mid line is formed
   bool needsVersion450_ = false;
 };
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/shapes/ring_area.h"
+
 namespace globetile {
 namespace {
 
@@ -38,17 +40,6 @@ bool Inside(const std::vector<ShapeRing>& rings, double x, double y) {
     }
   }
   return inside;
-}
-
-// Twice the signed area of a ring: positive anticlockwise.
-long long TwiceArea(const ShapeRing& ring) {
-  long long sum = 0;
-  for (std::size_t index = 0; index < ring.size(); ++index) {
-    const ShapePoint from = ring[index];
-    const ShapePoint to = ring[(index + 1) % ring.size()];
-    sum += static_cast<long long>(from.x) * to.y - static_cast<long long>(to.x) * from.y;
-  }
-  return sum;
 }
 
 struct TraceCase {
@@ -85,7 +76,7 @@ TEST_P(BandTracer, PolygonsCoverTheirAreasAndStayValid) {
     ringCounts.push_back(polygon.rings.size());
     for (std::size_t index = 0; index < polygon.rings.size(); ++index) {
       const ShapeRing& ring = polygon.rings[index];
-      EXPECT_EQ(TwiceArea(ring) > 0, index == 0);
+      EXPECT_EQ(TwiceSignedArea(ring) > 0, index == 0);
       EXPECT_EQ(std::set<ShapePoint>(ring.begin(), ring.end()).size(), ring.size())
           << "a ring touches itself";
       for (std::size_t point = 0; point < ring.size(); ++point) {

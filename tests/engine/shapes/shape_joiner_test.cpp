@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/shapes/band_tracer.h"
+#include "engine/shapes/ring_area.h"
 
 namespace globetile {
 namespace {
@@ -37,22 +38,12 @@ ShapeRing Canonical(ShapeRing ring) {
   return ring;
 }
 
-long long TwiceArea(const ShapeRing& ring) {
-  long long sum = 0;
-  for (std::size_t index = 0; index < ring.size(); ++index) {
-    const ShapePoint from = ring[index];
-    const ShapePoint to = ring[(index + 1) % ring.size()];
-    sum += static_cast<long long>(from.x) * to.y - static_cast<long long>(to.x) * from.y;
-  }
-  return sum;
-}
-
 // Each polygon as its band, its outer ring and its holes in order.
 using PolygonSet = std::vector<std::pair<std::int32_t, std::vector<ShapeRing>>>;
 
 std::pair<std::int32_t, std::vector<ShapeRing>> Key(std::int32_t band,
                                                     const std::vector<ShapeRing>& rings) {
-  EXPECT_GT(TwiceArea(rings.front()), 0) << "the outer ring comes first";
+  EXPECT_GT(TwiceSignedArea(rings.front()), 0) << "the outer ring comes first";
   std::vector<ShapeRing> canonical;
   for (const ShapeRing& ring : rings) canonical.push_back(Canonical(ring));
   std::sort(canonical.begin() + 1, canonical.end());
@@ -82,11 +73,11 @@ PolygonSet Joined(const std::vector<BandGrid>& squares) {
       }
       held.push_back({polygon.rings, {static_cast<double>(polygon.band)}, {}});
     }
-    joiner.Add(order, std::move(held));
+    joiner.Add(order, held);
   }
-  for (const ShapeObject& polygon : joiner.Join()) {
+  joiner.Join(3, [&](const ShapeObject& polygon) {
     polygons.push_back(Key(static_cast<std::int32_t>(polygon.attributes[0]), polygon.rings));
-  }
+  });
   std::sort(polygons.begin(), polygons.end());
   return polygons;
 }
@@ -164,9 +155,11 @@ TEST(ShapeJoiner, AHoleClosedAcrossASquareEdgeIsAHole) {
                LaidOut(3, 3, width, width, square == 0 ? west : east, square * kSquare))) {
         held.push_back({polygon.rings, {static_cast<double>(polygon.band)}, {}});
       }
-      joiner.Add(static_cast<std::size_t>(square), std::move(held));
+      joiner.Add(static_cast<std::size_t>(square), held);
     }
-    return joiner.Join();
+    std::vector<ShapeObject> polygons;
+    joiner.Join(1, [&](const ShapeObject& polygon) { polygons.push_back(polygon); });
+    return polygons;
   }();
   ASSERT_EQ(joined.size(),
             3u);  // band 1 with its hole, band 2 at the west edge, band 2 of the hole
