@@ -30,8 +30,9 @@ constexpr int kInterval = 100;
 constexpr int kBox[4] = {40, 15, 50, 25};
 
 // Rough noise on the land, up to 60 m either way, and patches of missing
-// cells, a thirtieth of them, where a survey left holes.
-std::int16_t Roughened(std::int16_t value, int row, int column) {
+// cells, a thirtieth of them, where a survey left holes; without `rough`,
+// the patches alone.
+std::int16_t Roughened(std::int16_t value, int row, int column, bool rough) {
   if (value == kGlobe10Ocean) return value;
   std::uint32_t hash =
       static_cast<std::uint32_t>(row) * 73856093u ^ static_cast<std::uint32_t>(column) * 19349663u;
@@ -39,6 +40,7 @@ std::int16_t Roughened(std::int16_t value, int row, int column) {
   hash *= 0x5bd1e995u;
   hash ^= hash >> 15;
   if ((row / 40 * 7 + column / 50 * 13) % 30 == 0) return kMissingValue;
+  if (!rough) return value;
   return static_cast<std::int16_t>(value + static_cast<int>(hash % 121) - 60);
 }
 
@@ -56,10 +58,14 @@ void Append(std::ofstream& out, const std::vector<std::int16_t>& values) {
 }
 
 // The GLOBE 1.0 file; the class raster (band number, ocean and missing as
-// nodata) for gdal_polygonize; the box's elevations for gdal_contour.
+// nodata) for gdal_polygonize; the box's elevations for gdal_contour; and
+// the file without its rough noise, smooth/g10g.
 void WriteInputs(const Globe10FileName& file, const fs::path& folder) {
   const Terrain terrain(file);
   std::ofstream globe(folder / "g10g", std::ios::binary);
+  fs::create_directory(folder / "smooth");
+  std::ofstream smooth(folder / "smooth" / "g10g", std::ios::binary);
+  std::vector<std::int16_t> smoothValues(kGlobe10Columns);
   std::ofstream classes(folder / "classes.bil", std::ios::binary);
   std::ofstream box(folder / "box.bil", std::ios::binary);
   std::vector<std::int16_t> values(kGlobe10Columns);
@@ -72,12 +78,14 @@ void WriteInputs(const Globe10FileName& file, const fs::path& folder) {
     terrain.FillRow(row, values);
     for (int column = 0; column < kGlobe10Columns; ++column) {
       std::int16_t& value = values[static_cast<std::size_t>(column)];
-      value = Roughened(value, row, column);
+      smoothValues[static_cast<std::size_t>(column)] = Roughened(value, row, column, false);
+      value = Roughened(value, row, column, true);
       const bool noData = value == kGlobe10Ocean || value == kMissingValue;
       classRow[static_cast<std::size_t>(column)] =
           noData ? kNoData : static_cast<std::int16_t>(std::floor(value / double{kInterval}));
     }
     Append(globe, values);
+    Append(smooth, smoothValues);
     Append(classes, classRow);
     if (row >= firstBoxRow && row < firstBoxRow + boxRows) {
       std::vector<std::int16_t> boxRow(values.begin() + firstBoxColumn,
@@ -91,7 +99,7 @@ void WriteInputs(const Globe10FileName& file, const fs::path& folder) {
   WriteHeader(folder / "classes.hdr", file.rowCount, kGlobe10Columns, file.westLongitude,
               file.NorthLatitude());
   WriteHeader(folder / "box.hdr", boxRows, boxColumns, kBox[0], kBox[3]);
-  if (!globe.flush() || !classes.flush() || !box.flush()) {
+  if (!globe.flush() || !smooth.flush() || !classes.flush() || !box.flush()) {
     throw std::runtime_error("cannot write the inputs into " + folder.string());
   }
 }
@@ -147,22 +155,26 @@ int main(int argc, char** argv) {
   std::printf("Bands of %d m, one synthetic GLOBE 1.0 file (10800 x 6000), box %s:\n", kInterval,
               box.c_str());
   const auto ours = [&](const std::string& label, const std::vector<std::string>& extra,
-                        const std::string& name) {
+                        const std::string& name, const fs::path& input) {
     std::vector<std::string> command{tool,         "-q",     "--bands",
                                      "--interval", interval, "--merge",
                                      name,         "-o",     (folder / "ours").string()};
     command.insert(command.end(), extra.begin(), extra.end());
-    command.push_back((folder / "g10g").string());
+    command.push_back(input.string());
     return Run(label, command, folder / "ours" / (name + "a-bands.mif"));
   };
-  const Measured whole = ours("globetile-convert --bands --merge", {}, "all");
-  const Measured wholeOne = ours("globetile-convert --bands --merge -j 1", {"-j", "1"}, "all");
+  const fs::path rough = folder / "g10g";
+  const Measured whole = ours("globetile-convert --bands --merge", {}, "all", rough);
+  const Measured wholeOne =
+      ours("globetile-convert --bands --merge -j 1", {"-j", "1"}, "all", rough);
+  const Measured smooth = ours("the same, smooth terrain", {}, "all", folder / "smooth" / "g10g");
   const Measured polygonize =
       Run("gdal_polygonize of the class raster",
           {"gdal_polygonize.py", "-q", (folder / "classes.bil").string(), "-f", "MapInfo File",
            (folder / "theirs" / "classes.mif").string()},
           folder / "theirs" / "classes.mif");
-  const Measured boxed = ours("globetile-convert --bands --merge --box", {"--box", box}, "box");
+  const Measured boxed =
+      ours("globetile-convert --bands --merge --box", {"--box", box}, "box", rough);
   const Measured contour =
       Run("gdal_contour -p on the box",
           {"gdal_contour", "-q", "-p", "-i", interval, "-amin", "Lower", "-amax", "Upper", "-f",
@@ -171,6 +183,14 @@ int main(int argc, char** argv) {
   std::printf("Whole file: %.1f x faster than gdal_polygonize (aim: 20), %.1f x with one worker\n",
               polygonize.run.seconds / whole.run.seconds,
               polygonize.run.seconds / wholeOne.run.seconds);
+  const auto perMillion = [](const Measured& measured) {
+    return measured.run.cpuSeconds / (static_cast<double>(measured.points) / 1e6);
+  };
+  std::printf(
+      "Cost: %.3f s of CPU a million points on rough terrain, %.3f s on smooth (%.1f x "
+      "the points)\n",
+      perMillion(whole), perMillion(smooth),
+      static_cast<double>(whole.points) / static_cast<double>(smooth.points));
   std::printf(
       "Box: %.1f x faster than gdal_contour -p (aim: 100); peak memory %.2f of its "
       "(aim: under 0.5); whole file %ld MB (aim: under 512)\n",

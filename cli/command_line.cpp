@@ -425,7 +425,7 @@ std::string UsageText(Tool tool) {
              "                outside it are not read; not with --squares\n"
              "  --bands       in place of the cells, one polygon (with its holes) for each\n"
              "                area of cells of one band of elevation joined by their edges,\n"
-             "                into NAME-bands.mif/.mid, with the band's lower and upper\n"
+             "                into E006N45a-bands.mif/.mid, with the band's lower and upper\n"
              "                limits; every value with data is drawn; not with --fuse\n"
              "  --contours    in place of the cells, contour lines through the cells' centres\n"
              "                at the levels, into NAME-contours.mif/.mid, with the level;\n"

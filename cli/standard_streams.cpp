@@ -24,8 +24,9 @@ void ReportOutput::PrintLine(const std::string& label, const std::string& text) 
   Flush();
 }
 
-// A text longer than the stream's buffer is written by fputs itself, whose
-// failure's reason the flush after it no longer sees.
+// A text longer than the stream's buffer is written out, and may fail,
+// within fputs: its reason is taken there, before the flush finds nothing
+// left to write.
 void ReportOutput::Print(const std::string& text) {
   errno = 0;
   if (std::fputs(text.c_str(), stdout) == EOF) NoteFailure();

@@ -23,7 +23,8 @@ class ReportOutput {
   void Flush();
 
  private:
-  void NoteFailure();  // the first failure's reason kept, errno's or EIO
+  // Keeps the first failure's reason, errno, and clears the stream's error.
+  void NoteFailure();
 
   int failureNumber_ = 0;
 };
