@@ -428,7 +428,7 @@ std::string UsageText(Tool tool) {
              "                into E006N45a-bands.mif/.mid, with the band's lower and upper\n"
              "                limits; every value with data is drawn; not with --fuse\n"
              "  --contours    in place of the cells, contour lines through the cells' centres\n"
-             "                at the levels, into NAME-contours.mif/.mid, with the level;\n"
+             "                at the levels, into E006N45a-contours.mif/.mid, with the level;\n"
              "                with --bands too, both; not with --fuse\n"
              "  --index K     with --contours, every level that is a multiple of K\n"
              "                intervals (with --levels, every K-th from the first) an index\n"
