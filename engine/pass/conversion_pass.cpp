@@ -46,7 +46,24 @@ ConversionReport FinishAndCommit(PendingOutput& output, const std::filesystem::p
                                  KeptFolder* kept, KeptGroup& replaced) {
   if (std::string failure = output.Finish(); !failure.empty())
     return FailedReport(std::move(failure));
-  return CommitUnderFolderLock(folder, [&] { return output.Commit(kept, replaced, {}); });
+  const FolderLock lock(FolderOfFilesIn(folder));
+  if (!lock.Failure().empty()) return LockRefusal(lock);
+  if (std::string failure = output.Commit(kept, replaced, {}); !failure.empty()) {
+    return FailedReport(std::move(failure));
+  }
+  return {};
+}
+
+// The values counted are those the conversion took: with a box, those
+// inside it.
+ConversionReport CompletedReport(const TileGrid& grid, const TileName& tile,
+                                 const ConversionOptions& options, int objectCount) {
+  ConversionReport report;
+  report.completed = true;
+  report.valueCount = ConvertedWindow(grid, tile, options).ValueCount();
+  report.objectCount = objectCount;
+  report.completionMessage = CompletionMessage(report.valueCount, objectCount);
+  return report;
 }
 
 std::string TilePathOf(const TileConversion& conversion) {
@@ -71,29 +88,9 @@ ConversionReport ConvertTileFile(const TileConversion& conversion, const std::st
 
 }  // namespace
 
-ConversionReport CommitUnderFolderLock(const std::filesystem::path& folder,
-                                       const std::function<std::string()>& commit) {
-  const FolderLock lock(FolderOfFilesIn(folder));
-  if (!lock.Failure().empty()) return LockRefusal(lock);
-  if (std::string failure = commit(); !failure.empty()) return FailedReport(std::move(failure));
-  return {};
-}
-
 ConversionReport FailedReport(std::string failure) {
   ConversionReport report;
   report.failure = std::move(failure);
-  return report;
-}
-
-// The values counted are those the conversion took: with a box, those
-// inside it.
-ConversionReport CompletedReport(const TileGrid& grid, const TileName& tile,
-                                 const ConversionOptions& options, int objectCount) {
-  ConversionReport report;
-  report.completed = true;
-  report.valueCount = ConvertedWindow(grid, tile, options).ValueCount();
-  report.objectCount = objectCount;
-  report.completionMessage = CompletionMessage(report.valueCount, objectCount);
   return report;
 }
 

@@ -16,7 +16,6 @@
 #include "engine/seams/object_sink.h"
 #include "engine/shapes/square_bands.h"
 #include "engine/shapes/square_contours.h"
-#include "engine/tile/tile_grid.h"
 #include "engine/tile/tile_name.h"
 
 namespace globetile {
@@ -44,13 +43,6 @@ struct ConversionReport {
 
 // The report of a pass that did not complete, and why.
 ConversionReport FailedReport(std::string failure);
-
-// Runs `commit` (which returns "" or what failed) under the lock of
-// `folder`, the files' folder (engine/files/folder_lock.h): a report
-// without failure once it committed, else why not, or that the run was
-// asked to stop while it waited for the lock.
-ConversionReport CommitUnderFolderLock(const std::filesystem::path& folder,
-                                       const std::function<std::string()>& commit);
 
 // What a conversion converts and where: the tile, the folder that holds its
 // file, and the folder that receives its output.
@@ -107,10 +99,5 @@ ConversionReport ConvertTileObjects(const TileConversion& conversion,
 std::string PairHeader(TileKind kind, const ObjectLayer* layer = nullptr);
 
 std::string CompletionMessage(int valueCount, int objectCount);
-
-// The report of a pass over `tile` in `grid` that wrote `objectCount`
-// objects: the values counted are those the options' box holds.
-ConversionReport CompletedReport(const TileGrid& grid, const TileName& tile,
-                                 const ConversionOptions& options, int objectCount);
 
 }  // namespace globetile
