@@ -33,6 +33,7 @@ class LayerTable : public ObjectSink {
   // Not written yet: a run asking for shapes in a GeoPackage is refused
   // where it begins; one that comes here is a fault of the program.
   void WritePolygonObject(const ShapeObject& polygon) override;
+  void WriteLineObject(const LineObject& line) override;
 
   // The spatial index, the extent, the index's triggers and the style, once
   // every row is in; false on failure, which the database keeps.
