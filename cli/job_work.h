@@ -7,11 +7,11 @@
 
 #include "cli/batch_conversion.h"
 #include "cli/command_line.h"
-#include "cli/merged_pairs.h"
 #include "cli/square_feed.h"
 #include "cli/tile_inputs.h"
 #include "cli/unverified_replacements.h"
 #include "engine/globe10/square_cut.h"
+#include "engine/output/merged_output.h"
 
 namespace globetile::cli {
 
@@ -20,8 +20,9 @@ namespace globetile::cli {
 // becomes exactly the pair that cutting it and converting the tile would give.
 class JobWork {
  public:
+  // `merged` takes the jobs it merges; none: every job writes its own files.
   JobWork(const CommandLine& commandLine, const ExpandedInputs& inputs, SquareFeed& feed,
-          UnverifiedReplacements& replacements, MergedPairs& merged)
+          UnverifiedReplacements& replacements, MergedOutput* merged)
       : commandLine_(commandLine),
         destination_(commandLine.plan.destination),
         inputs_(inputs),
@@ -34,16 +35,13 @@ class JobWork {
  private:
   TileOutcome Work(std::size_t jobIndex, const TileJob& job) const;
   TileOutcome ConvertTile(std::size_t jobIndex, const TileJob& job) const;
+  bool Merges(std::size_t jobIndex) const { return merged_ && merged_->Merges(jobIndex); }
   template <typename Conversion>
   TileOutcome Merge(std::size_t jobIndex, const Conversion& convert) const;
-  template <typename Conversion>
-  TileOutcome WriteIntoRoom(std::size_t jobIndex, MergedPairs::Room& room,
-                            const Conversion& convert) const;
   TileOutcome WriteSquare(std::size_t jobIndex, const TileJob& job) const;
   TileOutcome WriteCutTile(std::size_t jobIndex, const TileJob& job,
                            const std::vector<std::int16_t>& values) const;
-  TileOutcome ConvertSquare(std::size_t jobIndex, const TileJob& job,
-                            const CutTile& square) const;
+  TileOutcome ConvertSquare(std::size_t jobIndex, const TileJob& job, const CutTile& square) const;
   std::string DestinationPath(const std::string& fileName) const;
 
   const CommandLine& commandLine_;
@@ -51,7 +49,7 @@ class JobWork {
   const ExpandedInputs& inputs_;
   SquareFeed& feed_;
   UnverifiedReplacements& replacements_;
-  MergedPairs& merged_;
+  MergedOutput* merged_;
 };
 
 }  // namespace globetile::cli

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -23,8 +25,6 @@
 #include "cli/interruption.h"
 #include "cli/job_work.h"
 #include "cli/large_blocks.h"
-#include "cli/merged_pairs.h"
-#include "cli/out_of_memory.h"
 #include "cli/palette_choice.h"
 #include "cli/progress_bar.h"
 #include "cli/square_feed.h"
@@ -32,6 +32,7 @@
 #include "cli/tile_inputs.h"
 #include "cli/unverified_replacements.h"
 #include "engine/files/folder_lock_wait.h"
+#include "engine/files/out_of_memory.h"
 #include "engine/mif/mif_pair_format.h"
 #include "engine/pass/previewed_format.h"
 #include "engine/pass/square_file_pass.h"
@@ -252,16 +253,15 @@ std::string MergeLacks(const SquareFeed& feed, const ExpandedInputs& inputs) {
 }
 
 // "16 squares merged into 155114 objects".
-std::string MergedText(const MergedPairs::Outcome& outcome) {
+std::string MergedText(const MergedOutcome& outcome) {
   return Counted(outcome.squares, "square") + " merged into " +
          Counted(static_cast<std::size_t>(outcome.objects), "object");
 }
 
 // What became of the merged pairs, each said once; true when none failed.
-bool ReportMergedPairs(const CommandLine& commandLine,
-                       const std::vector<MergedPairs::Outcome>& outcomes) {
+bool ReportMergedPairs(const CommandLine& commandLine, const std::vector<MergedOutcome>& outcomes) {
   bool allWritten = true;
-  for (const MergedPairs::Outcome& outcome : outcomes) {
+  for (const MergedOutcome& outcome : outcomes) {
     if (outcome.empty) {
       SayOnce(commandLine, outcome.names +
                                " would hold no object and were not written; --keep-empty "
@@ -274,12 +274,29 @@ bool ReportMergedPairs(const CommandLine& commandLine,
               outcome.names + " were written: the stop came once their commit had begun");
     }
     if (outcome.Written() && !commandLine.plan.preview) {
-      if (const std::string note = PictureLeftBeside(outcome.mifPath); !note.empty()) {
+      if (const std::string note = PictureLeftBeside(outcome.firstPath); !note.empty()) {
         SayOnce(commandLine, note);
       }
     }
   }
   return allWritten;
+}
+
+// What --merge asks of the run's format: every job that is not refused
+// before it starts, per kind, into one group of files.
+MergeRequest MergeRequestOf(const CommandLine& commandLine, const std::vector<TileJob>& jobs,
+                            std::function<bool()> stopRequested) {
+  MergeRequest request;
+  request.name = commandLine.plan.mergeName;
+  request.folder = commandLine.plan.destination;
+  request.box = commandLine.plan.options.box;
+  request.keepEmpty = commandLine.keepEmpty;
+  request.stopRequested = std::move(stopRequested);
+  request.jobs.reserve(jobs.size());
+  for (const TileJob& job : jobs) {
+    request.jobs.push_back(job.problem.empty() ? std::optional(job.tile) : std::nullopt);
+  }
+  return request;
 }
 
 int Run(const CommandLine& commandLine) {
@@ -306,14 +323,15 @@ int Run(const CommandLine& commandLine) {
   ReportOutput report;
   RunTally tally(inputs.globeFiles.size());
   const auto stopRequested = [] { return InterruptingSignal() != 0; };
-  MergedPairs merged(
-      commandLine.plan.mergeName, commandLine.plan.destination, jobs,
-      commandLine.plan.preview ? &PreviewColours(commandLine.plan.palette.get()) : nullptr,
-      commandLine.keepEmpty, stopRequested, commandLine.plan.options.box);
+  const std::unique_ptr<MergedOutput> merged =
+      commandLine.plan.mergeName.empty()
+          ? nullptr
+          : commandLine.plan.Format().Merged(MergeRequestOf(commandLine, jobs, stopRequested));
   // A merged run's lines claim its merged pairs: with --sync they wait for
   // their commit and the sync after it.
-  const auto syncInterval = merged.MergesAny() ? std::chrono::steady_clock::duration::max()
-                                               : DurableReport::kSyncInterval;
+  const auto syncInterval = merged && merged->MergesAny()
+                                ? std::chrono::steady_clock::duration::max()
+                                : DurableReport::kSyncInterval;
   DurableReport durable(
       commandLine.sync ? std::optional(commandLine.plan.destination) : std::nullopt,
       [&](std::size_t jobIndex, const TileOutcome& outcome) {
@@ -356,13 +374,14 @@ int Run(const CommandLine& commandLine) {
     std::optional<std::jthread> reader;
     if (!inputs.globeFiles.empty()) reader = StartReader(commandLine, feed);
     RunBatch(jobs.size(), WorkersToStart(commandLine, jobs.size()),
-             JobWork(commandLine, inputs, feed, replacements, merged), listener);
+             JobWork(commandLine, inputs, feed, replacements, merged.get()), listener);
   }
-  const std::vector<MergedPairs::Outcome> mergedPairs = merged.Commit(MergeLacks(feed, inputs));
+  const std::vector<MergedOutcome> mergedPairs =
+      merged ? merged->Commit(MergeLacks(feed, inputs), {}) : std::vector<MergedOutcome>();
   const bool mergedWritten = ReportMergedPairs(commandLine, mergedPairs);
   durable.Finish();
   // After the lines of their squares, which a sync may have held.
-  for (const MergedPairs::Outcome& outcome : mergedPairs) {
+  for (const MergedOutcome& outcome : mergedPairs) {
     if (outcome.Written()) report.PrintLine(outcome.names, MergedText(outcome));
   }
   SetFolderLockWait({});
@@ -405,8 +424,8 @@ int RunCommandLine(Tool tool, int argc, char** argv) {
     if (!palette.colours) return UsageFailure(tool, palette.problem);
     commandLine.plan.palette = std::move(palette.colours);
   }
-  commandLine.plan.format = PlannedFormat(DefaultOutputFormat(), commandLine.plan.palette,
-                                          commandLine.plan.preview);
+  commandLine.plan.format =
+      PlannedFormat(DefaultOutputFormat(), commandLine.plan.palette, commandLine.plan.preview);
   return Run(commandLine);
 }
 

@@ -12,6 +12,7 @@ layers=(
   "engine/tile"
   "engine/colour"
   "engine/output"
+  "engine/merge"
   "engine/mif engine/globe10 engine/preview"
   "engine/pass"
   "platform"

@@ -5,6 +5,7 @@
 #include "engine/files/directory_text.h"
 #include "engine/files/pair_commit.h"
 #include "engine/files/pending_output_file.h"
+#include "engine/mif/merged_mif_pairs.h"
 #include "engine/mif/mif_writer.h"
 #include "engine/mif/output_names.h"
 
@@ -53,11 +54,14 @@ class PendingPair : public PendingOutput {
   std::optional<MifMidWriter> writer_;
 };
 
+std::vector<std::string> InReportOrder(OutputNames names) {
+  return {std::move(names.mifFileName), std::move(names.midFileName)};
+}
+
 }  // namespace
 
 std::vector<std::string> MifPairFormat::FileNames(const TileName& tile) const {
-  OutputNames names = DeriveOutputNames(tile.fileName);
-  return {std::move(names.mifFileName), std::move(names.midFileName)};
+  return InReportOrder(DeriveOutputNames(tile.fileName));
 }
 
 std::unique_ptr<PendingOutput> MifPairFormat::Open(const TileName& tile, const GridDescription&,
@@ -68,6 +72,15 @@ std::unique_ptr<PendingOutput> MifPairFormat::Open(const TileName& tile, const G
   if (!failure.empty()) return nullptr;
   pair->BeginWith(tile.kind);
   return pair;
+}
+
+std::vector<std::string> MifPairFormat::MergedFileNames(const std::string& name,
+                                                        TileKind kind) const {
+  return InReportOrder(MergedOutputNames(name, kind));
+}
+
+std::unique_ptr<MergedOutput> MifPairFormat::Merged(const MergeRequest& request) const {
+  return std::make_unique<MergedMifPairs>(request, palette_);
 }
 
 const OutputFormat& MifPair() {

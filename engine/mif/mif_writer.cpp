@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/files/text_output.h"
 #include "engine/mif/cell_colour.h"
 #include "engine/mif/mif_kind_marks.h"
 #include "engine/mif/number_text.h"
@@ -98,6 +99,13 @@ void MifMidWriter::WriteMifHeader(TileKind kind) {
     mif_.Append(line);
     mif_.Append(kLineEnd);
   }
+}
+
+std::string MifHeader(TileKind kind) {
+  TextOutput mif;
+  TextOutput mid;
+  MifMidWriter(mif.Buffer(), mid.Buffer()).WriteMifHeader(kind);
+  return mif.Text();
 }
 
 void MifMidWriter::UseLines(const GridLines& lines) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "engine/colour/value_colours.h"
@@ -47,5 +48,8 @@ class MifMidWriter : public ObjectSink {
   TextSlots<32> nodeStyles_;     // the SYMBOL line, by colour index
   const ValueColours* palette_;  // null: the five-colour cycle
 };
+
+// The header of every .mif of `kind`, as WriteMifHeader writes it.
+std::string MifHeader(TileKind kind);
 
 }  // namespace globetile

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/tile/tile_kind.h"
+
 namespace globetile {
 
 struct OutputNames {
@@ -13,5 +15,9 @@ struct OutputNames {
 // kind, and ".mif" / ".mid": e120n45.max gives e120n45h.mif and e120n45h.mid.
 // Characters, not bytes: a name in UTF-8 gives names in UTF-8.
 OutputNames DeriveOutputNames(const std::string& tileFileName);
+
+// The pair that merges the tiles of `kind` under `name`: `name`, the kind's
+// letter as a tile of that kind names its pair, and ".mif" / ".mid".
+OutputNames MergedOutputNames(const std::string& name, TileKind kind);
 
 }  // namespace globetile

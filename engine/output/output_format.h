@@ -7,8 +7,9 @@
 
 #include "engine/files/kept_folder.h"
 #include "engine/files/pending_output_file.h"
-#include "engine/seams/object_sink.h"
+#include "engine/output/merged_output.h"
 #include "engine/seams/grid_description.h"
+#include "engine/seams/object_sink.h"
 #include "engine/tile/tile_name.h"
 
 namespace globetile {
@@ -44,10 +45,25 @@ class OutputFormat {
   virtual std::vector<std::string> FileNames(const TileName& tile) const = 0;
 
   // Begins the output of `tile`, converted in `grid` (the one its source
-  // reads its values in), in `folder`. Nothing when a file cannot be created, and `failure` says why.
+  // reads its values in), in `folder`. Nothing when a file cannot be created, and `failure` says
+  // why.
   virtual std::unique_ptr<PendingOutput> Open(const TileName& tile, const GridDescription& grid,
                                               const std::filesystem::path& folder,
                                               std::string& failure) const = 0;
+
+  // The bare names of the files of a merged group of `kind` named after
+  // `name`, in the order reports name them; none where the format cannot
+  // merge.
+  virtual std::vector<std::string> MergedFileNames(const std::string& /*name*/,
+                                                   TileKind /*kind*/) const {
+    return {};
+  }
+
+  // The merged output `request` asks for; none where the format cannot
+  // merge.
+  virtual std::unique_ptr<MergedOutput> Merged(const MergeRequest& /*request*/) const {
+    return nullptr;
+  }
 };
 
 }  // namespace globetile

@@ -2,13 +2,9 @@
 
 #include "engine/files/directory_text.h"
 #include "engine/files/folder_lock.h"
-#include "engine/files/text_output.h"
 #include "engine/mif/mif_pair_format.h"
-#include "engine/mif/mif_writer.h"
 #include "engine/mif/number_text.h"
 #include "engine/pass/grid_conversion.h"
-#include "engine/pass/pair_text.h"
-#include "engine/pass/previewed_format.h"
 #include "engine/pass/settings_record.h"
 #include "engine/pass/square_file_pass.h"
 #include "engine/tile/tile_reader.h"
@@ -21,8 +17,7 @@ std::string LengthWarning(const TileReader& tile) {
   const std::int64_t expected = tile.Grid().ValueCount();
   if (tile.ValuesHeld() < expected) {
     return "Warning: the tile file holds only " + std::to_string(tile.ValuesHeld()) + " of the " +
-           std::to_string(expected) +
-           " values expected; the rest were taken as missing (-32767).";
+           std::to_string(expected) + " values expected; the rest were taken as missing (-32767).";
   }
   if (tile.IsLongerThanExpected()) {
     return "Warning: the tile file is longer than expected; only its first " +
@@ -108,32 +103,19 @@ ConversionReport ConvertTile(const TileConversion& conversion, const RunPlan& pl
   });
 }
 
-ConversionReport ConvertObjects(GridValueSource& source, const RunPlan& plan, OutputBuffer& mif,
-                                OutputBuffer& mid, PixelRows* pictureRows) {
-  const ValueColours* palette = plan.palette.get();
-  std::optional<PreviewPainter> painter;
-  if (pictureRows) painter.emplace(MakePreviewPainter(*pictureRows, source.Grid(), palette));
-  const int objectCount =
-      WritePairObjects(source, plan.options, palette, mif, mid, painter ? &*painter : nullptr);
-  if (painter) painter->Finish();
+ConversionReport ConvertObjects(GridValueSource& source, const ConversionOptions& options,
+                                ObjectSink& sink) {
+  const int objectCount = ConvertGrid(source, options, sink);
   if (std::string failure = source.Failure(); !failure.empty())
     return FailedReport(std::move(failure));
-  return CompletedReport(source.Grid(), plan.options, objectCount);
+  return CompletedReport(source.Grid(), options, objectCount);
 }
 
-ConversionReport ConvertTileObjects(const TileConversion& conversion, const RunPlan& plan,
-                                    OutputBuffer& mif, OutputBuffer& mid,
-                                    PixelRows* pictureRows) {
+ConversionReport ConvertTileObjects(const TileConversion& conversion,
+                                    const ConversionOptions& options, ObjectTarget& target) {
   return ConvertTileFile(conversion, TilePathOf(conversion), [&](TileReader& tile) {
-    return ConvertObjects(tile, plan, mif, mid, pictureRows);
+    return ConvertObjects(tile, options, target.SinkFor(tile.Grid()));
   });
-}
-
-std::string PairHeader(TileKind kind) {
-  TextOutput mif;
-  TextOutput mid;
-  MifMidWriter(mif.Buffer(), mid.Buffer()).WriteMifHeader(kind);
-  return mif.Text();
 }
 
 ConversionReport ConvertToOutput(GridValueSource& source, const TileName& tile, const RunPlan& plan,

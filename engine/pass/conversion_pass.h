@@ -8,8 +8,8 @@
 #include "engine/colour/value_colours.h"
 #include "engine/files/kept_folder.h"
 #include "engine/files/output_buffer.h"
+#include "engine/output/merged_output.h"
 #include "engine/output/output_format.h"
-#include "engine/preview/pixel_rows.h"
 #include "engine/pass/conversion_options.h"
 #include "engine/pass/conversion_settings.h"
 #include "engine/pass/run_plan.h"
@@ -72,22 +72,15 @@ ConversionReport ConvertToOutput(GridValueSource& source, const TileName& tile, 
 // two directory fields where it is missing.
 ConversionReport ConversionPass(ConversionSettings& settings, const StatusHook& statusHook);
 
-// The objects of `source`, without the header, into `mif` and `mid`
-// (flushed, failures the caller's) in the plan's colours, for a pair that
-// merges many: the report is the one ConvertToOutput would give, without a
-// commit. With `pictureRows`, the objects are painted there too, in the
-// source's grid.
-ConversionReport ConvertObjects(GridValueSource& source, const RunPlan& plan, OutputBuffer& mif,
-                                OutputBuffer& mid, PixelRows* pictureRows = nullptr);
+// The objects of `source` into `sink`, for an output that merges many: the
+// report is the one ConvertToOutput would give, without a commit.
+ConversionReport ConvertObjects(GridValueSource& source, const ConversionOptions& options,
+                                ObjectSink& sink);
 
 // ConvertObjects of the tile file of `conversion`, read as ConvertTile reads
-// it, its warnings included.
-ConversionReport ConvertTileObjects(const TileConversion& conversion, const RunPlan& plan,
-                                    OutputBuffer& mif, OutputBuffer& mid,
-                                    PixelRows* pictureRows = nullptr);
-
-// The header of every pair of `kind`.
-std::string PairHeader(TileKind kind);
+// it, its warnings included, into the sink `target` gives for its grid.
+ConversionReport ConvertTileObjects(const TileConversion& conversion,
+                                    const ConversionOptions& options, ObjectTarget& target);
 
 std::string CompletionMessage(int valueCount, int objectCount);
 

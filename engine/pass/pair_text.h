@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/colour/value_colours.h"
 #include "engine/files/output_buffer.h"
 #include "engine/pass/conversion_options.h"
 #include "engine/seams/grid_value_source.h"
@@ -15,11 +14,5 @@ namespace globetile {
 // flushing the buffers and checking them for failure is the caller's.
 int WritePairText(GridValueSource& source, const TileName& tile, const ConversionOptions& options,
                   OutputBuffer& mif, OutputBuffer& mid);
-
-// WritePairText without the header: the objects alone, as a merged pair
-// takes them after its one header, in the colours of `palette` (none: the
-// five-colour cycle). Every object goes to `alsoTo` too where one is given.
-int WritePairObjects(GridValueSource& source, const ConversionOptions& options, const ValueColours* palette,
-                     OutputBuffer& mif, OutputBuffer& mid, ObjectSink* alsoTo = nullptr);
 
 }  // namespace globetile

@@ -8,6 +8,7 @@
 
 #include "engine/files/text_output.h"
 #include "engine/globe10/square_grid_source.h"
+#include "engine/mif/mif_writer.h"
 #include "engine/pass/conversion_pass.h"
 #include "pass_fixture.h"
 
@@ -26,14 +27,15 @@ struct Converted {
 Converted ConvertInBox(const std::string& tileName, const GeoBox& box, bool fuse) {
   const TileName tile = *ReadTileName(tileName);
   const GridDescription grid = GridOf(tile);
-  const CutTile square{grid, std::vector<std::int16_t>(static_cast<std::size_t>(grid.ValueCount()), 100)};
+  const CutTile square{grid,
+                       std::vector<std::int16_t>(static_cast<std::size_t>(grid.ValueCount()), 100)};
   SquareGridSource source(square);
   TextOutput mif;
   TextOutput mid;
-  RunPlan plan;
-  plan.options = {.fuseEqualCells = fuse, .box = box};
+  const ConversionOptions options{.fuseEqualCells = fuse, .box = box};
+  MifMidWriter writer(mif.Buffer(), mid.Buffer());
   Converted converted;
-  converted.report = ConvertObjects(source, plan, mif.Buffer(), mid.Buffer());
+  converted.report = ConvertObjects(source, options, writer);
   converted.mif = mif.Text();
   converted.mid = mid.Text();
   return converted;
