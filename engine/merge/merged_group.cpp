@@ -1,5 +1,6 @@
 #include "engine/merge/merged_group.h"
 
+#include <optional>
 #include <utility>
 
 #include "engine/files/directory_text.h"
@@ -27,6 +28,14 @@ void MergedGroup::JobWritten(const std::string& failure, int objectCount) {
   const std::lock_guard guard(mutex_);
   ++squaresWritten_;
   objectsWritten_ += static_cast<std::uint64_t>(objectCount);
+}
+
+bool MergedGroup::EndTurn(std::size_t position, bool meantToAdd) {
+  if (turns_.Ended(position)) return true;
+  const std::optional<RunOrderTurns::Turn> turn = turns_.Take(position);
+  if (!turn) return false;
+  if (meantToAdd) Fail("not every tile of it was converted");
+  return true;
 }
 
 MergedOutcome MergedGroup::Commit(Names names, const std::string& runFailure, bool keepEmpty,

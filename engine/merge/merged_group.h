@@ -31,6 +31,11 @@ class MergedGroup {
   // A job in its turn has put its objects into the group, or failed to.
   void JobWritten(const std::string& failure, int objectCount);
 
+  // Ends the turn of the job at `position` where it took none, waiting for
+  // it: a job `meantToAdd` leaves the group short. True once its turn has
+  // come, now or before; false where a stop came first.
+  bool EndTurn(std::size_t position, bool meantToAdd);
+
   // The text of the merged outcomes' fields, given by the format.
   struct Names {
     std::string names;

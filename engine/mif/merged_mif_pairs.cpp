@@ -139,14 +139,8 @@ std::string MergedMifPairs::WriteIntoRoom(Room& room, Pair& pair, const ObjectFo
 }
 
 bool MergedMifPairs::EndTurn(std::size_t job, bool meantToAdd) {
-  if (!Merges(job)) return false;
-  MergedGroup& group = pairs_[groups_.groupOf[job]]->group;
-  const std::size_t position = groups_.positionOf[job];
-  if (group.Turns().Ended(position)) return true;
-  const std::optional<RunOrderTurns::Turn> turn = group.Turns().Take(position);
-  if (!turn) return false;
-  if (meantToAdd) group.Fail("not every tile of it was converted");
-  return true;
+  return Merges(job) &&
+         pairs_[groups_.groupOf[job]]->group.EndTurn(groups_.positionOf[job], meantToAdd);
 }
 
 void MergedMifPairs::Fail(TileKind kind, std::string_view failure) {
