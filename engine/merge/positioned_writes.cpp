@@ -8,7 +8,6 @@ namespace globetile {
 PositionedWrites::PositionedWrites(PendingOutputFile& file, std::uint64_t offset,
                                    std::uint64_t size, const DirectBlocks* staged)
     : file_(file),
-      begin_(offset),
       offset_(offset),
       end_(offset + size),
       directBegin_(end_),
@@ -20,11 +19,6 @@ PositionedWrites::PositionedWrites(PendingOutputFile& file, std::uint64_t offset
   directBegin_ = firstWholeBlock;
   directEnd_ = afterLastWholeBlock;
   staged_ = staged->Bytes();
-}
-
-void PositionedWrites::Rewind() {
-  offset_ = begin_;
-  stagedBytes_ = 0;
 }
 
 // More bytes than claimed would overwrite the next job's; they are dropped,

@@ -29,15 +29,12 @@ class PositionedWrites : public ByteDestination {
   int Write(std::span<const char> bytes) override;
   // Whether exactly the part's bytes came.
   bool Filled() const { return offset_ == end_; }
-  // Back to the part's first byte, for a job that writes it again.
-  void Rewind();
 
  private:
   int WriteDirect(std::span<const char> bytes);
   int WriteStaged();
 
   PendingOutputFile& file_;
-  std::uint64_t begin_;
   std::uint64_t offset_;  // where the next byte goes
   std::uint64_t end_;
   std::uint64_t directBegin_;  // the blocks between these go directly

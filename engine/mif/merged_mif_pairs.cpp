@@ -117,8 +117,6 @@ MergedMifPairs::Room MergedMifPairs::RoomOf(Pair& pair, std::uint64_t mifBytes,
 
 std::string MergedMifPairs::WriteIntoRoom(Room& room, Pair& pair, const ObjectForming& form,
                                           int& objectCount) {
-  room.mif->Rewind();
-  room.mid->Rewind();
   OutputBuffer mif(*room.mif);
   OutputBuffer mid(*room.mid);
   MifMidWriter writer(mif, mid, palette_.get());
