@@ -21,9 +21,9 @@ struct KindGroups {
   std::vector<std::vector<std::size_t>> jobsOf;  // each group's jobs
   std::vector<std::size_t> groupOf;              // by job; kNone: not merged
   std::vector<std::size_t> positionOf;           // by job, among its group's
-
-  // The group of `kind`, or kNone.
-  std::size_t GroupOfKind(TileKind kind) const;
 };
+
+// The group of `kind` among groups of `kinds`, or KindGroups::kNone.
+std::size_t GroupOfKind(const std::vector<TileKind>& kinds, TileKind kind);
 
 }  // namespace globetile

@@ -142,7 +142,7 @@ bool MergedMifPairs::EndTurn(std::size_t job, bool meantToAdd) {
 }
 
 void MergedMifPairs::Fail(TileKind kind, std::string_view failure) {
-  pairs_[groups_.GroupOfKind(kind)]->group.Fail(failure);
+  pairs_[GroupOfKind(groups_.kinds, kind)]->group.Fail(failure);
 }
 
 std::vector<MergedOutcome> MergedMifPairs::Commit(const std::string& runFailure,

@@ -19,22 +19,25 @@ namespace globetile {
 MergedPreview::MergedPreview(std::unique_ptr<MergedOutput> inner, const OutputFormat& innerFormat,
                              const MergeRequest& request,
                              std::shared_ptr<const ValueColours> palette)
-    : inner_(std::move(inner)),
-      jobs_(request.jobs),
-      groups_(request.jobs),
-      palette_(std::move(palette)),
-      pictures_(groups_.kinds.size()) {
-  for (std::size_t group = 0; group < groups_.kinds.size(); ++group) {
-    const std::string first =
-        innerFormat.MergedFileNames(request.name, groups_.kinds[group]).front();
-    Start(group, PathInDirectory(request.folder, first), request.box);
+    : inner_(std::move(inner)), palette_(std::move(palette)) {
+  KindGroups groups(request.jobs);
+  kinds_ = std::move(groups.kinds);
+  groupOf_ = std::move(groups.groupOf);
+  squares_.reserve(request.jobs.size());
+  for (const std::optional<TileName>& job : request.jobs) {
+    squares_.push_back(job ? job->square : Square{});
+  }
+  pictures_.resize(kinds_.size());
+  for (std::size_t group = 0; group < kinds_.size(); ++group) {
+    const std::string first = innerFormat.MergedFileNames(request.name, kinds_[group]).front();
+    Start(group, groups.jobsOf[group], PathInDirectory(request.folder, first), request.box);
   }
 }
 
 // The picture spans the box of the group's squares, or the request's box
 // rounded out to whole pixels.
-void MergedPreview::Start(std::size_t group, const std::string& firstPath,
-                          const std::optional<GeoBox>& box) {
+void MergedPreview::Start(std::size_t group, const std::vector<std::size_t>& jobs,
+                          const std::string& firstPath, const std::optional<GeoBox>& box) {
   Picture& picture = pictures_[group];
   const std::string pngPath = BesideFile(firstPath, ".png");
   picture.png = std::make_unique<PendingOutputFile>(pngPath);
@@ -42,14 +45,14 @@ void MergedPreview::Start(std::size_t group, const std::string& firstPath,
   picture.auxiliary = std::make_unique<PendingOutputFile>(AuxiliaryFilePath(pngPath));
   for (const auto* file : {&picture.png, &picture.world, &picture.auxiliary}) {
     if (!(*file)->IsOpen()) {
-      inner_->Fail(groups_.kinds[group], (*file)->Error());
+      inner_->Fail(kinds_[group], (*file)->Error());
       return;
     }
   }
   int west = 180, south = 90, east = -180, north = -90;
   std::map<int, std::size_t> squaresPerBand;
-  for (const std::size_t job : groups_.jobsOf[group]) {
-    const Square square = jobs_[job]->square;
+  for (const std::size_t job : jobs) {
+    const Square square = squares_[job];
     west = std::min(west, square.longitude);
     east = std::max(east, square.longitude + 1);
     south = std::min(south, square.latitude);
@@ -105,9 +108,9 @@ class PaintingTarget : public ObjectTarget {
 }  // namespace
 
 MergedOutput::Added MergedPreview::Add(std::size_t job, const ObjectForming& form) {
-  MergedPicture* picture = pictures_[groups_.groupOf[job]].picture.get();
+  MergedPicture* picture = pictures_[groupOf_[job]].picture.get();
   if (!picture) return inner_->Add(job, form);
-  const Square square = jobs_[job]->square;
+  const Square square = squares_[job];
   return inner_->Add(job, [&](ObjectTarget& target, bool kept) {
     if (!kept) return form(target, kept);
     PaintingTarget painting(target, *picture, square, palette_.get());
@@ -127,13 +130,13 @@ bool MergedPreview::EndTurn(std::size_t job, bool meantToAdd) {
 
 // A picture that found no memory to settle a square in fails its group.
 void MergedPreview::SquareDone(std::size_t job) {
-  const std::size_t group = groups_.groupOf[job];
+  const std::size_t group = groupOf_[job];
   MergedPicture* picture = pictures_[group].picture.get();
   if (!picture) return;
   try {
-    picture->SquareDone(jobs_[job]->square.latitude);
+    picture->SquareDone(squares_[job].latitude);
   } catch (const std::bad_alloc&) {
-    inner_->Fail(groups_.kinds[group], kOutOfMemory);
+    inner_->Fail(kinds_[group], kOutOfMemory);
   }
 }
 
@@ -142,7 +145,7 @@ void MergedPreview::Fail(TileKind kind, std::string_view failure) { inner_->Fail
 std::vector<MergedOutcome> MergedPreview::Commit(const std::string& runFailure,
                                                  const BesideGroup& beside) {
   return inner_->Commit(runFailure, [&](TileKind kind, std::vector<PendingOutputFile*>& files) {
-    std::string failure = Finish(pictures_[groups_.GroupOfKind(kind)], files);
+    std::string failure = Finish(pictures_[GroupOfKind(kinds_, kind)], files);
     if (failure.empty() && beside) failure = beside(kind, files);
     return failure;
   });

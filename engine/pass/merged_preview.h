@@ -44,15 +44,17 @@ class MergedPreview : public MergedOutput {
     std::unique_ptr<MergedPicture> picture;  // none where its files could not be made
   };
 
-  void Start(std::size_t group, const std::string& firstPath, const std::optional<GeoBox>& box);
+  void Start(std::size_t group, const std::vector<std::size_t>& jobs, const std::string& firstPath,
+             const std::optional<GeoBox>& box);
   void SquareDone(std::size_t job);
   std::string Finish(Picture& picture, std::vector<PendingOutputFile*>& files);
 
   std::unique_ptr<MergedOutput> inner_;
-  const std::vector<std::optional<TileName>> jobs_;
-  const KindGroups groups_;
   const std::shared_ptr<const ValueColours> palette_;
-  std::vector<Picture> pictures_;  // by group
+  std::vector<TileKind> kinds_;       // by group
+  std::vector<std::size_t> groupOf_;  // by job, as KindGroups has it
+  std::vector<Square> squares_;       // by job; a square of none for a job not merged
+  std::vector<Picture> pictures_;     // by group
 };
 
 }  // namespace globetile
