@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -108,6 +109,23 @@ void PrintMedians(const Medians& medians, std::size_t pairBytes) {
   }
 }
 
+// The least of each whole process's runs: what the machine's load added
+// least to, and so what moves least from one run of the benchmark to the next.
+void PrintLeast(const std::vector<double>& copy, const std::vector<double>& tool,
+                const std::vector<double>& reference) {
+  const auto least = [](const std::vector<double>& runs) {
+    return *std::min_element(runs.begin(), runs.end());
+  };
+  std::printf("  whole processes, the least of %d runs:\n", kRepetitions);
+  std::printf("    cp of the pair               %8.3f ms\n", least(copy) * 1e3);
+  std::printf("    globetile-convert            %8.3f ms  %5.2f x cp\n", least(tool) * 1e3,
+              least(tool) / least(copy));
+  if (!reference.empty()) {
+    std::printf("    reference globetile-convert  %8.3f ms  %5.2f x cp\n", least(reference) * 1e3,
+                least(reference) / least(copy));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -188,5 +206,6 @@ int main(int argc, char** argv) {
                   Median(copyMove), Median(tool),  std::nullopt};
   if (withReference) medians.reference = Median(reference);
   PrintMedians(medians, pair.Bytes());
+  PrintLeast(copy, tool, reference);
   return 0;
 }

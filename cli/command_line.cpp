@@ -50,6 +50,11 @@ class Parser {
       return UsageError(problem);
     }
     if (const std::string problem = BoxProblem(); !problem.empty()) return UsageError(problem);
+    if (!result_.plan.mergeName.empty() && !result_.format->merges) {
+      return UsageError(
+          "--merge with --format gpkg is not written yet: merge into MIF pairs "
+          "(--format mif), or convert the squares to GeoPackages one by one");
+    }
     if (result_.inputs.empty()) {
       return UsageError(result_.tool == Tool::kCut ? "no GLOBE 1.0 file given"
                                                    : "no tile or folder given");
@@ -82,6 +87,9 @@ class Parser {
     }
     if (converts && (argument == "--box" || argument.starts_with("--box=")))
       return TakeBox(argument);
+    if (converts && (argument == "--format" || argument.starts_with("--format="))) {
+      return TakeFormat(argument);
+    }
     if (argument == "--keep-empty") return Set(result_.keepEmpty);
     if (argument == "-r") return Set(result_.recursive);
     if (argument == "--kind" || argument.starts_with("--kind=")) return TakeKinds(argument);
@@ -109,6 +117,15 @@ class Parser {
     if (!value) return false;
     if (value->empty()) return Fail(argument.substr(0, argument.find('=')) + " needs a value");
     text = *value;
+    return true;
+  }
+
+  bool TakeFormat(const std::string& argument) {
+    std::string name;
+    if (!TakeText(argument, name)) return false;
+    const OutputFormatEntry* format = FindOutputFormat(name);
+    if (!format) return Fail("--format wants one of " + OutputFormatNames() + ", not " + name);
+    result_.format = format;
     return true;
   }
 
@@ -323,11 +340,16 @@ std::string UsageText(Tool tool) {
              "Usage: globetile-convert [--fuse] [--all-values] [--kind avg,min,max]\n"
              "                         [--skip-missing] [--palette FILE|NAME] [--native-grid]\n"
              "                         [--preview] [--merge NAME] [--box XMIN,YMIN,XMAX,YMAX]\n"
-             "                         [--squares SW[:NE]]... [--keep-empty] [-o DIR] [-r]\n"
-             "                         [-j N] [-q] [--sync] TILE|GLOBE10FILE|DIR ...\n"
+             "                         [--format mif|gpkg] [--squares SW[:NE]]... [--keep-empty]\n"
+             "                         [-o DIR] [-r] [-j N] [-q] [--sync] TILE|GLOBE10FILE|DIR "
+             "...\n"
              "Converts GLOBE elevation tiles, and the squares of GLOBE 1.0 files, into MapInfo\n"
-             ".mif/.mid pairs.\n"
+             ".mif/.mid pairs, or GeoPackages.\n"
              "\n"
+             "  --format mif|gpkg\n"
+             "                MapInfo .mif/.mid pairs (mif, the default, or \"MapInfo File\")\n"
+             "                or a GeoPackage of each tile, E006N45a.gpkg, styled for QGIS\n"
+             "                (gpkg, or GPKG)\n"
              "  --fuse        fuse horizontal cells with equal values into one rectangle;\n"
              "                every run is written, missing values (-32767) and values at\n"
              "                or below sea level included\n"

@@ -28,6 +28,8 @@ struct CommandLine {
   // level only unless asked otherwise), -o, --merge and --preview; the format
   // and the palette's colours are added once the palette is read.
   RunPlan plan = ToolsPlan();
+  // --format's choice, made into the plan's format once the palette is read.
+  const OutputFormatEntry* format = &DefaultOutputFormat();
   bool quiet = false;
   bool showHelp = false;
   bool showVersion = false;

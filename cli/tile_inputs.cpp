@@ -11,6 +11,7 @@
 #include "engine/files/directory_text.h"
 #include "engine/globe10/square_file.h"
 #include "engine/mif/output_names.h"
+#include "engine/pass/input_path.h"
 #include "engine/tile/tile_characters.h"
 
 namespace globetile::cli {
@@ -37,21 +38,14 @@ std::string DirectoryPart(const fs::path& path) {
   return parent.empty() ? std::string(".") : parent;
 }
 
-bool PassesNameRules(const fs::path& path) {
-  return ReadTileName(path.filename().string()).has_value();
+bool IsOfTheGlobe10Family(const InputPath& input) {
+  return input.kind == InputKind::kSquareFile || input.kind == InputKind::kUnknownSquareFile;
 }
 
-bool IsOfTheGlobe10Family(const fs::path& path) {
-  return ReadGlobe10FileName(path.filename().string()).match != Globe10NameMatch::kNotOfTheFamily;
-}
-
-// An input file and what it is: a regular file, or not, or where it cannot
-// be looked at, why.
+// A file found in a folder, and where it sorts.
 struct NamedFile {
-  fs::path path;
-  bool isRegular = false;
-  std::error_code error;
-  std::string sortKey;  // for files found in a folder
+  InputPath input;
+  std::string sortKey;
 };
 
 // The order of paths below one folder, as fs::path orders them element by
@@ -89,31 +83,31 @@ class InputExpansion {
       Add(ProblemJob(input, "An empty argument names no file"));
       return;
     }
-    if (const std::optional<SquareInFile> square = ReadSquareInFile(input)) {
-      AppendSquareInFile(*square);
-      return;
-    }
-    std::error_code error;
-    const fs::file_status status = fs::status(input, error);
-    if (!error && fs::is_directory(status)) {
-      AppendFolder(input);
-    } else {
-      AppendNamedFile({input, fs::is_regular_file(status), error, {}});
+    const InputPath named = ReadInputPath(input);
+    switch (named.kind) {
+      case InputKind::kSquareInFile:
+        AppendSquareInFile(named.square);
+        return;
+      case InputKind::kFolder:
+        AppendFolder(input);
+        return;
+      default:
+        AppendNamedFile(named);
     }
   }
 
   // A file named on the command line or found in a folder: what is not a
   // regular file is reported as such, a dangling link with the system's reason.
-  void AppendNamedFile(const NamedFile& file) {
-    if (file.isRegular && !file.error) {
-      AppendFile(file.path);
+  void AppendNamedFile(const InputPath& file) {
+    if (file.regular) {
+      AppendFile(file);
       return;
     }
-    if (IsOfTheGlobe10Family(file.path)) {
+    if (IsOfTheGlobe10Family(file)) {
       result_.globe10FilesNotFound.push_back(result_.jobs.size());
-      notFoundAreas_.push_back(ReadGlobe10FileName(file.path.filename().string()).name);
+      notFoundAreas_.push_back(file.squareFile);
     }
-    Add(ProblemJob(file.path.string(), file.error ? file.error.message() : "Not a regular file"));
+    Add(ProblemJob(file.path, file.error ? file.error.message() : "Not a regular file"));
   }
 
   // The entries of `folder` (and with -r of the folders below it) whose names
@@ -133,7 +127,7 @@ class InputExpansion {
     std::sort(files.begin(), files.end(),
               [](const NamedFile& a, const NamedFile& b) { return a.sortKey < b.sortKey; });
     result_.jobs.reserve(result_.jobs.size() + files.size());
-    for (const NamedFile& file : files) AppendNamedFile(file);
+    for (const NamedFile& file : files) AppendNamedFile(file.input);
   }
 
   // The folder's listing tells the type of every entry but a link, so only
@@ -147,16 +141,16 @@ class InputExpansion {
     for (Iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
       std::error_code ignored;
       if (entry->is_directory(ignored)) continue;
-      if (!IsMeantAsInput(entry->path())) {
+      std::error_code typeError;
+      const bool regular = entry->is_regular_file(typeError);
+      InputPath input = ReadInputFile(entry->path().string(), regular, typeError);
+      if (!IsMeantAsInput(input)) {
         if (!Cuts() && HasTileNameShape(entry->path().filename().string())) {
           misnamed.push_back(entry->path());
         }
         continue;
       }
-      NamedFile& file = files.emplace_back();
-      file.path = entry->path();
-      file.isRegular = entry->is_regular_file(file.error);
-      file.sortKey = SortKey(file.path);
+      files.push_back({std::move(input), SortKey(entry->path())});
     }
     return files;
   }
@@ -179,36 +173,35 @@ class InputExpansion {
     for (auto& [parent, files] : byFolder) result_.misnamedFiles.push_back(std::move(files));
   }
 
-  bool IsMeantAsInput(const fs::path& path) const {
-    return IsOfTheGlobe10Family(path) || (!Cuts() && PassesNameRules(path));
+  bool IsMeantAsInput(const InputPath& input) const {
+    return IsOfTheGlobe10Family(input) || (!Cuts() && input.tile.has_value());
   }
 
-  void AppendFile(const fs::path& path) {
-    const Globe10NameReading reading = ReadGlobe10FileName(path.filename().string());
-    switch (reading.match) {
-      case Globe10NameMatch::kKnown:
-        AppendGlobe10File(path, reading.name);
+  void AppendFile(const InputPath& file) {
+    const fs::path path(file.path);
+    switch (file.kind) {
+      case InputKind::kSquareFile:
+        AppendGlobe10File(path, file.squareFile);
         return;
-      case Globe10NameMatch::kUnknownLetter:
-        Add(ProblemJob(path.string(), "Not a GLOBE 1.0 file: no tile has the letter " +
-                                          path.filename().string().substr(0, 1) +
-                                          " (the tiles are A to P)"));
+      case InputKind::kUnknownSquareFile:
+        Add(ProblemJob(file.path, "Not a GLOBE 1.0 file: no tile has the letter " +
+                                      path.filename().string().substr(0, 1) +
+                                      " (the tiles are A to P)"));
         return;
-      case Globe10NameMatch::kNotOfTheFamily:
+      default:
         if (Cuts()) {
-          Add(ProblemJob(path.string(), kNotGlobe10));
+          Add(ProblemJob(file.path, kNotGlobe10));
         } else {
-          AppendTile(path);
+          AppendTile(path, file.tile);
         }
         return;
     }
   }
 
-  void AppendTile(const fs::path& path) {
+  void AppendTile(const fs::path& path, std::optional<TileName> tile) {
     TileJob job;
     job.label = path.string();
     const std::string name = path.filename().string();
-    std::optional<TileName> tile = ReadTileName(name);
     if (!tile) {
       Add(ProblemJob(job.label, kWrongPattern));
       return;

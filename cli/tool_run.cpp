@@ -387,12 +387,12 @@ int Run(const CommandLine& commandLine) {
   SetFolderLockWait({});
   if (bar) bar->Clear();
   report.Flush();
-  const UnverifiedReplacements::Settled settled =
-      replacements.Settle(feed, jobs, WrittenKind(commandLine));
-  const bool filesSound = ReportFileChecks(commandLine, inputs, feed, tally, settled.putBack);
-  if (settled.putBackUnread > 0) {
+  const UnverifiedReplacements::KeptOutcome keptOutcome =
+      replacements.PutBackOrLetGo(feed, jobs, WrittenKind(commandLine));
+  const bool filesSound = ReportFileChecks(commandLine, inputs, feed, tally, keptOutcome.putBack);
+  if (keptOutcome.putBackUnread > 0) {
     SayOnce(commandLine, "stopped before the checksums of the GLOBE 1.0 files were reached; the " +
-                             Counted(settled.putBackUnread, WrittenKind(commandLine)) +
+                             Counted(keptOutcome.putBackUnread, WrittenKind(commandLine)) +
                              " written from them over earlier ones were undone");
   }
   if (!tally.emptySquares.empty())
@@ -425,7 +425,7 @@ int RunCommandLine(Tool tool, int argc, char** argv) {
     commandLine.plan.palette = std::move(palette.colours);
   }
   commandLine.plan.format =
-      PlannedFormat(DefaultOutputFormat(), commandLine.plan.palette, commandLine.plan.preview);
+      PlannedFormat(*commandLine.format, commandLine.plan.palette, commandLine.plan.preview);
   return Run(commandLine);
 }
 

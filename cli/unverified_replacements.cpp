@@ -34,12 +34,11 @@ void UnverifiedReplacements::Record(std::size_t jobIndex, KeptGroup replaced) {
   records_.emplace_back(jobIndex, std::move(replaced));
 }
 
-UnverifiedReplacements::Settled UnverifiedReplacements::Settle(const SquareFeed& feed,
-                                                               const std::vector<TileJob>& jobs,
-                                                               const std::string& what) {
-  Settled settled;
-  settled.putBack.assign(checked_.size(), 0);
-  if (records_.empty()) return settled;
+UnverifiedReplacements::KeptOutcome UnverifiedReplacements::PutBackOrLetGo(
+    const SquareFeed& feed, const std::vector<TileJob>& jobs, const std::string& what) {
+  KeptOutcome keptOutcome;
+  keptOutcome.putBack.assign(checked_.size(), 0);
+  if (records_.empty()) return keptOutcome;
   std::sort(records_.begin(), records_.end(),
             [](const auto& left, const auto& right) { return left.first < right.first; });
   const FolderLock lock(folder_);
@@ -57,9 +56,9 @@ UnverifiedReplacements::Settled UnverifiedReplacements::Settle(const SquareFeed&
       allPutBack = false;
       continue;
     }
-    ++settled.putBack[job.origin->fileIndex];
+    ++keptOutcome.putBack[job.origin->fileIndex];
     if (check.failure.empty()) {
-      ++settled.putBackUnread;
+      ++keptOutcome.putBackUnread;
     } else {
       PrintLine(
           stderr, job.label,
@@ -68,7 +67,7 @@ UnverifiedReplacements::Settled UnverifiedReplacements::Settle(const SquareFeed&
   }
   if (allPutBack) kept_.LetGoAll();
   records_.clear();
-  return settled;
+  return keptOutcome;
 }
 
 }  // namespace globetile::cli

@@ -27,8 +27,8 @@ class UnverifiedReplacements {
   // What the job's commit replaced and kept; any thread.
   void Record(std::size_t jobIndex, KeptGroup replaced);
 
-  // How the kept files were settled, by GLOBE 1.0 file.
-  struct Settled {
+  // What became of the kept files, by GLOBE 1.0 file.
+  struct KeptOutcome {
     std::vector<std::size_t> putBack;  // earlier pairs or tiles put back
     std::size_t putBackUnread = 0;     // of those, for files the stop left unread to their end
   };
@@ -36,7 +36,8 @@ class UnverifiedReplacements {
   // Once the run's jobs are done: lets go of what the files read whole and
   // sound replaced, puts back the rest, and names on standard error each one
   // put back because its file was found damaged.
-  Settled Settle(const SquareFeed& feed, const std::vector<TileJob>& jobs, const std::string& what);
+  KeptOutcome PutBackOrLetGo(const SquareFeed& feed, const std::vector<TileJob>& jobs,
+                             const std::string& what);
 
  private:
   std::string folder_;

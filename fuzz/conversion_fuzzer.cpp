@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/files/text_output.h"
+#include "engine/mif/mif_writer.h"
 #include "engine/pass/pair_text.h"
 #include "engine/pass/settings_record.h"
 #include "engine/tile/tile_reader.h"
@@ -25,6 +26,15 @@ namespace {
 
 using namespace globetile;
 using fuzz::Require;
+
+// The whole text of the record's pair, its values taken from `source`, as
+// the pass writes it: the header, then every object. Returns the number of
+// objects.
+int WritePairText(GridValueSource& source, const ConversionSettings& settings, OutputBuffer& mif,
+                  OutputBuffer& mid) {
+  MifMidWriter(mif, mid).WriteMifHeader(TileKindOf(settings));
+  return WritePairObjects(source, OptionsOf(settings), nullptr, mif, mid);
+}
 
 // What the reader says of the file once the whole grid was read.
 void CheckReader(const TileReader& reader, const fuzz::FuzzCase& fuzzCase) {
@@ -60,8 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fuzz::ReadCounter readCounter;
   TileReader reader(tile.Path(), fuzzCase.grid);
   Require(reader.IsOpen(), "a tile in memory opens");
-  const int objectCount = WritePairText(reader, TileConversionOf(settings).tile,
-                                        OptionsOf(settings), mif.Buffer(), mid.Buffer());
+  const int objectCount = WritePairText(reader, settings, mif.Buffer(), mid.Buffer());
   fuzz::RequireReadAtMost(readCounter, fuzzCase.grid.ByteSize());
   CheckReader(reader, fuzzCase);
 

@@ -62,7 +62,8 @@ void CheckKindsAgree(std::span<const std::uint8_t> bytes) {
   const std::vector<std::int16_t> lowest = CutSquare(band, square, TileKind::kMinimum).values;
   const std::vector<std::int16_t> highest = CutSquare(band, square, TileKind::kMaximum).values;
   const GridDescription grid = DeriveTileGrid({}, SelectLatitudeBand(latitude), TileKind::kAverage);
-  Require(mean.size() == static_cast<std::size_t>(grid.ValueCount()), "a cut square fills its grid");
+  Require(mean.size() == static_cast<std::size_t>(grid.ValueCount()),
+          "a cut square fills its grid");
   Require(lowest.size() == mean.size() && highest.size() == mean.size(), "every kind fills it");
   const bool singleCells = grid.columns == kGlobe10RowsPerDegree;
   for (std::size_t i = 0; i < mean.size(); ++i) {

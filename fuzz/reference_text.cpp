@@ -96,7 +96,8 @@ std::string ReferenceNumberText(double number) {
   return sign + FractionText(magnitude);
 }
 
-GridLineTexts ReferenceGridLineTexts(const ConversionSettings& settings, const GridDescription& grid) {
+GridLineTexts ReferenceGridLineTexts(const ConversionSettings& settings,
+                                     const GridDescription& grid) {
   static std::map<LineKey, LineTexts> longitudes;
   static std::map<LineKey, LineTexts> latitudes;
   const int columns = grid.columns;

@@ -33,7 +33,8 @@ struct GridLineTexts {
   const LineTexts& longitudes;
   const LineTexts& latitudes;
 };
-GridLineTexts ReferenceGridLineTexts(const ConversionSettings& settings, const GridDescription& grid);
+GridLineTexts ReferenceGridLineTexts(const ConversionSettings& settings,
+                                     const GridDescription& grid);
 
 // Forms every text that the functions here give, for tiles anywhere and of
 // any kind, ahead of the first input: formed as inputs came, each new one

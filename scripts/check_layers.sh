@@ -9,11 +9,11 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 # From the bottom up; folders on one line stand beside each other.
 layers=(
   "engine/files engine/seams"
-  "engine/tile"
+  "engine/tile engine/streams"
   "engine/colour"
   "engine/output"
   "engine/merge"
-  "engine/mif engine/globe10 engine/preview"
+  "engine/mif engine/gpkg engine/globe10 engine/preview"
   "engine/pass"
   "platform"
   "window_kit"

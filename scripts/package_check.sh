@@ -57,9 +57,9 @@ check_files() {
 check_control() {
   local depends version dependency
   depends=$(dpkg-deb -f "$package" Depends)
-  # libqt6widgets6 and libpng16-16 can only have come from the programs'
-  # shared libraries.
-  for dependency in libqt6widgets6 libpng16-16 libstdc++6 fonts-liberation2; do
+  # libqt6widgets6 can only have come from the programs' shared libraries,
+  # libpng16-16 and libsqlite3-0 from the libraries they load by name.
+  for dependency in libqt6widgets6 libpng16-16 libsqlite3-0 libstdc++6 fonts-liberation2; do
     [[ $depends == *"$dependency"* ]] || fail "Depends lacks $dependency: $depends"
   done
   [[ $(dpkg-deb -f "$package" Suggests) == gdal-bin ]] || fail "Suggests is not gdal-bin"

@@ -9,9 +9,9 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 packages=(
   cmake g++ make
-  qt6-base-dev zlib1g-dev libisal-dev libpng-dev
+  qt6-base-dev zlib1g-dev libisal-dev libpng-dev libsqlite3-dev
   libgtest-dev libgmock-dev
-  gdal-bin
+  gdal-bin python3-gdal
   clang libclang-rt-14-dev clang-format
   dpkg-dev file librsvg2-bin fonts-liberation2 man-db bash-completion
   lintian desktop-file-utils appstream shellcheck

@@ -7,6 +7,7 @@
 
 #include "engine/files/file_error.h"
 #include "engine/globe10/square_file.h"
+#include "engine/pass/input_path.h"
 #include "selection/tile_name_rules.h"
 
 namespace globetile {
@@ -27,9 +28,8 @@ PathChoice ChoiceInSquareFile(const std::string& filePath, const SquareInFile* s
   return {filePath, square->tile.fileName, {}};
 }
 
-PathChoice ChoiceOfFile(const fs::path& path) {
-  if (IsSquareFile(path.string())) return ChoiceInSquareFile(path.string(), nullptr);
-  // The name rules that CONFIRM THIS CHOICE applies, on a record of their own.
+// The name rules that CONFIRM THIS CHOICE applies, on a record of their own.
+PathChoice ChoiceOfTile(const fs::path& path) {
   ConversionSettings scratch;
   const std::string name = path.filename().string();
   if (!ParseTileFileName(name, scratch))
@@ -42,15 +42,20 @@ PathChoice ChoiceOfFile(const fs::path& path) {
 PathChoice ChoiceOfPath(const std::string& path) {
   if (path.empty()) return Failure("An empty argument names no file");
   const fs::path absolute = fs::absolute(fs::path(path)).lexically_normal();
-  if (const std::optional<SquareInFile> square = ReadSquareInFile(absolute.string())) {
-    return ChoiceInSquareFile(square->filePath, &*square);
+  const InputPath input = ReadInputPath(absolute.string());
+  switch (input.kind) {
+    case InputKind::kSquareInFile:
+      return ChoiceInSquareFile(input.square.filePath, &input.square);
+    case InputKind::kFolder:
+      return {absolute.string(), {}, {}};
+    default:
+      break;
   }
-  std::error_code error;
-  const fs::file_status status = fs::status(absolute, error);
-  if (error) return Failure(FileErrorText("Cannot read", absolute.string(), error.value()));
-  if (fs::is_directory(status)) return {absolute.string(), {}, {}};
-  if (!fs::is_regular_file(status)) return Failure(absolute.string() + ": Not a regular file");
-  return ChoiceOfFile(absolute);
+  if (input.error)
+    return Failure(FileErrorText("Cannot read", absolute.string(), input.error.value()));
+  if (!input.regular) return Failure(absolute.string() + ": Not a regular file");
+  if (input.kind == InputKind::kSquareFile) return ChoiceInSquareFile(absolute.string(), nullptr);
+  return ChoiceOfTile(absolute);
 }
 
 std::string RememberChoiceOfPath(const std::string& path, ConversionSettings& settings) {

@@ -124,7 +124,8 @@ int main(int argc, char** argv) {
     const globetile::TileNameFields fields = globetile::ReadTileNameFields(name);
     const bool accepted = fields.kind.has_value();
     const globetile::GridDescription grid =
-        globetile::DeriveTileGrid({}, globetile::SelectLatitudeBand(fields.latitude.value_or(0)), fields.kind.value_or(globetile::TileKind::kAverage));
+        globetile::DeriveTileGrid({}, globetile::SelectLatitudeBand(fields.latitude.value_or(0)),
+                                  fields.kind.value_or(globetile::TileKind::kAverage));
     if (accepted == rejected || !WriteFile(folder / name, TileBytes(grid, index, cutShort))) {
       std::cerr << (folder / name).string() << ": cannot be written as intended\n";
       return 1;

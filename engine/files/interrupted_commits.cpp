@@ -40,25 +40,28 @@ void RemoveQuietly(const std::string& path) {
 }
 
 // The files of one commit by their final names, the .mif first, the .mid
-// second (see pair_commit.h): the .mid's role name means the group was
-// committed, and its new files are renamed onto their final names, the .mid
-// last as in the commit; otherwise they go. The role names beside a free
-// .mif commit the group only once the new .mif took its final name, and go
-// if not.
+// second (see pair_commit.h; a main file alone is named in both places):
+// the .mid's role name means the group was committed, and its new files are
+// renamed onto their final names, the .mid last as in the commit; otherwise
+// they go. The role names beside a free .mif commit the group only once the
+// new .mif took its final name, and go if not.
 void SettleCommit(const std::string& folder, const std::vector<std::string>& names) {
   if (names.size() < 2) return;
   std::vector<std::string> finals;
   for (const std::string& name : names) finals.push_back(FileInFolder(folder, name));
+  const std::string leading = finals.front();
   std::rotate(finals.begin() + 1, finals.begin() + 2, finals.end());  // the .mid last
+  if (finals.back() == leading) finals.erase(finals.begin());
   const bool committed = FinalNameTaken(RolePath(finals.back(), PairRole::kWaiting));
   for (const std::string& final : finals) {
     const std::string waiting = RolePath(final, PairRole::kWaiting);
     committed ? RenameQuietly(waiting, final) : RemoveQuietly(waiting);
   }
-  const bool mifPlaced = FinalNameTaken(finals.front());
-  for (std::size_t index = 1; index < finals.size(); ++index) {
-    const std::string beside = RolePath(finals[index], PairRole::kWaitingBesideFreeMif);
-    mifPlaced ? RenameQuietly(beside, finals[index]) : RemoveQuietly(beside);
+  const bool mifPlaced = FinalNameTaken(leading);
+  for (const std::string& final : finals) {
+    if (final == leading) continue;
+    const std::string beside = RolePath(final, PairRole::kWaitingBesideFreeMif);
+    mifPlaced ? RenameQuietly(beside, final) : RemoveQuietly(beside);
   }
 }
 

@@ -1,7 +1,9 @@
 #include "engine/files/pair_commit.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -30,12 +32,14 @@ std::string WriteFailure(const PendingOutputFile& file, int errorNumber) {
   return FileErrorText("Cannot write", file.FinalPath(), errorNumber);
 }
 
+// A pair's .mif leads and its .mid commits; a group of one main file has
+// that file in both roles (`mid` null).
 class PairCommit {
  public:
-  PairCommit(PendingOutputFile& mif, PendingOutputFile& mid,
+  PairCommit(PendingOutputFile& mif, PendingOutputFile* mid,
              const std::vector<PendingOutputFile*>& beside)
-      : mif_{mif, CommitStep::kMifNamed, CommitStep::kMifInPlace},
-        mid_{mid, CommitStep::kMidNamed, CommitStep::kMidInPlace} {
+      : mif_{mif, CommitStep::kMifNamed, CommitStep::kMifInPlace} {
+    if (mid) mid_.emplace(OneFile{*mid, CommitStep::kMidNamed, CommitStep::kMidInPlace});
     for (PendingOutputFile* file : beside) {
       beside_.push_back({*file, CommitStep::kBesideNamed, CommitStep::kBesideInPlace});
     }
@@ -62,24 +66,30 @@ class PairCommit {
   std::string CommitBesideOldMif();
   std::string CommitBesideFreeMif();
 
+  // The file whose role name commits the group.
+  OneFile& Committing() { return mid_ ? *mid_ : mif_; }
+
   OneFile mif_;
-  OneFile mid_;
+  std::optional<OneFile> mid_;
   std::vector<OneFile> beside_;
   std::vector<std::string> placed_;  // final names taken before a later file failed
 };
 
 // The order of the steps: the .mif, the files beside, the .mid, whose role
-// name commits the group and which takes its final name last.
+// name commits the group and which takes its final name last; a main file
+// alone comes last, after the files beside it.
 std::vector<PairCommit::OneFile*> PairCommit::InOrder() {
-  std::vector<OneFile*> files{&mif_};
+  std::vector<OneFile*> files;
+  if (mid_) files.push_back(&mif_);
   for (OneFile& file : beside_) files.push_back(&file);
-  files.push_back(&mid_);
+  files.push_back(&Committing());
   return files;
 }
 
-// The pair first, as a kept group and a commit record take them.
+// The pair first, as a kept group takes them.
 std::vector<std::string> PairCommit::FinalPaths() const {
-  std::vector<std::string> paths{mif_.pending.FinalPath(), mid_.pending.FinalPath()};
+  std::vector<std::string> paths{mif_.pending.FinalPath()};
+  if (mid_) paths.push_back(mid_->pending.FinalPath());
   for (const OneFile& file : beside_) paths.push_back(file.pending.FinalPath());
   return paths;
 }
@@ -87,11 +97,13 @@ std::vector<std::string> PairCommit::FinalPaths() const {
 std::string PairCommit::Record() const {
   const std::string& mif = mif_.pending.FinalPath();
   const std::filesystem::path mifName = std::filesystem::path(mif).filename();
-  if (beside_.empty() && RoleNamesReadBack(mifName.string())) return {};
+  if (beside_.empty() && mid_ && RoleNamesReadBack(mifName.string())) return {};
   std::vector<std::string> names;
   for (const std::string& path : FinalPaths()) {
     names.push_back(std::filesystem::path(path).filename().string());
   }
+  // The record names the committing file second: a main file alone twice.
+  if (!mid_) names.insert(names.begin() + 1, names.front());
   return RecordCommit(FolderOf(mif), names);
 }
 
@@ -149,7 +161,8 @@ std::string PairCommit::CommitBesideOldMif() {
 // The .mif's final name taken commits the group; a .mif that cannot take it
 // leaves the group as it was.
 std::string PairCommit::CommitBesideFreeMif() {
-  std::vector<OneFile*> others{&mid_};
+  std::vector<OneFile*> others;
+  if (mid_) others.push_back(&*mid_);
   for (OneFile& file : beside_) others.push_back(&file);
   for (OneFile* file : others) {
     if (std::string failure = Name(*file, PairRole::kWaitingBesideFreeMif); !failure.empty()) {
@@ -159,16 +172,26 @@ std::string PairCommit::CommitBesideFreeMif() {
   int failure = Step(CommitStep::kMifInPlace, mif_.pending.FinalPath());
   if (failure == 0) failure = mif_.pending.TakeFreeFinalName();
   if (failure != 0) return WriteFailure(mif_.pending, failure);
-  placed_.push_back(mif_.pending.FinalPath());
-  if (std::string failing = Place(mid_); !failing.empty()) {
-    // The pair was never whole here: without the new .mif it is as it was.
-    std::error_code ignored;
-    std::filesystem::remove(mif_.pending.FinalPath(), ignored);
+  // The pair was never whole here: without the new .mif it is as it was,
+  // also when memory runs out on the way (the removal allocates nothing).
+  const auto takeMifBack = [this] {
+    std::remove(mif_.pending.FinalPath().c_str());
     placed_.clear();
+  };
+  std::string failing;
+  try {
+    placed_.push_back(mif_.pending.FinalPath());
+    failing = mid_ ? Place(*mid_) : std::string();
+  } catch (...) {
+    takeMifBack();
+    throw;
+  }
+  if (!failing.empty()) {
+    takeMifBack();
     return failing;
   }
   for (OneFile& file : beside_) {
-    if (std::string failing = Place(file); !failing.empty()) return failing;
+    if (failing = Place(file); !failing.empty()) return failing;
   }
   return {};
 }
@@ -209,7 +232,8 @@ std::string Listed(const std::vector<std::string>& paths) {
 std::string PairCommit::Run(KeptFolder* kept, KeptGroup& replaced) {
   replaced = {};
   if (kept) {
-    std::string failure = kept->Keep(FinalPaths(), 2, replaced);
+    // Kept only whole: the pair's two files, or the main file.
+    std::string failure = kept->Keep(FinalPaths(), mid_ ? 2 : 1, replaced);
     if (!failure.empty()) return failure;
   }
   std::string failure = Record();
@@ -235,7 +259,12 @@ std::string PairCommit::Run(KeptFolder* kept, KeptGroup& replaced) {
 std::string CommitPair(PendingOutputFile& mif, PendingOutputFile& mid,
                        const std::vector<PendingOutputFile*>& beside, KeptFolder* kept,
                        KeptGroup& replaced) {
-  return PairCommit(mif, mid, beside).Run(kept, replaced);
+  return PairCommit(mif, &mid, beside).Run(kept, replaced);
+}
+
+std::string CommitGroup(PendingOutputFile& main, const std::vector<PendingOutputFile*>& beside,
+                        KeptFolder* kept, KeptGroup& replaced) {
+  return PairCommit(main, nullptr, beside).Run(kept, replaced);
 }
 
 }  // namespace globetile

@@ -38,4 +38,13 @@ std::string CommitPair(PendingOutputFile& mif, PendingOutputFile& mid,
                        const std::vector<PendingOutputFile*>& beside, KeptFolder* kept,
                        KeptGroup& replaced);
 
+// The same for a format of one main file (a GeoPackage) and the files
+// beside it, the main file in the roles of both the .mif and the .mid: the
+// files beside take their role names, then the main file its own, which
+// commits the group, and it takes its final name last; where its name was
+// free, taking it commits the group. Always recorded, and kept whole when
+// the main file stood.
+std::string CommitGroup(PendingOutputFile& main, const std::vector<PendingOutputFile*>& beside,
+                        KeptFolder* kept, KeptGroup& replaced);
+
 }  // namespace globetile

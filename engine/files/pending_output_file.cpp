@@ -19,8 +19,10 @@ bool IsTaken(int errorNumber) { return errorNumber == EEXIST; }
 
 }  // namespace
 
-PendingOutputFile::PendingOutputFile(std::string finalPath) : finalPath_(std::move(finalPath)) {
-  int errorNumber = NamedFilesRequested() ? EOPNOTSUPP : file_.CreateUnnamed(finalPath_);
+PendingOutputFile::PendingOutputFile(std::string finalPath, Naming naming)
+    : finalPath_(std::move(finalPath)) {
+  const bool named = naming == Naming::kNamed || NamedFilesRequested();
+  int errorNumber = named ? EOPNOTSUPP : file_.CreateUnnamed(finalPath_);
   unnamed_ = errorNumber == 0;
   if (MeansNotSupported(errorNumber)) CreateNamed(errorNumber);
   created_ = errorNumber == 0;

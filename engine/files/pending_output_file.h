@@ -21,7 +21,12 @@ namespace globetile {
 // settles a dead run's leftovers holds too.
 class PendingOutputFile {
  public:
-  explicit PendingOutputFile(std::string finalPath);
+  // How the file is written until it is named: kNamed for a file that
+  // another writer opens by its path (SQLite's), under its temporary name,
+  // while this object holds the lock.
+  enum class Naming { kUnnamedWherePossible, kNamed };
+
+  explicit PendingOutputFile(std::string finalPath, Naming naming = Naming::kUnnamedWherePossible);
   ~PendingOutputFile();
   PendingOutputFile(const PendingOutputFile&) = delete;
   PendingOutputFile& operator=(const PendingOutputFile&) = delete;
@@ -73,6 +78,8 @@ class PendingOutputFile {
 
   const std::string& Error() const { return error_; }
   const std::string& FinalPath() const { return finalPath_; }
+  // The name a kNamed file is written under until it is committed.
+  const std::string& TemporaryPath() const { return temporaryPath_; }
 
  private:
   void CreateNamed(int& errorNumber);

@@ -6,6 +6,7 @@
 #include "engine/globe10/globe10_file_name.h"
 #include "engine/globe10/square_cut.h"
 #include "engine/seams/square_file_source.h"
+#include "engine/streams/grid_byte_stream.h"
 
 namespace globetile {
 
@@ -44,11 +45,9 @@ class Globe10Reader : public SquareFileSource {
   bool ReadToEnd() override;
 
  private:
-  class ByteStream;
-
   std::string path_;
   Globe10FileName name_;
-  std::unique_ptr<ByteStream> stream_;
+  std::unique_ptr<GridByteStream> stream_;
   int nextSouthLatitude_;  // of the band the stream stands before
   std::string error_;
 };

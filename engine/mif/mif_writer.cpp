@@ -7,8 +7,8 @@
 
 #include "engine/files/text_output.h"
 #include "engine/mif/cell_colour.h"
-#include "engine/mif/mif_kind_marks.h"
 #include "engine/mif/number_text.h"
+#include "engine/output/kind_marks.h"
 
 namespace globetile {
 
@@ -91,7 +91,7 @@ void MifMidWriter::FormStyles(std::size_t slot) {
 }
 
 void MifMidWriter::WriteMifHeader(TileKind kind) {
-  const std::string columnLine = "   " + std::string(MifColumnNameOf(kind)) + "  integer";
+  const std::string columnLine = "   " + std::string(ColumnNameOf(kind)) + "  integer";
   for (std::string_view line :
        {std::string_view("version 3"), std::string_view("delimiter \",\" "),
         std::string_view("Coordsys earth projection 1,104"), std::string_view("columns 1"),

@@ -1,26 +1,21 @@
 #include "engine/mif/output_names.h"
 
-#include "engine/mif/mif_kind_marks.h"
-#include "engine/tile/tile_characters.h"
+#include "engine/output/kind_marks.h"
 
 namespace globetile {
 
 namespace {
 
-OutputNames PairNamed(std::string base, TileKind kind) {
-  base += MifLetterOf(kind);
-  return {base + ".mif", base + ".mid"};
-}
+OutputNames PairOfStem(const std::string& stem) { return {stem + ".mif", stem + ".mid"}; }
 
 }  // namespace
 
 OutputNames DeriveOutputNames(const std::string& tileFileName) {
-  return PairNamed(std::string(Characters(tileFileName, 1, 7)),
-                   KindOfNameEndOrAverage(UpperCaseAscii(LastCharacters(tileFileName, 3))));
+  return PairOfStem(OutputStem(tileFileName));
 }
 
 OutputNames MergedOutputNames(const std::string& name, TileKind kind) {
-  return PairNamed(name, kind);
+  return PairOfStem(name + OutputLetterOf(kind));
 }
 
 }  // namespace globetile

@@ -11,9 +11,8 @@ struct OutputNames {
   std::string midFileName;
 };
 
-// The first seven characters of the tile name, a lower-case letter for its
-// kind, and ".mif" / ".mid": e120n45.max gives e120n45h.mif and e120n45h.mid.
-// Characters, not bytes: a name in UTF-8 gives names in UTF-8.
+// The tile's OutputStem and ".mif" / ".mid": e120n45.max gives e120n45h.mif
+// and e120n45h.mid.
 OutputNames DeriveOutputNames(const std::string& tileFileName);
 
 // The pair that merges the tiles of `kind` under `name`: `name`, the kind's

@@ -13,6 +13,7 @@
 #include "engine/pass/conversion_options.h"
 #include "engine/pass/conversion_settings.h"
 #include "engine/pass/run_plan.h"
+#include "engine/preview/pixel_rows.h"
 #include "engine/seams/grid_value_source.h"
 #include "engine/seams/object_sink.h"
 #include "engine/tile/tile_name.h"

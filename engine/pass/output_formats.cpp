@@ -1,17 +1,25 @@
 #include "engine/pass/output_formats.h"
 
-#include <algorithm>
-
+#include "engine/gpkg/geopackage_format.h"
 #include "engine/mif/mif_pair_format.h"
+#include "engine/pass/previewed_format.h"
 #include "engine/tile/tile_characters.h"
 
 namespace globetile {
 
 namespace {
 
-template <typename Format>
-std::shared_ptr<const OutputFormat> Make(std::shared_ptr<const ValueColours> palette) {
-  return std::make_shared<const Format>(std::move(palette));
+std::shared_ptr<const OutputFormat> MakeMifPair(std::shared_ptr<const ValueColours> palette) {
+  return std::make_shared<const MifPairFormat>(std::move(palette));
+}
+
+// A GeoPackage holds each object's colour: without a palette, the cycle's,
+// which live as long as the program and are shared without an owner.
+std::shared_ptr<const OutputFormat> MakeGeoPackage(std::shared_ptr<const ValueColours> palette) {
+  std::shared_ptr<const ValueColours> colours =
+      palette ? std::move(palette)
+              : std::shared_ptr<const ValueColours>(std::shared_ptr<void>(), &CycleColours());
+  return std::make_shared<const GeoPackageFormat>(std::move(colours));
 }
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -22,18 +30,15 @@ bool SameName(std::string_view a, std::string_view b) {
 
 std::span<const OutputFormatEntry> OutputFormatTable() {
   static const std::vector<OutputFormatEntry> table = {
-      {"mif", {"MapInfo File"}, &Make<MifPairFormat>},
+      {"mif", "MapInfo File", true, &MakeMifPair},
+      {"gpkg", "GPKG", false, &MakeGeoPackage},
   };
   return table;
 }
 
 const OutputFormatEntry* FindOutputFormat(std::string_view name) {
   for (const OutputFormatEntry& entry : OutputFormatTable()) {
-    if (SameName(entry.name, name)) return &entry;
-    if (std::any_of(entry.otherNames.begin(), entry.otherNames.end(),
-                    [&](std::string_view other) { return SameName(other, name); })) {
-      return &entry;
-    }
+    if (SameName(entry.name, name) || SameName(entry.gdalName, name)) return &entry;
   }
   return nullptr;
 }
@@ -44,7 +49,7 @@ std::string OutputFormatNames() {
   std::string names;
   for (const OutputFormatEntry& entry : OutputFormatTable()) {
     if (!names.empty()) names += ", ";
-    names += entry.name;
+    names += std::string(entry.name) + " (\"" + std::string(entry.gdalName) + "\")";
   }
   return names;
 }

@@ -4,7 +4,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/colour/value_colours.h"
 #include "engine/output/output_format.h"
@@ -14,8 +13,9 @@ namespace globetile {
 // A format a run can write, as the tools and the windows find it: a new
 // format is one line of the table in output_formats.cpp.
 struct OutputFormatEntry {
-  std::string_view name;                     // what --format takes: "mif"
-  std::vector<std::string_view> otherNames;  // GDAL's names of its driver, taken too
+  std::string_view name;      // what --format takes: "mif"
+  std::string_view gdalName;  // GDAL's name of its driver, taken too: "MapInfo File"
+  bool merges;                // --merge can write a run's squares into one output
   // The format in the colours of `palette` (none: the five-colour cycle).
   std::shared_ptr<const OutputFormat> (*make)(std::shared_ptr<const ValueColours> palette);
 };
@@ -28,7 +28,7 @@ const OutputFormatEntry* FindOutputFormat(std::string_view name);
 // What a run writes unless it asks for another: MapInfo pairs.
 const OutputFormatEntry& DefaultOutputFormat();
 
-// The formats' names, for a message: "mif".
+// The formats' names, for a message: mif ("MapInfo File"), gpkg ("GPKG").
 std::string OutputFormatNames();
 
 }  // namespace globetile

@@ -2,14 +2,17 @@
 
 #include "engine/mif/mif_writer.h"
 #include "engine/pass/grid_conversion.h"
+#include "engine/pass/object_tee.h"
 
 namespace globetile {
 
-int WritePairText(GridValueSource& source, const TileName& tile, const ConversionOptions& options,
-                  OutputBuffer& mif, OutputBuffer& mid) {
-  MifMidWriter writer(mif, mid);
-  writer.WriteMifHeader(tile.kind);
-  return ConvertGrid(source, options, writer);
+int WritePairObjects(GridValueSource& source, const ConversionOptions& options,
+                     const ValueColours* palette, OutputBuffer& mif, OutputBuffer& mid,
+                     ObjectSink* alsoTo) {
+  MifMidWriter writer(mif, mid, palette);
+  if (!alsoTo) return ConvertGrid(source, options, writer);
+  ObjectTee both(writer, *alsoTo);
+  return ConvertGrid(source, options, both);
 }
 
 }  // namespace globetile

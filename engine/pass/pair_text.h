@@ -1,18 +1,21 @@
 #pragma once
 
+#include "engine/colour/value_colours.h"
 #include "engine/files/output_buffer.h"
 #include "engine/pass/conversion_options.h"
 #include "engine/seams/grid_value_source.h"
 #include "engine/seams/object_sink.h"
-#include "engine/tile/tile_name.h"
 
 namespace globetile {
 
-// Writes the .mif header and every object of `tile`, its values taken from
-// `source`, into the two buffers: the whole text of the pair, wherever the
-// buffers send it, in the five-colour cycle. Returns the number of objects;
-// flushing the buffers and checking them for failure is the caller's.
-int WritePairText(GridValueSource& source, const TileName& tile, const ConversionOptions& options,
-                  OutputBuffer& mif, OutputBuffer& mid);
+// The objects of the grid of `source`, without the header, into the two
+// buffers as MIF text, in the colours of `palette` (none: the five-colour
+// cycle): as a merged pair takes them after its one header, and as the
+// fuzzers check them. Every object goes to `alsoTo` too where one is given.
+// Returns the number of objects; flushing the buffers and checking them for
+// failure is the caller's.
+int WritePairObjects(GridValueSource& source, const ConversionOptions& options,
+                     const ValueColours* palette, OutputBuffer& mif, OutputBuffer& mid,
+                     ObjectSink* alsoTo = nullptr);
 
 }  // namespace globetile

@@ -85,7 +85,7 @@ class PendingPreviewed : public PendingOutput {
 }  // namespace
 
 std::string BesideFile(const std::string& name, const char* extension) {
-  return name.substr(0, name.size() - 4) + extension;
+  return name.substr(0, name.rfind('.')) + extension;
 }
 
 std::string PictureLeftBeside(const std::string& firstFilePath) {

@@ -23,8 +23,8 @@ const ValueColours& PreviewColours(const ValueColours* palette);
 PreviewPainter MakePreviewPainter(PixelRows& out, const GridDescription& grid,
                                   const ValueColours* palette);
 
-// `name` with its extension, the last four characters, replaced by
-// `extension`: where a preview goes beside a file.
+// `name` with its extension (".mif", ".gpkg") replaced by `extension`:
+// where a preview goes beside a file.
 std::string BesideFile(const std::string& name, const char* extension);
 
 // The note for a pair written without a preview (its first file at

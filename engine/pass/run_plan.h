@@ -20,7 +20,7 @@ struct RunPlan {
   std::shared_ptr<const OutputFormat> format;
   std::shared_ptr<const ValueColours> palette;  // none: the five-colour cycle
   bool preview = false;                         // a PNG and its world file beside the files
-  std::string mergeName;  // every job of a kind into one output of this name; "": none
+  std::string mergeName;    // every job of a kind into one output of this name; "": none
   std::string destination;  // the folder
 
   const OutputFormat& Format() const { return *format; }

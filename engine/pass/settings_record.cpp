@@ -1,6 +1,5 @@
 #include "engine/pass/settings_record.h"
 
-
 namespace globetile {
 
 namespace {
@@ -34,7 +33,9 @@ RunPlan PlanOf(const ConversionSettings& settings) {
   return plan;
 }
 
-GridDescription TileGridOf(const ConversionSettings& settings) { return GridOf(TileNameOf(settings)); }
+GridDescription TileGridOf(const ConversionSettings& settings) {
+  return GridOf(TileNameOf(settings));
+}
 
 std::vector<std::string> OutputFileNamesOf(const ConversionSettings& settings) {
   return PlanOf(settings).Format().FileNames(TileNameOf(settings));

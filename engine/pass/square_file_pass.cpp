@@ -27,8 +27,8 @@ ConversionReport CutFromFile(SquareFileSource& file, const SquareInFile& square,
 
 // Once the file's end has been read: the earlier pair is let go when the
 // file held, put back when it did not. Returns how many were put back.
-std::size_t SettleKept(KeptFolder& kept, const KeptGroup& replaced, bool fileSound,
-                       std::string& failure) {
+std::size_t PutBackOrLetGo(KeptFolder& kept, const KeptGroup& replaced, bool fileSound,
+                           std::string& failure) {
   if (replaced.IsEmpty()) return 0;
   const FolderLock lock(FolderOf(replaced.finalPaths.front()));
   if (fileSound) {
@@ -56,7 +56,8 @@ ConversionReport ConvertSquareInFile(const SquareInFile& square, const RunPlan& 
   if (!report.completed) return report;
   const bool sound = file->ReadToEnd();
   std::string putBackFailure;
-  const std::size_t putBack = kept ? SettleKept(*kept, report.replaced, sound, putBackFailure) : 0;
+  const std::size_t putBack =
+      kept ? PutBackOrLetGo(*kept, report.replaced, sound, putBackFailure) : 0;
   report.replaced = {};
   if (!sound) {
     report.damaged = true;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/seams/object_sink.h"
 #include "engine/seams/grid_description.h"
+#include "engine/seams/object_sink.h"
 
 // Where cells and nodes lie, in decimal degrees. Cell edges are computed
 // afresh from their index so that neighbouring cells share the very same

@@ -2,9 +2,9 @@
 
 #include <optional>
 
+#include "engine/seams/grid_description.h"
 #include "engine/seams/object_sink.h"
 #include "engine/tile/geo_box.h"
-#include "engine/seams/grid_description.h"
 
 namespace globetile {
 

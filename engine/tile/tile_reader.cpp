@@ -43,7 +43,8 @@ void TileReader::FillBuffer() {
   bufferFill_ = carried;
   bufferPosition_ = 0;
   const std::size_t wanted =
-      std::min(buffer_.size() - carried, static_cast<std::size_t>(std::max<std::int64_t>(bytesLeftInFile_, 0)));
+      std::min(buffer_.size() - carried,
+               static_cast<std::size_t>(std::max<std::int64_t>(bytesLeftInFile_, 0)));
   if (wanted == 0) {
     endReached_ = true;
     return;

@@ -83,7 +83,9 @@ for tool in globetile-convert globetile-cut; do
   expect "E006N45.AVG maps" "$tool" ""
   expect "E006N45.AVG" "$tool" E0
 done
-expect "--fuse" globetile-convert --f
+expect "--format --fuse" globetile-convert --f
+expect "gpkg mif" globetile-convert --format ""
+expect "gpkg" globetile-convert --format g
 expect "" globetile-cut --f
 expect "E006N45.AVG maps" globetile ""
 

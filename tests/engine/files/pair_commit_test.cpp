@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -53,9 +54,10 @@ std::optional<std::string> FileAt(const fs::path& path) {
 
 // A tile's pair, whose role names tell it apart by their shape, or a
 // merged one, which only the commit record makes ours.
+// A group of one main file has it in place of the .mif.
 struct GroupNames {
-  explicit GroupNames(const std::string& stem)
-      : mif(stem + ".mif"), mid(stem + ".mid"), png(stem + ".png") {}
+  explicit GroupNames(const std::string& stem, bool alone = false)
+      : mif(stem + (alone ? ".gpkg" : ".mif")), mid(stem + ".mid"), png(stem + ".png") {}
   std::string mif;
   std::string mid;
   std::string png;
@@ -85,6 +87,7 @@ struct Case {
   bool keep;     // with a kept folder, as for squares of a .gz file
   bool picture;  // a picture beside the pair, committed with it
   const char* stem = "E006N45a";
+  bool alone = false;  // one main file in place of the pair (CommitGroup)
 };
 
 std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.name; }
@@ -92,6 +95,7 @@ std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.nam
 // What the folder holds once the case's commit went through.
 GroupState Committed(const Case& c) {
   GroupState state = kNewPair;
+  if (c.alone) state.mid = c.before.mid;
   state.png = c.picture ? std::optional<std::string>(kNewPicture) : c.before.png;
   return state;
 }
@@ -100,7 +104,8 @@ GroupState Committed(const Case& c) {
 // kill it before its `killAt`-th step or fail the step named by `failure`.
 class Commit {
  public:
-  Commit(const Case& c, const fs::path& folder) : case_(c), folder_(folder), names_(c.stem) {}
+  Commit(const Case& c, const fs::path& folder)
+      : case_(c), folder_(folder), names_(c.stem, c.alone) {}
 
   // The hook's steps until the commit ended; the commit's failure text.
   std::string Run(const CommitStepHook& hook, bool letGo = true) const {
@@ -121,7 +126,8 @@ class Commit {
       std::vector<PendingOutputFile*> beside;
       if (case_.picture) beside.push_back(&png);
       const FolderLock lock(folder_.string());
-      failure = CommitPair(mif, mid, beside, kept ? &*kept : nullptr, replaced);
+      failure = case_.alone ? CommitGroup(mif, beside, kept ? &*kept : nullptr, replaced)
+                            : CommitPair(mif, mid, beside, kept ? &*kept : nullptr, replaced);
       if (kept && letGo) kept->LetGoAll();
     }
     SetCommitStepHook({});
@@ -180,7 +186,7 @@ class PairCommitTest : public ::testing::TestWithParam<Case> {
   void SetUp() override { PlaceBefore(); }
 
   void PlaceBefore() const { Place(folder_.Path(), GetParam().before, Names()); }
-  GroupNames Names() const { return GroupNames(GetParam().stem); }
+  GroupNames Names() const { return GroupNames(GetParam().stem, GetParam().alone); }
   GroupState State() const { return StateIn(folder_.Path(), Names()); }
 
   // Only the group's files, old or new, and nothing of ours.
@@ -195,7 +201,7 @@ class PairCommitTest : public ::testing::TestWithParam<Case> {
   }
 
   bool WholePairKept() const {
-    return GetParam().keep && GetParam().before.mif && GetParam().before.mid;
+    return GetParam().keep && GetParam().before.mif && (GetParam().alone || GetParam().before.mid);
   }
 
   TemporaryFolder folder_;
@@ -220,7 +226,9 @@ TEST_P(PairCommitTest, KillAtAnyStepIsSettledByTheNextRun) {
     fs::create_directory(folder_.Path());
     PlaceBefore();
   }
-  EXPECT_GE(killAt, 4) << "too few steps were reached";
+  // A main file alone taking a free name does so in one step.
+  const bool oneStep = GetParam().alone && !GetParam().picture && !GetParam().before.mif;
+  EXPECT_GE(killAt, oneStep ? 2 : 4) << "too few steps were reached";
   ExpectWholeAndAlone(Committed(GetParam()));
 }
 
@@ -236,8 +244,8 @@ TEST_P(PairCommitTest, WriteOutStartsBeforeAFileIsReplacedAndOnlyThen) {
       });
   ASSERT_EQ(failure, "");
   const GroupNames names = Names();
-  std::vector<std::pair<std::string, bool>> files{{names.mif, GetParam().before.mif.has_value()},
-                                                  {names.mid, GetParam().before.mid.has_value()}};
+  std::vector<std::pair<std::string, bool>> files{{names.mif, GetParam().before.mif.has_value()}};
+  if (!GetParam().alone) files.emplace_back(names.mid, GetParam().before.mid.has_value());
   if (GetParam().picture) files.emplace_back(names.png, GetParam().before.png.has_value());
   for (const auto& [name, existed] : files) {
     SCOPED_TRACE(name);
@@ -300,7 +308,20 @@ INSTANTIATE_TEST_SUITE_P(
              true,
              false,
              true,
-             "region.a"}),
+             "region.a"},
+        // One main file and the files beside it.
+        Case{"MainFresh", {}, false, false, false, "E006N45a", true},
+        Case{"MainFreshWithPicture", {}, true, false, true, "E006N45a", true},
+        Case{"MainOverOldGroup", kOldGroup, true, false, true, "E006N45a", true},
+        Case{"MainOverLonePicture",
+             {std::nullopt, std::nullopt, "old picture"},
+             true,
+             false,
+             true,
+             "E006N45a",
+             true},
+        Case{"MainOverOldGroupKept", kOldGroup, true, true, true, "E006N45a", true},
+        Case{"MainOverOldMainKept", kOldPair, true, true, false, "region", true}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // Settling touches only what a dead run of ours left: not a file being
@@ -473,6 +494,20 @@ TEST(CommittingAfterACrash, ReplacesAStaleRoleName) {
   EXPECT_EQ(Commit(c, folder.Path()).Run({}), "");
   EXPECT_EQ(StateIn(folder.Path(), names), kNewPair);
   EXPECT_EQ(FileNamesIn(folder.Path()), (std::vector<std::string>{names.mid, names.mif}));
+}
+
+// Memory that runs out once the .mif took its free name, before the .mid
+// followed, takes the .mif back as a failed step does: no lone .mif.
+TEST(CommitShortOfMemory, TakesBackTheMifWhoseMidCannotFollow) {
+  const TemporaryFolder folder;
+  const Case c{"BesideNoMif", {}, false, false, false};
+  EXPECT_THROW(Commit(c, folder.Path()).Run([](CommitStep step, const std::string&) -> int {
+    if (step == CommitStep::kMidInPlace) throw std::bad_alloc();
+    return 0;
+  }),
+               std::bad_alloc);
+  SetCommitStepHook({});
+  EXPECT_EQ(FileNamesIn(folder.Path()), std::vector<std::string>{});
 }
 
 }  // namespace

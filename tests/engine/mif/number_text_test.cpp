@@ -82,7 +82,8 @@ TEST(NumberText, RoundsEveryDoubleAsPrintfDoes) {
   for (LatitudeBand band = 1; band <= 5; ++band) {
     for (const TileKind kind : {TileKind::kAverage, TileKind::kDiscrete}) {
       for (int degree = -180; degree < 180; ++degree) {
-        const GridDescription grid = DeriveTileGrid({degree, std::clamp(degree, -90, 89)}, band, kind);
+        const GridDescription grid =
+            DeriveTileGrid({degree, std::clamp(degree, -90, 89)}, band, kind);
         const GridLines lines = grid.HoldsNodes() ? NodePositions(grid) : CellEdges(grid);
         for (const std::vector<double>* axis : {&lines.longitudes, &lines.latitudes}) {
           for (const double line : *axis) ASSERT_TRUE(RoundsAsPrintfDoes(line));

@@ -104,9 +104,8 @@ PassRun ConvertWith(FormatLog& log, const TileName& tile, const std::string& sou
   plan.format = std::make_shared<const LoggingFormat>(log);
   plan.destination = folder.Path().string();
   PassRun run;
-  run.report = ConvertToOutput(source, tile, plan, [&](const std::string& status) {
-    run.statusCalls.push_back(status);
-  });
+  run.report = ConvertToOutput(
+      source, tile, plan, [&](const std::string& status) { run.statusCalls.push_back(status); });
   return run;
 }
 

@@ -13,9 +13,8 @@ TEST(OutputFormats, FoundByTheirNamesAndGdalsInAnyCase) {
     const char* found;  // the entry's own name; null: none
   };
   const Case cases[] = {
-      {"mif", "mif"},          {"MIF", "mif"},        {"MapInfo File", "mif"},
-      {"mapinfo file", "mif"}, {"MapInfo", nullptr},  {"", nullptr},
-      {"mif ", nullptr},       {"tab", nullptr},
+      {"mif", "mif"},       {"MIF", "mif"}, {"MapInfo File", "mif"}, {"mapinfo file", "mif"},
+      {"MapInfo", nullptr}, {"", nullptr},  {"mif ", nullptr},       {"tab", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -35,7 +34,7 @@ TEST(OutputFormats, TheDefaultWritesTheDesignsPair) {
   const TileName tile = *ReadTileName("E006N45.AVG");
   EXPECT_EQ(entry.make(nullptr)->FileNames(tile),
             (std::vector<std::string>{"E006N45a.mif", "E006N45a.mid"}));
-  EXPECT_EQ(OutputFormatNames(), "mif");
+  EXPECT_EQ(OutputFormatNames(), "mif (\"MapInfo File\"), gpkg (\"GPKG\")");
 }
 
 }  // namespace

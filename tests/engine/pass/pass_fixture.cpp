@@ -58,7 +58,8 @@ PassFixture::Outcome PassFixture::Convert(const std::string& tileName,
 }
 
 std::vector<std::int16_t> FilledTile(const std::string& tileName, std::int16_t fill) {
-  return std::vector<std::int16_t>(static_cast<std::size_t>(GridOfTile(tileName).ValueCount()), fill);
+  return std::vector<std::int16_t>(static_cast<std::size_t>(GridOfTile(tileName).ValueCount()),
+                                   fill);
 }
 
 int CountOf(const std::string& text, const std::string& needle) {

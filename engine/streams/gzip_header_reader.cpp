@@ -1,8 +1,8 @@
-#include "engine/globe10/gzip_header_reader.h"
+#include "engine/streams/gzip_header_reader.h"
 
 #include <iterator>
 
-#include "engine/globe10/deflate_inflater.h"
+#include "engine/streams/deflate_inflater.h"
 
 namespace globetile {
 

@@ -1,7 +1,9 @@
-#include "engine/mif/mif_kind_marks.h"
+#include "engine/output/kind_marks.h"
 
 #include <array>
 #include <cstddef>
+
+#include "engine/tile/tile_characters.h"
 
 namespace globetile {
 
@@ -24,8 +26,14 @@ const KindMarks& MarksOf(TileKind kind) { return kKindMarks[static_cast<std::siz
 
 }  // namespace
 
-char MifLetterOf(TileKind kind) { return MarksOf(kind).letter; }
+char OutputLetterOf(TileKind kind) { return MarksOf(kind).letter; }
 
-std::string_view MifColumnNameOf(TileKind kind) { return MarksOf(kind).columnName; }
+std::string_view ColumnNameOf(TileKind kind) { return MarksOf(kind).columnName; }
+
+std::string OutputStem(const std::string& tileFileName) {
+  std::string stem(Characters(tileFileName, 1, 7));
+  stem += OutputLetterOf(KindOfNameEndOrAverage(UpperCaseAscii(LastCharacters(tileFileName, 3))));
+  return stem;
+}
 
 }  // namespace globetile

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/globe10/deflate_inflater.h"
-#include "engine/globe10/gzip_header_reader.h"
+#include "engine/streams/deflate_inflater.h"
+#include "engine/streams/gzip_header_reader.h"
 
 namespace globetile {
 

@@ -1,4 +1,4 @@
-#include "engine/globe10/gzip_inflater.h"
+#include "engine/streams/gzip_inflater.h"
 
 namespace globetile {
 

@@ -9,10 +9,10 @@ namespace globetile {
 
 // The body of one gzip member: its deflate data, decompressed as it is fed,
 // and the trailer after it, whose CRC-32 and size are checked against what
-// came out. Where the build has ISA-L's igzip, that does the work, two to
-// three times as fast as zlib on GLOBE 1.0 files; elsewhere zlib does. Either
-// way a fault is told in the same words, so that a file gets the same answer
-// from every build.
+// came out. Where the build uses ISA-L's igzip and it is installed, that
+// does the work, two to three times as fast as zlib on GLOBE 1.0 files;
+// elsewhere zlib does. Either way a fault is told in the same words, so that
+// a file gets the same answer from every build.
 class DeflateInflater {
  public:
   enum class Status { kGoingOn, kMemberEnded, kCorrupt };
@@ -41,7 +41,7 @@ class DeflateInflater {
 };
 
 // The CRC-32 of gzip (RFC 1952) of `count` bytes, continuing from `crc` (0
-// to start), by the same library as the inflater.
+// to start).
 std::uint32_t GzipCrc32(std::uint32_t crc, const unsigned char* bytes, std::size_t count);
 
 }  // namespace globetile

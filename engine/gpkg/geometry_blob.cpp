@@ -1,0 +1,67 @@
+#include "engine/gpkg/geometry_blob.h"
+
+#include <bit>
+
+namespace globetile {
+
+namespace {
+
+constexpr std::uint32_t kWkbPoint = 1;
+constexpr std::uint32_t kWkbPolygon = 3;
+// Little-endian, an envelope of x and y (GeoPackage's flags byte).
+constexpr std::uint8_t kFlags = 0x01 | 1 << 1;
+constexpr std::uint8_t kWkbLittleEndian = 1;
+
+std::uint8_t* PutUnsigned(std::uint8_t* out, std::uint64_t value, int byteCount) {
+  for (int byte = 0; byte < byteCount; ++byte)
+    *out++ = static_cast<std::uint8_t>(value >> (8 * byte));
+  return out;
+}
+
+std::uint8_t* PutDouble(std::uint8_t* out, double value) {
+  return PutUnsigned(out, std::bit_cast<std::uint64_t>(value), 8);
+}
+
+std::uint8_t* PutHeader(std::uint8_t* out, const GeoBox& box) {
+  *out++ = 'G';
+  *out++ = 'P';
+  *out++ = 0;  // version 1
+  *out++ = kFlags;
+  out = PutUnsigned(out, static_cast<std::uint32_t>(GeometryBlob::kWgs84), 4);
+  for (const double edge : {box.west, box.east, box.south, box.north}) out = PutDouble(out, edge);
+  return out;
+}
+
+std::uint8_t* PutWkbStart(std::uint8_t* out, std::uint32_t type) {
+  *out++ = kWkbLittleEndian;
+  return PutUnsigned(out, type, 4);
+}
+
+std::uint8_t* PutPosition(std::uint8_t* out, double longitude, double latitude) {
+  return PutDouble(PutDouble(out, longitude), latitude);
+}
+
+}  // namespace
+
+std::span<const std::uint8_t> GeometryBlob::Rectangle(const GeoBox& box) {
+  std::uint8_t* out = PutHeader(bytes_.data(), box);
+  out = PutWkbStart(out, kWkbPolygon);
+  out = PutUnsigned(out, 1, 4);  // one ring
+  out = PutUnsigned(out, 5, 4);  // of five points, the first repeated
+  out = PutPosition(out, box.west, box.south);
+  out = PutPosition(out, box.east, box.south);
+  out = PutPosition(out, box.east, box.north);
+  out = PutPosition(out, box.west, box.north);
+  out = PutPosition(out, box.west, box.south);
+  return {bytes_.data(), static_cast<std::size_t>(out - bytes_.data())};
+}
+
+std::span<const std::uint8_t> GeometryBlob::Point(double longitude, double latitude) {
+  std::uint8_t* out = PutHeader(
+      bytes_.data(), {.west = longitude, .south = latitude, .east = longitude, .north = latitude});
+  out = PutWkbStart(out, kWkbPoint);
+  out = PutPosition(out, longitude, latitude);
+  return {bytes_.data(), static_cast<std::size_t>(out - bytes_.data())};
+}
+
+}  // namespace globetile

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "engine/tile/geo_box.h"
+
+namespace globetile {
+
+// GeoPackage's geometry blobs in WGS 84 (EPSG:4326): the "GP" header with
+// the object's envelope, then little-endian WKB, written into a buffer of
+// the writer's own so that each object costs no allocation.
+class GeometryBlob {
+ public:
+  static constexpr std::int32_t kWgs84 = 4326;
+
+  // The rectangle of the envelope, its ring from the south-west corner
+  // anticlockwise, as GDAL reads a MIF's RECT.
+  std::span<const std::uint8_t> Rectangle(const GeoBox& box);
+  std::span<const std::uint8_t> Point(double longitude, double latitude);
+
+ private:
+  // The header, an envelope and a polygon of one ring of five points.
+  static constexpr std::size_t kRoom = 8 + 32 + 13 + 5 * 16;
+  std::array<std::uint8_t, kRoom> bytes_{};
+};
+
+}  // namespace globetile

@@ -1,0 +1,216 @@
+#include "engine/gpkg/geopackage_file.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/gpkg/layer_style.h"
+#include "engine/output/kind_marks.h"
+
+namespace globetile {
+
+namespace {
+
+// GeoPackage 1.3's application id ("GPKG") and version, its required
+// tables, WGS 84 and the two undefined systems it asks for, and QGIS's
+// table of styles, registered as the attributes GDAL makes of it.
+constexpr std::string_view kSchema = R"sql(
+PRAGMA application_id = 1196444487;
+PRAGMA user_version = 10300;
+BEGIN;
+CREATE TABLE gpkg_spatial_ref_sys (srs_name TEXT NOT NULL, srs_id INTEGER NOT NULL PRIMARY KEY,
+  organization TEXT NOT NULL, organization_coordsys_id INTEGER NOT NULL, definition TEXT NOT NULL,
+  description TEXT);
+INSERT INTO gpkg_spatial_ref_sys VALUES
+  ('Undefined cartesian SRS', -1, 'NONE', -1, 'undefined',
+   'undefined cartesian coordinate reference system'),
+  ('Undefined geographic SRS', 0, 'NONE', 0, 'undefined',
+   'undefined geographic coordinate reference system'),
+  ('WGS 84 geodetic', 4326, 'EPSG', 4326,
+   'GEOGCS["WGS 84",DATUM["WGS_1984",SPHEROID["WGS 84",6378137,298.257223563,AUTHORITY["EPSG","7030"]],AUTHORITY["EPSG","6326"]],PRIMEM["Greenwich",0,AUTHORITY["EPSG","8901"]],UNIT["degree",0.0174532925199433,AUTHORITY["EPSG","9122"]],AXIS["Latitude",NORTH],AXIS["Longitude",EAST],AUTHORITY["EPSG","4326"]]',
+   'longitude/latitude coordinates in decimal degrees on the WGS 84 spheroid');
+CREATE TABLE gpkg_contents (table_name TEXT NOT NULL PRIMARY KEY, data_type TEXT NOT NULL,
+  identifier TEXT UNIQUE, description TEXT DEFAULT '',
+  last_change DATETIME NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ','now')),
+  min_x DOUBLE, min_y DOUBLE, max_x DOUBLE, max_y DOUBLE, srs_id INTEGER,
+  CONSTRAINT fk_gc_r_srs_id FOREIGN KEY (srs_id) REFERENCES gpkg_spatial_ref_sys(srs_id));
+CREATE TABLE gpkg_geometry_columns (table_name TEXT NOT NULL, column_name TEXT NOT NULL,
+  geometry_type_name TEXT NOT NULL, srs_id INTEGER NOT NULL, z TINYINT NOT NULL, m TINYINT NOT NULL,
+  CONSTRAINT pk_geom_cols PRIMARY KEY (table_name, column_name),
+  CONSTRAINT uk_gc_table_name UNIQUE (table_name),
+  CONSTRAINT fk_gc_tn FOREIGN KEY (table_name) REFERENCES gpkg_contents(table_name),
+  CONSTRAINT fk_gc_srs FOREIGN KEY (srs_id) REFERENCES gpkg_spatial_ref_sys (srs_id));
+CREATE TABLE gpkg_tile_matrix_set (table_name TEXT NOT NULL PRIMARY KEY, srs_id INTEGER NOT NULL,
+  min_x DOUBLE NOT NULL, min_y DOUBLE NOT NULL, max_x DOUBLE NOT NULL, max_y DOUBLE NOT NULL,
+  CONSTRAINT fk_gtms_table_name FOREIGN KEY (table_name) REFERENCES gpkg_contents(table_name),
+  CONSTRAINT fk_gtms_srs FOREIGN KEY (srs_id) REFERENCES gpkg_spatial_ref_sys (srs_id));
+CREATE TABLE gpkg_tile_matrix (table_name TEXT NOT NULL, zoom_level INTEGER NOT NULL,
+  matrix_width INTEGER NOT NULL, matrix_height INTEGER NOT NULL, tile_width INTEGER NOT NULL,
+  tile_height INTEGER NOT NULL, pixel_x_size DOUBLE NOT NULL, pixel_y_size DOUBLE NOT NULL,
+  CONSTRAINT pk_ttm PRIMARY KEY (table_name, zoom_level),
+  CONSTRAINT fk_tmm_table_name FOREIGN KEY (table_name) REFERENCES gpkg_contents(table_name));
+CREATE TABLE gpkg_extensions (table_name TEXT, column_name TEXT, extension_name TEXT NOT NULL,
+  definition TEXT NOT NULL, scope TEXT NOT NULL,
+  CONSTRAINT ge_tce UNIQUE (table_name, column_name, extension_name));
+CREATE TABLE layer_styles (id INTEGER PRIMARY KEY AUTOINCREMENT, f_table_catalog TEXT(256),
+  f_table_schema TEXT(256), f_table_name TEXT(256), f_geometry_column TEXT(256),
+  styleName TEXT(30), styleQML TEXT, styleSLD TEXT, useAsDefault BOOLEAN, description TEXT,
+  owner TEXT(30), ui TEXT(30), update_time DATETIME DEFAULT (strftime('%Y-%m-%dT%H:%M:%fZ','now')));
+INSERT INTO gpkg_contents (table_name, data_type, identifier, description)
+  VALUES ('layer_styles', 'attributes', 'layer_styles', '');
+)sql";
+
+std::string GeometryType(TileKind kind) { return IsNodeKind(kind) ? "POINT" : "POLYGON"; }
+
+std::size_t Index(int index) { return static_cast<std::size_t>(index); }
+
+GeoBox Union(const GeoBox& a, const GeoBox& b) {
+  return {.west = std::min(a.west, b.west),
+          .south = std::min(a.south, b.south),
+          .east = std::max(a.east, b.east),
+          .north = std::max(a.north, b.north)};
+}
+
+}  // namespace
+
+LayerTable::LayerTable(SqliteDatabase& database, std::string name, TileKind kind,
+                       const ValueColours& colours)
+    : database_(database), name_(std::move(name)), kind_(kind), colours_(colours) {
+  const std::string table = QuotedIdentifier(name_);
+  const std::string column = QuotedIdentifier(ColumnNameOf(kind_));
+  const std::string colour = QuotedIdentifier(kColourColumn);
+  database_.Execute("CREATE TABLE " + table + " (fid INTEGER PRIMARY KEY NOT NULL, geom " +
+                    GeometryType(kind_) + ", " + column + " MEDIUMINT, " + colour + " MEDIUMINT)");
+  SqliteStatement contents(database_,
+                           "INSERT INTO gpkg_contents (table_name, data_type, identifier, "
+                           "description, srs_id) VALUES (?, 'features', ?, '', 4326)");
+  contents.Bind(1, name_);
+  contents.Bind(2, name_);
+  contents.Run();
+  SqliteStatement geometryColumn(database_,
+                                 "INSERT INTO gpkg_geometry_columns VALUES (?, 'geom', ?, 4326, "
+                                 "0, 0)");
+  geometryColumn.Bind(1, name_);
+  geometryColumn.Bind(2, GeometryType(kind_));
+  geometryColumn.Run();
+  insert_.emplace(database_, "INSERT INTO " + table + " (fid, geom, " + column + ", " + colour +
+                                 ") VALUES (?, ?, ?, ?)");
+}
+
+void LayerTable::UseLines(const GridLines& lines) { lines_ = lines; }
+
+void LayerTable::WriteRow(std::span<const std::uint8_t> geometry, const GeoBox& box,
+                          std::int16_t value) {
+  if (database_.Failed()) return;
+  boxes_.Add(box);
+  extent_ = extent_ ? Union(*extent_, box) : box;
+  insert_->Bind(1, static_cast<std::int64_t>(++rowCount_));
+  insert_->Bind(2, geometry);
+  insert_->Bind(3, std::int64_t{value});
+  const Rgba colour = colours_.ColourOf(value);
+  if (colour.alpha == 0) {
+    insert_->BindNull(4);
+  } else {
+    insert_->Bind(4, std::int64_t{MifColour(colour)});
+  }
+  insert_->Run();
+}
+
+void LayerTable::WriteCellObject(int west, int east, int north, std::int16_t value) {
+  // Latitudes run from north to south.
+  const GeoBox box{.west = lines_.longitudes[Index(west)],
+                   .south = lines_.latitudes[Index(north + 1)],
+                   .east = lines_.longitudes[Index(east)],
+                   .north = lines_.latitudes[Index(north)]};
+  WriteRow(blob_.Rectangle(box), box, value);
+}
+
+void LayerTable::WriteNodeObject(int column, int row, std::int16_t value) {
+  const double longitude = lines_.longitudes[Index(column)];
+  const double latitude = lines_.latitudes[Index(row)];
+  WriteRow(blob_.Point(longitude, latitude),
+           {.west = longitude, .south = latitude, .east = longitude, .north = latitude}, value);
+}
+
+bool LayerTable::TakesNode(std::int16_t value) const { return colours_.ColourOf(value).alpha != 0; }
+
+// The triggers of the gpkg_rtree_index extension, which keep the index in
+// step with edits made later (in QGIS, say); they come after the rows,
+// which the bulk load has indexed already.
+bool LayerTable::CreateTriggers() {
+  const std::string t = QuotedIdentifier(name_);
+  const std::string r = QuotedIdentifier(Rtree());
+  const auto trigger = [&](std::string_view suffix) {
+    return "CREATE TRIGGER " + QuotedIdentifier(Rtree() + std::string(suffix));
+  };
+  const std::string insertNew =
+      " INSERT OR REPLACE INTO " + r +
+      " VALUES (NEW.fid, ST_MinX(NEW.geom), ST_MaxX(NEW.geom), ST_MinY(NEW.geom), "
+      "ST_MaxY(NEW.geom)); END;";
+  const std::string present = "(NEW.geom NOT NULL AND NOT ST_IsEmpty(NEW.geom))";
+  const std::string absent = "(NEW.geom ISNULL OR ST_IsEmpty(NEW.geom))";
+  return database_.Execute(
+      trigger("_insert") + " AFTER INSERT ON " + t + " WHEN " + present + " BEGIN" + insertNew +
+      trigger("_update1") + " AFTER UPDATE OF geom ON " + t + " WHEN OLD.fid = NEW.fid AND " +
+      present + " BEGIN" + insertNew + trigger("_update2") + " AFTER UPDATE OF geom ON " + t +
+      " WHEN OLD.fid = NEW.fid AND " + absent + " BEGIN DELETE FROM " + r +
+      " WHERE id = OLD.fid; END;" + trigger("_update3") + " AFTER UPDATE ON " + t +
+      " WHEN OLD.fid != NEW.fid AND " + present + " BEGIN DELETE FROM " + r +
+      " WHERE id = OLD.fid;" + insertNew + trigger("_update4") + " AFTER UPDATE ON " + t +
+      " WHEN OLD.fid != NEW.fid AND " + absent + " BEGIN DELETE FROM " + r +
+      " WHERE id IN (OLD.fid, NEW.fid); END;" + trigger("_delete") + " AFTER DELETE ON " + t +
+      " WHEN OLD.geom NOT NULL BEGIN DELETE FROM " + r + " WHERE id = OLD.fid; END;");
+}
+
+bool LayerTable::Finish() {
+  insert_.reset();
+  database_.Execute("CREATE VIRTUAL TABLE " + QuotedIdentifier(Rtree()) +
+                    " USING rtree(id, minx, maxx, miny, maxy)");
+  SqliteStatement extension(database_,
+                            "INSERT INTO gpkg_extensions VALUES (?, 'geom', 'gpkg_rtree_index', "
+                            "'http://www.geopackage.org/spec120/#extension_rtree', 'write-only')");
+  extension.Bind(1, name_);
+  extension.Run();
+  if (!BulkLoadRtree(database_, Rtree(), std::move(boxes_)) || !CreateTriggers()) return false;
+  if (extent_) {
+    SqliteStatement extent(database_,
+                           "UPDATE gpkg_contents SET min_x = ?, min_y = ?, max_x = ?, max_y = ? "
+                           "WHERE table_name = ?");
+    extent.Bind(1, extent_->west);
+    extent.Bind(2, extent_->south);
+    extent.Bind(3, extent_->east);
+    extent.Bind(4, extent_->north);
+    extent.Bind(5, name_);
+    extent.Run();
+  }
+  SqliteStatement style(database_,
+                        "INSERT INTO layer_styles (f_table_catalog, f_table_schema, f_table_name, "
+                        "f_geometry_column, styleName, styleQML, styleSLD, useAsDefault, "
+                        "description, owner) VALUES ('', '', ?, 'geom', ?, ?, '', 1, ?, '')");
+  style.Bind(1, name_);
+  style.Bind(2, name_);
+  style.Bind(3, LayerStyleQml(IsNodeKind(kind_), kColourColumn));
+  style.Bind(4, std::string_view("Each object in its own colour"));
+  return style.Run();
+}
+
+GeoPackageFile::GeoPackageFile(const std::string& path, const std::string& reportedPath)
+    : database_(path, reportedPath) {
+  database_.Execute(kSchema);
+}
+
+LayerTable& GeoPackageFile::AddTable(const std::string& name, TileKind kind,
+                                     const ValueColours& colours) {
+  tables_.push_back(std::make_unique<LayerTable>(database_, name, kind, colours));
+  return *tables_.back();
+}
+
+std::string GeoPackageFile::Finish() {
+  for (const std::unique_ptr<LayerTable>& table : tables_) {
+    if (!table->Finish()) break;
+  }
+  database_.Execute("COMMIT");
+  database_.Close();
+  return database_.Failure();
+}
+
+}  // namespace globetile

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/colour/value_colours.h"
+#include "engine/gpkg/geometry_blob.h"
+#include "engine/gpkg/rtree_bulk_load.h"
+#include "engine/gpkg/sqlite_database.h"
+#include "engine/seams/object_sink.h"
+#include "engine/tile/tile_kind.h"
+
+namespace globetile {
+
+// The column that holds each object's colour beside the kind's own.
+inline constexpr std::string_view kColourColumn = "Colour";
+
+// One feature table of a GeoPackage: the MIF layer's column (the kind's, an
+// integer) and the object's colour, each object a row as it comes.
+class LayerTable : public ObjectSink {
+ public:
+  LayerTable(SqliteDatabase& database, std::string name, TileKind kind,
+             const ValueColours& colours);
+
+  void UseLines(const GridLines& lines) override;
+  void WriteCellObject(int west, int east, int north, std::int16_t value) override;
+  void WriteNodeObject(int column, int row, std::int16_t value) override;
+  // A wholly transparent point would show nothing: it is left out, as the
+  // pair's points are.
+  bool TakesNode(std::int16_t value) const override;
+
+  // The spatial index, the extent, the index's triggers and the style, once
+  // every row is in; false on failure, which the database keeps.
+  bool Finish();
+
+  std::size_t RowCount() const { return rowCount_; }
+
+ private:
+  void WriteRow(std::span<const std::uint8_t> geometry, const GeoBox& box, std::int16_t value);
+  std::string Rtree() const { return "rtree_" + name_ + "_geom"; }
+  bool CreateTriggers();
+
+  SqliteDatabase& database_;
+  std::string name_;
+  TileKind kind_;
+  const ValueColours& colours_;
+  std::optional<SqliteStatement> insert_;
+  GridLines lines_;
+  GeometryBlob blob_;
+  RtreeBoxes boxes_;
+  std::optional<GeoBox> extent_;
+  std::size_t rowCount_ = 0;  // the last row's id
+};
+
+// A new GeoPackage file of feature tables, written in one transaction: the
+// schema first, then each table's rows, then at Finish each table's spatial
+// index (the gpkg_rtree_index extension), its extent in gpkg_contents and a
+// QGIS style in layer_styles that QGIS applies when the file opens.
+class GeoPackageFile {
+ public:
+  // `path` is where SQLite writes (a temporary name); `reportedPath` the
+  // name failures give.
+  GeoPackageFile(const std::string& path, const std::string& reportedPath);
+
+  // A table, which takes objects until Finish. Table names that differ only
+  // in case are one name to SQLite; the caller gives distinct ones.
+  LayerTable& AddTable(const std::string& name, TileKind kind, const ValueColours& colours);
+
+  // Completes every table and closes the file: "" or what failed.
+  std::string Finish();
+
+  // "" or the first failure so far.
+  const std::string& Failure() const { return database_.Failure(); }
+
+ private:
+  SqliteDatabase database_;
+  std::vector<std::unique_ptr<LayerTable>> tables_;
+};
+
+}  // namespace globetile

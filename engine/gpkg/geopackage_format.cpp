@@ -1,0 +1,69 @@
+#include "engine/gpkg/geopackage_format.h"
+
+#include <optional>
+
+#include "engine/files/directory_text.h"
+#include "engine/files/pair_commit.h"
+#include "engine/files/pending_output_file.h"
+#include "engine/gpkg/geopackage_file.h"
+#include "engine/output/kind_marks.h"
+#include "engine/tile/tile_name.h"
+
+namespace globetile {
+
+namespace {
+
+constexpr std::string_view kExtension = ".gpkg";
+
+class PendingGeoPackage : public PendingOutput {
+ public:
+  PendingGeoPackage(const std::filesystem::path& folder, const TileName& tile,
+                    std::shared_ptr<const ValueColours> colours)
+      : file_(PathInFolder(folder, OutputStem(tile.fileName) + std::string(kExtension)),
+              PendingOutputFile::Naming::kNamed),
+        colours_(std::move(colours)) {
+    if (!file_.IsOpen()) return;
+    geoPackage_.emplace(file_.TemporaryPath(), file_.FinalPath());
+    table_ = &geoPackage_->AddTable(OutputStem(tile.fileName), tile.kind, *colours_);
+  }
+
+  std::string Failure() const {
+    if (!file_.IsOpen()) return file_.Error();
+    return geoPackage_->Failure();
+  }
+
+  ObjectSink& Sink() override { return *table_; }
+
+  std::string Finish() override {
+    if (std::string failure = geoPackage_->Finish(); !failure.empty()) return failure;
+    return file_.Finish() ? std::string() : file_.Error();
+  }
+
+  std::string Commit(KeptFolder* kept, KeptGroup& replaced,
+                     const std::vector<PendingOutputFile*>& beside) override {
+    return CommitGroup(file_, beside, kept, replaced);
+  }
+
+ private:
+  PendingOutputFile file_;
+  std::shared_ptr<const ValueColours> colours_;  // held while the table uses them
+  std::optional<GeoPackageFile> geoPackage_;
+  LayerTable* table_ = nullptr;
+};
+
+}  // namespace
+
+std::vector<std::string> GeoPackageFormat::FileNames(const TileName& tile) const {
+  return {OutputStem(tile.fileName) + std::string(kExtension)};
+}
+
+std::unique_ptr<PendingOutput> GeoPackageFormat::Open(const TileName& tile, const GridDescription&,
+                                                      const std::filesystem::path& folder,
+                                                      std::string& failure) const {
+  auto pending = std::make_unique<PendingGeoPackage>(folder, tile, colours_);
+  failure = pending->Failure();
+  if (!failure.empty()) return nullptr;
+  return pending;
+}
+
+}  // namespace globetile

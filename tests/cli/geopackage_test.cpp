@@ -1,0 +1,299 @@
+// globetile-convert --format gpkg, read back by GDAL's own programs: its
+// GeoPackage validator on every file written, and ogrinfo, which must read
+// from each GeoPackage the very objects, values and colours it reads from
+// the pair of the same options.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "generated_tile.h"
+#include "program_run.h"
+#include "tile_fixture.h"
+
+namespace globetile::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// python3-gdal's samples; /usr/bin/python3 is the Python that has osgeo.
+const fs::path kValidator = "/usr/share/doc/python3-gdal/examples/validate_gpkg.py";
+const char* const kPython = "/usr/bin/python3";
+
+// An object as ogrinfo prints it: its value, its colour (MIF: the brush's
+// or symbol's; a GeoPackage: its Colour column; none for a hollow brush or
+// a NULL) and its coordinates.
+struct OgrObject {
+  int value = 0;
+  std::optional<std::int32_t> colour;
+  std::vector<double> coordinates;
+};
+
+std::vector<double> NumbersIn(const std::string& text) {
+  std::vector<double> numbers;
+  const std::regex number("-?[0-9]+(\\.[0-9]+)?(e-?[0-9]+)?");
+  for (std::sregex_iterator it(text.begin(), text.end(), number), end; it != end; ++it) {
+    numbers.push_back(std::stod(it->str()));
+  }
+  return numbers;
+}
+
+std::optional<std::int32_t> ColourOf(const std::string& feature) {
+  std::smatch match;
+  if (std::regex_search(feature, match, std::regex("Colour \\(Integer\\) = (\\d+)"))) {
+    return std::stoi(match[1]);
+  }
+  if (feature.find("mapinfo-brush-1,") != std::string::npos) return std::nullopt;
+  if (std::regex_search(feature, match,
+                        std::regex("(BRUSH\\(fc|SYMBOL\\([^)]*c):#([0-9a-f]{6})"))) {
+    return std::stoi(match[2], nullptr, 16);
+  }
+  return std::nullopt;
+}
+
+// The objects of the layer named like the file (a GeoPackage holds
+// layer_styles too).
+std::vector<OgrObject> ReadObjects(const fs::path& file, const std::string& column) {
+  const ProgramRun run =
+      RunProgram("ogrinfo", {"-ro", "-q", file.string(), file.stem().string()}, file.parent_path());
+  EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+  std::vector<OgrObject> objects;
+  std::istringstream lines(run.standardOutput);
+  std::string feature;
+  const auto take = [&] {
+    if (feature.empty()) return;
+    OgrObject object;
+    std::smatch match;
+    if (std::regex_search(feature, match, std::regex(column + " \\(Integer\\) = (-?\\d+)"))) {
+      object.value = std::stoi(match[1]);
+    }
+    object.colour = ColourOf(feature);
+    if (std::regex_search(feature, match, std::regex("\n  (POLYGON|POINT) \\(([^\n]*)"))) {
+      object.coordinates = NumbersIn(match[2]);
+    }
+    objects.push_back(object);
+    feature.clear();
+  };
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("OGRFeature(")) take();
+    if (line.starts_with("OGRFeature(") || !feature.empty()) feature += line + "\n";
+  }
+  take();
+  return objects;
+}
+
+// The .mif's coordinates have 15 significant digits, the GeoPackage's are
+// the doubles themselves.
+void ExpectSameObjects(const std::vector<OgrObject>& pair,
+                       const std::vector<OgrObject>& geoPackage) {
+  ASSERT_EQ(pair.size(), geoPackage.size());
+  ASSERT_FALSE(pair.empty());
+  const bool coloured =
+      std::any_of(pair.begin(), pair.end(), [](const OgrObject& object) { return object.colour; });
+  EXPECT_TRUE(coloured) << "no colour read from the pair";
+  for (std::size_t index = 0; index < pair.size(); ++index) {
+    SCOPED_TRACE("object " + std::to_string(index + 1));
+    EXPECT_EQ(pair[index].value, geoPackage[index].value);
+    EXPECT_EQ(pair[index].colour, geoPackage[index].colour);
+    ASSERT_EQ(pair[index].coordinates.size(), geoPackage[index].coordinates.size());
+    for (std::size_t at = 0; at < pair[index].coordinates.size(); ++at) {
+      EXPECT_NEAR(pair[index].coordinates[at], geoPackage[index].coordinates[at], 1e-12);
+    }
+  }
+}
+
+// Land, sea, missing values and runs in every row.
+std::int16_t Value(int row, int column) {
+  if (column % 9 == 4) return kMissingValue;
+  if (column % 9 == 7) return static_cast<std::int16_t>(-20 * (row % 3));
+  return static_cast<std::int16_t>(150 * ((row / 3 + column / 5) % 14) + 1);
+}
+
+struct Case {
+  const char* name;
+  const char* tile;
+  std::vector<std::string> options;
+};
+
+std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.name; }
+
+class GeoPackageOutput : public ::testing::TestWithParam<Case> {
+ protected:
+  void SetUp() override {
+    if (!IsOnPath("ogrinfo")) GTEST_SKIP() << "GDAL's ogrinfo is not on PATH (gdal-bin)";
+  }
+
+  ProgramRun Convert(std::vector<std::string> options, const fs::path& folder) const {
+    const fs::path tile = WriteGeneratedTile(tiles_.Path(), GetParam().tile, Value);
+    options.insert(options.end(), {"-q", "-o", folder.string(), tile.string()});
+    return RunProgram(GLOBETILE_CONVERT_PATH, options, tiles_.Path());
+  }
+
+  TemporaryFolder tiles_;
+  TemporaryFolder pairs_;
+  TemporaryFolder geoPackages_;
+};
+
+std::string ValidatorSays(const fs::path& file) {
+  const ProgramRun run =
+      RunProgram(kPython, {kValidator.string(), file.string()}, file.parent_path());
+  return "exit " + std::to_string(run.exitStatus) + run.standardOutput + run.standardError;
+}
+
+TEST_P(GeoPackageOutput, IsValidAndHoldsThePairsObjects) {
+  ASSERT_TRUE(fs::exists(kValidator)) << "python3-gdal's samples are not installed";
+  const Case& c = GetParam();
+  ASSERT_EQ(Convert(c.options, pairs_.Path()).exitStatus, 0);
+  std::vector<std::string> options = c.options;
+  options.insert(options.end(), {"--format", "gpkg"});
+  const ProgramRun run = Convert(options, geoPackages_.Path());
+  ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+  const std::string stem =
+      std::string(c.tile).substr(0, 7) + (std::string(c.tile).ends_with(".SW") ? "d" : "a");
+  const fs::path geoPackage = geoPackages_.Path() / (stem + ".gpkg");
+  EXPECT_EQ(ValidatorSays(geoPackage), "exit 0");
+  const std::string column = std::string(c.tile).ends_with(".SW") ? "Discrete" : "Aver_alt";
+  ExpectSameObjects(ReadObjects(pairs_.Path() / (stem + ".mif"), column),
+                    ReadObjects(geoPackage, column));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, GeoPackageOutput,
+    ::testing::Values(
+        Case{"Cells", "E010N85.AVG", {}}, Case{"AllValues", "E010N45.AVG", {"--all-values"}},
+        Case{"Fused", "E010N85.AVG", {"--fuse"}},
+        Case{"FusedWithoutMissing", "E010N45.AVG", {"--fuse", "--skip-missing"}},
+        Case{"Nodes", "E010N85.SW", {"--all-values"}},
+        Case{"PaletteWithTransparency", "E010N85.AVG", {"--fuse", "--palette", "grey"}},
+        Case{"NodesInAPalette", "E010N85.SW", {"--palette", "hypsometric"}}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// The style QGIS applies as the file opens: its row names the table with an
+// empty schema (NULL lists the style without applying it) and is the
+// default; it colours each object from the Colour column.
+TEST(GeoPackageStyle, IsTheDefaultOfItsTableAndDrawsTheColourColumn) {
+  if (!IsOnPath("ogrinfo")) GTEST_SKIP() << "GDAL's ogrinfo is not on PATH (gdal-bin)";
+  const TemporaryFolder folder;
+  const fs::path tile = WriteGeneratedTile(folder.Path(), "E010N85.AVG", Value);
+  ASSERT_EQ(
+      RunProgram(GLOBETILE_CONVERT_PATH, {"-q", "--format", "gpkg", tile.string()}, folder.Path())
+          .exitStatus,
+      0);
+  const ProgramRun run =
+      RunProgram("ogrinfo",
+                 {"-ro", "-q", "E010N85a.gpkg", "-sql",
+                  "SELECT f_table_name, f_table_schema IS NULL AS no_schema, f_table_schema, "
+                  "f_geometry_column, useAsDefault, styleQML FROM layer_styles"},
+                 folder.Path());
+  ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+  const std::string& out = run.standardOutput;
+  const std::regex row("OGRFeature\\(SELECT\\)");
+  EXPECT_EQ(
+      std::distance(std::sregex_iterator(out.begin(), out.end(), row), std::sregex_iterator()), 1)
+      << "one style row for the one table:\n"
+      << out;
+  for (const char* field :
+       {"f_table_name (String) = E010N85a\n", "no_schema (Integer) = 0\n",
+        "f_table_schema (String) = \n", "f_geometry_column (String) = geom\n",
+        "useAsDefault (Integer(Boolean)) = 1\n", "<Option name=\"fillColor\" type=\"Map\">",
+        "&quot;Colour&quot; % 256"}) {
+    EXPECT_NE(out.find(field), std::string::npos) << field << " not in\n" << out;
+  }
+}
+
+// The preview beside a GeoPackage is named like its table and draws what
+// the pair's preview draws; GDAL's driver names choose the formats too.
+TEST(GeoPackageFiles, PreviewBesideIsThePairsAndGdalNamesChooseTheFormats) {
+  const TemporaryFolder folder;
+  const fs::path tile = WriteGeneratedTile(folder.Path(), "E010N85.AVG", Value);
+  const fs::path pair = folder.Path() / "pair";
+  const fs::path geoPackage = folder.Path() / "gpkg";
+  const fs::path mapInfo = folder.Path() / "mapinfo";
+  for (const auto& [out, format] : {std::pair{pair, "mif"}, std::pair{geoPackage, "GPKG"},
+                                    std::pair{mapInfo, "MapInfo File"}}) {
+    const ProgramRun run = RunProgram(
+        GLOBETILE_CONVERT_PATH,
+        {"-q", "--fuse", "--preview", "--format", format, "-o", out.string(), tile.string()},
+        folder.Path());
+    ASSERT_EQ(run.exitStatus, 0) << format << ": " << run.standardError;
+  }
+  EXPECT_EQ(FileNamesIn(geoPackage),
+            (std::vector<std::string>{"E010N85a.gpkg", "E010N85a.pgw", "E010N85a.png",
+                                      "E010N85a.png.aux.xml"}));
+  for (const char* name : {"E010N85a.pgw", "E010N85a.png", "E010N85a.png.aux.xml"}) {
+    EXPECT_EQ(FileBytes(geoPackage / name), FileBytes(pair / name)) << name;
+  }
+  EXPECT_EQ(FileNamesIn(mapInfo), FileNamesIn(pair));
+  EXPECT_EQ(FileBytes(mapInfo / "E010N85a.mif"), FileBytes(pair / "E010N85a.mif"));
+}
+
+// The file opens in QGIS looking like the preview: rendered headless with
+// the style QGIS finds in it, over the preview's area at its size, every
+// pixel of cells is the preview's; points, drawn larger than a pixel, in
+// the preview's colours. Needs python3-qgis, which the set-up leaves to
+// whoever wants this check (it is large).
+TEST(GeoPackageInQgis, OpensLookingLikeThePreview) {
+  if (RunProgram(kPython, {"-c", "import qgis.core"}, ".").exitStatus != 0) {
+    GTEST_SKIP() << "python3-qgis is not installed";
+  }
+  const TemporaryFolder folder;
+  const struct {
+    const char* tile;
+    std::vector<std::string> options;
+    const char* says;
+  } cases[] = {
+      {"E010N45.AVG", {"--fuse"}, "1.0000 "},
+      {"E010N85.AVG", {"--fuse", "--palette", "grey"}, "1.0000 "},
+      {"E010N85.AVG", {"--all-values", "--palette", "hypsometric"}, "1.0000 "},
+      {"E010N85.SW", {"--all-values"}, ""},
+  };
+  for (const auto& c : cases) {
+    const std::string stem =
+        std::string(c.tile).substr(0, 7) + (std::string(c.tile).ends_with(".SW") ? "d" : "a");
+    const fs::path tile = WriteGeneratedTile(folder.Path(), c.tile, Value);
+    std::vector<std::string> arguments = c.options;
+    arguments.insert(arguments.end(), {"-q", "--preview", "--format", "gpkg", tile.string()});
+    ASSERT_EQ(RunProgram(GLOBETILE_CONVERT_PATH, arguments, folder.Path()).exitStatus, 0);
+    const ProgramRun render =
+        RunProgram(kPython, {GLOBETILE_QGIS_RENDER_SCRIPT, stem + ".gpkg", stem, stem + ".png"},
+                   folder.Path());
+    ASSERT_EQ(render.exitStatus, 0) << render.standardOutput << render.standardError;
+    EXPECT_TRUE(render.standardOutput.starts_with(c.says))
+        << c.tile << ": " << render.standardOutput;
+    EXPECT_NE(render.standardOutput.find(", all of them the picture's"), std::string::npos)
+        << c.tile << ": " << render.standardOutput;
+  }
+}
+
+// Usage errors, exit status 2, before anything is written.
+TEST(GeoPackageUsage, UnknownFormatsAndMergingAreRefused) {
+  const TemporaryFolder folder;
+  const fs::path tile = WriteGeneratedTile(folder.Path(), "E010N85.AVG", Value);
+  const struct {
+    std::vector<std::string> options;
+    const char* says;
+  } cases[] = {
+      {{"--format", "shp"},
+       "--format wants one of mif (\"MapInfo File\"), gpkg (\"GPKG\"), not shp"},
+      {{"--format="}, "--format needs a value"},
+      {{"--format", "gpkg", "--merge", "region"}, "--merge with --format gpkg is not written yet"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> arguments = c.options;
+    arguments.insert(arguments.end(), {"-o", (folder.Path() / "out").string(), tile.string()});
+    const ProgramRun run = RunProgram(GLOBETILE_CONVERT_PATH, arguments, folder.Path());
+    EXPECT_EQ(run.exitStatus, 2) << c.says;
+    EXPECT_NE(run.standardError.find(c.says), std::string::npos) << run.standardError;
+    EXPECT_FALSE(fs::exists(folder.Path() / "out")) << c.says;
+  }
+}
+
+}  // namespace
+}  // namespace globetile::testing

@@ -1,0 +1,60 @@
+#!/usr/bin/python3
+"""Renders a GeoPackage's table headless in QGIS, with the style QGIS finds
+in the file, over the area and at the size of a picture beside it (its world
+file), and prints the share of pixels of the same colour in both, and
+whether every colour QGIS drew is one of the picture's."""
+import os
+import sys
+
+os.environ.setdefault("QT_QPA_PLATFORM", "offscreen")
+
+from qgis.core import (QgsApplication, QgsMapRendererCustomPainterJob, QgsMapSettings,
+                       QgsRectangle, QgsVectorLayer)
+from qgis.PyQt.QtCore import QSize
+from qgis.PyQt.QtGui import QColor, QImage, QPainter
+
+
+def main(path, table, picture_path):
+    application = QgsApplication([], False)
+    application.initQgis()
+    layer = QgsVectorLayer(f"{path}|layername={table}", table, "ogr")
+    if not layer.isValid():
+        print("the layer is not valid")
+        return 1
+    picture = QImage(picture_path)
+    with open(os.path.splitext(picture_path)[0] + ".pgw", encoding="ascii") as world:
+        step_x, _, _, step_y, centre_x, centre_y = (float(line) for line in world)
+    west = centre_x - step_x / 2
+    north = centre_y - step_y / 2
+    settings = QgsMapSettings()
+    settings.setLayers([layer])
+    settings.setOutputSize(QSize(picture.width(), picture.height()))
+    settings.setExtent(QgsRectangle(west, north + step_y * picture.height(),
+                                    west + step_x * picture.width(), north))
+    settings.setBackgroundColor(QColor(0, 0, 0, 0))
+    settings.setFlag(QgsMapSettings.Antialiasing, False)
+    image = QImage(settings.outputSize(), QImage.Format_ARGB32)
+    image.fill(0)
+    painter = QPainter(image)
+    job = QgsMapRendererCustomPainterJob(settings, painter)
+    job.start()
+    job.waitForFinished()
+    painter.end()
+    same = 0
+    drawn = set()
+    pictured = set()
+    for y in range(picture.height()):
+        for x in range(picture.width()):
+            ours = image.pixelColor(x, y).rgba()
+            theirs = picture.pixelColor(x, y).rgba()
+            drawn.add(ours)
+            pictured.add(theirs)
+            same += ours == theirs
+    share = same / (picture.width() * picture.height())
+    print(f"{share:.4f} {len(drawn)} colours drawn, "
+          f"{'all' if drawn <= pictured else 'not all'} of them the picture's")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:4]))

@@ -1,0 +1,265 @@
+// The GeoPackage writer, read back through SQLite itself: the R-tree it
+// bulk-loads must be one SQLite's own module accepts, checks and goes on
+// editing, and must find every row a search of the rows finds; the merged
+// file holds a table per kind with the squares' rows in the order given.
+#include "engine/gpkg/geopackage_file.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <csignal>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/files/folder_lock.h"
+#include "engine/gpkg/merged_geopackage.h"
+#include "tile_fixture.h"
+
+namespace globetile {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FileNamesIn;
+using testing::TemporaryFolder;
+
+// A file read back with SQLite, its R-tree module included.
+class Reader {
+ public:
+  explicit Reader(const fs::path& path) {
+    EXPECT_EQ(sqlite3_open_v2(path.c_str(), &database_, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  }
+  ~Reader() { sqlite3_close(database_); }
+
+  // The first column of every row of `sql`, as text.
+  std::vector<std::string> Column(const std::string& sql) const {
+    std::vector<std::string> values;
+    sqlite3_stmt* statement = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(database_, sql.c_str(), -1, &statement, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(database_) << " in " << sql;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+      const unsigned char* text = sqlite3_column_text(statement, 0);
+      values.emplace_back(text ? reinterpret_cast<const char*>(text) : "NULL");
+    }
+    sqlite3_finalize(statement);
+    return values;
+  }
+
+  std::string One(const std::string& sql) const {
+    const std::vector<std::string> values = Column(sql);
+    if (values.size() == 1) return values[0];
+    std::string count = std::to_string(values.size());
+    count.append(" rows");
+    return count;
+  }
+
+ private:
+  sqlite3* database_ = nullptr;
+};
+
+const ValueColours kGrey([](std::int16_t value) {
+  const auto level = static_cast<std::uint8_t>(value & 0xFF);
+  return Rgba{level, level, level, 255};
+});
+
+// Cells of random widths along many rows of a grid of 0.01 degrees.
+struct RandomCells {
+  GridLines lines;
+  std::vector<GeoBox> boxes;
+  explicit RandomCells(int count) {
+    for (int index = 0; index <= 1000; ++index) lines.longitudes.push_back(index * 0.01);
+    for (int index = 0; index <= 1000; ++index) lines.latitudes.push_back(10 - index * 0.01);
+    std::mt19937 random(7);
+    for (int cell = 0; cell < count; ++cell) {
+      const std::size_t west = random() % 990;
+      const std::size_t east = west + 1 + random() % 9;
+      const std::size_t north = random() % 1000;
+      boxes.push_back({.west = lines.longitudes[west],
+                       .south = lines.latitudes[north + 1],
+                       .east = lines.longitudes[east],
+                       .north = lines.latitudes[north]});
+      indexes.push_back({static_cast<int>(west), static_cast<int>(east), static_cast<int>(north)});
+    }
+  }
+  void WriteTo(ObjectSink& sink) const {
+    sink.UseLines(lines);
+    for (std::size_t cell = 0; cell < indexes.size(); ++cell) {
+      sink.WriteCellObject(indexes[cell][0], indexes[cell][1], indexes[cell][2],
+                           static_cast<std::int16_t>(cell % 3000));
+    }
+  }
+  std::vector<std::array<int, 3>> indexes;
+};
+
+std::string Window(double west, double south, double east, double north) {
+  return "maxx >= " + std::to_string(west) + " AND minx <= " + std::to_string(east) +
+         " AND maxy >= " + std::to_string(south) + " AND miny <= " + std::to_string(north);
+}
+
+// Packed over three levels (51 cells a node at SQLite's default page size).
+TEST(GeoPackageRtree, BulkLoadedTreeIsSqlitesOwnAndFindsWhatTheRowsHold) {
+  const TemporaryFolder folder;
+  const fs::path path = folder.Path() / "cells.gpkg";
+  const RandomCells cells(20000);
+  {
+    GeoPackageFile file(path.string(), path.string());
+    cells.WriteTo(file.AddTable("cells", TileKind::kAverage, kGrey));
+    ASSERT_EQ(file.Finish(), "");
+  }
+  Reader reader(path);
+  EXPECT_EQ(reader.One("SELECT rtreecheck('rtree_cells_geom')"), "ok");
+  EXPECT_EQ(reader.One("SELECT count(*) FROM rtree_cells_geom"), "20000");
+  EXPECT_GE(reader.One("SELECT max(nodeno) FROM rtree_cells_geom_parent"), "400");
+  struct Query {
+    double west, south, east, north;
+  };
+  for (const Query& query : {Query{0.5, 2, 0.6, 3}, Query{3.333, 4.444, 3.338, 4.449},
+                             Query{9.8, 0, 11, 0.2}, Query{0, 0, 10, 10}}) {
+    std::set<std::string> found;
+    for (const std::string& id :
+         reader.Column("SELECT id FROM rtree_cells_geom WHERE " +
+                       Window(query.west, query.south, query.east, query.north))) {
+      found.insert(id);
+    }
+    // The index's floats are rounded outwards: it finds every box that
+    // overlaps, and others only where they touch within a float's step.
+    for (std::size_t cell = 0; cell < cells.boxes.size(); ++cell) {
+      const GeoBox& box = cells.boxes[cell];
+      const bool overlaps = box.east >= query.west && box.west <= query.east &&
+                            box.north >= query.south && box.south <= query.north;
+      const bool near = box.east >= query.west - 1e-5 && box.west <= query.east + 1e-5 &&
+                        box.north >= query.south - 1e-5 && box.south <= query.north + 1e-5;
+      const bool isFound = found.count(std::to_string(cell + 1)) > 0;
+      if (overlaps) {
+        EXPECT_TRUE(isFound) << "row " << cell + 1 << " missed";
+      }
+      if (!near) {
+        EXPECT_FALSE(isFound) << "row " << cell + 1 << " found far off";
+      }
+    }
+  }
+  // SQLite goes on editing the packed tree: an edit in QGIS later.
+  for (int id = 30000; id < 30300; ++id) {
+    reader.Column("INSERT INTO rtree_cells_geom VALUES (" + std::to_string(id) + ", 1, 2, 3, 4)");
+  }
+  reader.Column("DELETE FROM rtree_cells_geom WHERE id % 2 = 0");
+  EXPECT_EQ(reader.One("SELECT rtreecheck('rtree_cells_geom')"), "ok");
+  EXPECT_EQ(reader.One("SELECT count(*) FROM rtree_cells_geom"), "10150");
+}
+
+TEST(GeoPackageRtree, EmptyTableHasAnEmptyIndexAndNoExtent) {
+  const TemporaryFolder folder;
+  const fs::path path = folder.Path() / "empty.gpkg";
+  {
+    GeoPackageFile file(path.string(), path.string());
+    file.AddTable("empty", TileKind::kDiscrete, kGrey).UseLines(RandomCells(0).lines);
+    ASSERT_EQ(file.Finish(), "");
+  }
+  Reader reader(path);
+  EXPECT_EQ(reader.One("SELECT rtreecheck('rtree_empty_geom')"), "ok");
+  EXPECT_EQ(reader.One("SELECT count(*) FROM rtree_empty_geom"), "0");
+  EXPECT_EQ(reader.One("SELECT min_x FROM gpkg_contents WHERE table_name = 'empty'"), "NULL");
+  EXPECT_EQ(reader.One("SELECT geometry_type_name FROM gpkg_geometry_columns"), "POINT");
+}
+
+// A write the limit on file size stops fails with the system's reason and
+// the file's name; in a child, whose limit it is.
+TEST(GeoPackageFailure, AWriteRefusedIsSaidInTheSystemsWords) {
+  const TemporaryFolder folder;
+  const fs::path path = folder.Path() / "big.gpkg";
+  int told[2];
+  ASSERT_EQ(pipe(told), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{64 * 1024, 64 * 1024};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    GeoPackageFile file(path.string(), "shown/big.gpkg");
+    RandomCells(20000).WriteTo(file.AddTable("big", TileKind::kAverage, kGrey));
+    const std::string failure = file.Finish();
+    const ssize_t written = write(told[1], failure.data(), failure.size());
+    _exit(written == static_cast<ssize_t>(failure.size()) ? 0 : 1);
+  }
+  close(told[1]);
+  std::string failure;
+  char buffer[512];
+  for (ssize_t got; (got = read(told[0], buffer, sizeof buffer)) > 0;) {
+    failure.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(told[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(failure, "Cannot write shown/big.gpkg: File too large");
+}
+
+// Two squares of the average and one of the maximum, in that order, into
+// a file whose name needs its quotes.
+TEST(MergedGeoPackageFile, HoldsATablePerKindWithTheSquaresRowsInTheirOrder) {
+  const TemporaryFolder folder;
+  const std::string name = "my \"region\"";
+  const RandomCells first(300);
+  const RandomCells second(200);
+  MergedGeoPackage merged(folder.Path(), name, std::make_shared<ValueColours>(kGrey));
+  ASSERT_EQ(merged.Failure(), "");
+  first.WriteTo(merged.SquareSink(TileKind::kAverage));
+  first.WriteTo(merged.SquareSink(TileKind::kMaximum));
+  second.WriteTo(merged.SquareSink(TileKind::kAverage));
+  ASSERT_EQ(merged.Finish(), "");
+  EXPECT_EQ(merged.RowCounts(), (std::map<TileKind, std::size_t>{{TileKind::kAverage, 500},
+                                                                 {TileKind::kMaximum, 300}}));
+  {
+    const FolderLock lock(folder.Text());
+    KeptGroup replaced;
+    ASSERT_EQ(merged.Commit(nullptr, replaced, {}), "");
+  }
+  EXPECT_EQ(FileNamesIn(folder.Path()), std::vector<std::string>{name + ".gpkg"});
+  Reader reader(folder.Path() / (name + ".gpkg"));
+  EXPECT_EQ(reader.Column("SELECT table_name FROM gpkg_contents WHERE data_type = 'features' "
+                          "ORDER BY table_name"),
+            (std::vector<std::string>{name + "a", name + "h"}));
+  const std::string average = "\"my \"\"region\"\"a\"";
+  EXPECT_EQ(reader.One("SELECT count(*) FROM " + average), "500");
+  // The rows of the first square, then those of the second.
+  std::vector<std::string> expected;
+  for (const RandomCells* cells : {&first, &second}) {
+    for (std::size_t cell = 0; cell < cells->indexes.size(); ++cell) {
+      expected.push_back(std::to_string(cell % 3000));
+    }
+  }
+  EXPECT_EQ(reader.Column("SELECT Aver_alt FROM " + average + " ORDER BY fid"), expected);
+  EXPECT_EQ(reader.One("SELECT count(*) FROM \"my \"\"region\"\"h\""), "300");
+  EXPECT_EQ(reader.One("SELECT Alt_maxi FROM \"my \"\"region\"\"h\" WHERE fid = 2"), "1");
+  EXPECT_EQ(reader.One("SELECT rtreecheck('rtree_my \"region\"a_geom')"), "ok");
+  EXPECT_EQ(reader.One("SELECT count(*) FROM layer_styles WHERE useAsDefault = 1"), "2");
+  EXPECT_EQ(reader.One("SELECT count(*) FROM sqlite_master WHERE type = 'trigger'"), "12");
+}
+
+TEST(MergedGeoPackageFile, NamesOfGeoPackagesOwnTablesAreRefusedInAnyCase) {
+  for (const char* name : {"gpkg_region", "GPKG_x", "rtree_", "Rtree_region"}) {
+    EXPECT_NE(MergedGeoPackage::NameProblem(name), "") << name;
+  }
+  for (const char* name : {"region", "gpkg", "my_rtree_", "rtree"}) {
+    EXPECT_EQ(MergedGeoPackage::NameProblem(name), "") << name;
+  }
+}
+
+TEST(MergedGeoPackageFile, AFolderThatCannotBeWrittenIsSaid) {
+  const TemporaryFolder folder;
+  MergedGeoPackage merged(folder.Path() / "missing", "region",
+                          std::make_shared<ValueColours>(kGrey));
+  EXPECT_EQ(
+      merged.Failure().rfind("Cannot create a file in " + (folder.Path() / "missing").string(), 0),
+      0u)
+      << merged.Failure();
+}
+
+}  // namespace
+}  // namespace globetile
