@@ -7,11 +7,7 @@ namespace globetile {
 
 PositionedWrites::PositionedWrites(PendingOutputFile& file, std::uint64_t offset,
                                    std::uint64_t size, const DirectBlocks* staged)
-    : file_(file),
-      offset_(offset),
-      end_(offset + size),
-      directBegin_(end_),
-      directEnd_(end_) {
+    : file_(file), offset_(offset), end_(offset + size), directBegin_(end_), directEnd_(end_) {
   constexpr std::uint64_t kBlock = OutputFile::kDirectBlock;
   const std::uint64_t firstWholeBlock = (offset + kBlock - 1) / kBlock * kBlock;
   const std::uint64_t afterLastWholeBlock = end_ / kBlock * kBlock;
