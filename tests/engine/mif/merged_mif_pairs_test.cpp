@@ -47,7 +47,7 @@ TEST_P(MergedMifPairsCommit, WritesThePairOnlyWhenWholeNotStoppedAndHoldingObjec
   request.jobs = {tile};
   request.keepEmpty = end.keepEmpty;
   request.stopRequested = [&] { return end.stopped; };
-  const std::unique_ptr<MergedOutput> merged = MifPair().Merged(request);
+  std::unique_ptr<MergedOutput> merged = MifPair().Merged(request);
   const GridLines lines{{6, 6.5, 7}, {46, 45}};
   const MergedOutput::Added added = merged->Add(0, [&](ObjectTarget& target, bool) {
     ObjectSink& sink = target.SinkFor(GridOf(tile));
@@ -68,6 +68,8 @@ TEST_P(MergedMifPairsCommit, WritesThePairOnlyWhenWholeNotStoppedAndHoldingObjec
   EXPECT_EQ(outcomes[0].objects, static_cast<std::uint64_t>(end.objects));
   const std::string mif = FileBytes(folder.Path() / "ma.mif");
   EXPECT_EQ(mif != "earlier", end.written) << mif;
+  // Files not committed go with the output, named ones too.
+  merged.reset();
   EXPECT_EQ(globetile::testing::FileNamesIn(folder.Path()),
             (std::vector<std::string>{"ma.mid", "ma.mif"}));
 }
