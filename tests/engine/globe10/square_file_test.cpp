@@ -162,6 +162,25 @@ TEST_F(SquareFileTest, PassConvertsASquareStraightAsItsCutTile) {
   }
 }
 
+// A square of a latitude band whose cells are wider than GLOBE's, named by
+// path and converted in the native grid: it is cut in the grid it is
+// converted in, every one of its 120 x 120 GLOBE cells an object.
+TEST(SquareFilePass, ASquareConvertedInTheNativeGridIsCutInIt) {
+  const TemporaryFolder folder;
+  const Globe10FileName name = KnownGlobe10Name("c10g");
+  WriteSparseGlobe10(folder.Path() / "c10g", name, OceanBandWithOneLandSquare(name, 60, 6));
+  RunPlan plan;
+  plan.options.nativeGrid = true;
+  plan.format = PlannedFormat(DefaultOutputFormat(), plan);
+  plan.destination = folder.Path().string();
+  const SquareInFile square{(folder.Path() / "c10g").string(),
+                            SquareTileName({6, 60}, TileKind::kAverage)};
+  const ConversionReport report = ConvertSquareInFile(square, plan, StatusHook());
+  ASSERT_TRUE(report.completed) << report.failure;
+  EXPECT_EQ(report.valueCount, 120 * 120);
+  EXPECT_EQ(report.objectCount, 120 * 120);
+}
+
 // Damage that only the checksum at the file's end shows: an earlier pair the
 // square replaced comes back, a new one stays, and the warning says which,
 // in the tools' words.
