@@ -18,13 +18,14 @@ constexpr std::string_view kExtension = ".gpkg";
 class PendingGeoPackage : public PendingOutput {
  public:
   PendingGeoPackage(const std::filesystem::path& folder, const TileName& tile,
-                    std::shared_ptr<const ValueColours> colours)
+                    std::shared_ptr<const ValueColours> colours, const ObjectLayer* layer)
       : file_(PathInFolder(folder, OutputStem(tile.fileName) + std::string(kExtension)),
               PendingOutputFile::Naming::kNamed),
         colours_(std::move(colours)) {
     if (!file_.IsOpen()) return;
     geoPackage_.emplace(file_.TemporaryPath(), file_.FinalPath());
-    table_ = &geoPackage_->AddTable(OutputStem(tile.fileName), tile.kind, *colours_);
+    table_ = &geoPackage_->AddTable(LayerTableName(OutputStem(tile.fileName), layer), tile.kind,
+                                    *colours_, layer);
   }
 
   std::string Failure() const {
@@ -60,7 +61,7 @@ std::vector<std::string> GeoPackageFormat::FileNames(const TileName& tile) const
 std::unique_ptr<PendingOutput> GeoPackageFormat::Open(const TileName& tile, const GridDescription&,
                                                       const std::filesystem::path& folder,
                                                       std::string& failure) const {
-  auto pending = std::make_unique<PendingGeoPackage>(folder, tile, colours_);
+  auto pending = std::make_unique<PendingGeoPackage>(folder, tile, colours_, layer_);
   failure = pending->Failure();
   if (!failure.empty()) return nullptr;
   return pending;

@@ -17,11 +17,11 @@ std::shared_ptr<const OutputFormat> MakeMifPair(std::shared_ptr<const ValueColou
 // A GeoPackage holds each object's colour: without a palette, the cycle's,
 // which live as long as the program and are shared without an owner.
 std::shared_ptr<const OutputFormat> MakeGeoPackage(std::shared_ptr<const ValueColours> palette,
-                                                   const ObjectLayer* /*layer*/) {
+                                                   const ObjectLayer* layer) {
   std::shared_ptr<const ValueColours> colours =
       palette ? std::move(palette)
               : std::shared_ptr<const ValueColours>(std::shared_ptr<void>(), &CycleColours());
-  return std::make_shared<const GeoPackageFormat>(std::move(colours));
+  return std::make_shared<const GeoPackageFormat>(std::move(colours), layer);
 }
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -33,7 +33,7 @@ bool SameName(std::string_view a, std::string_view b) {
 std::span<const OutputFormatEntry> OutputFormatTable() {
   static const std::vector<OutputFormatEntry> table = {
       {"mif", "MapInfo File", true, true, &MakeMifPair},
-      {"gpkg", "GPKG", false, false, &MakeGeoPackage},
+      {"gpkg", "GPKG", false, true, &MakeGeoPackage},
   };
   return table;
 }

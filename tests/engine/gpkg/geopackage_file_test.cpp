@@ -170,6 +170,54 @@ TEST(GeoPackageRtree, EmptyTableHasAnEmptyIndexAndNoExtent) {
   EXPECT_EQ(reader.One("SELECT geometry_type_name FROM gpkg_geometry_columns"), "POINT");
 }
 
+// Shapes of a layer of decimal columns: the columns REAL, each polygon's
+// envelope in the index its outer ring's (a hole reaching no further), the
+// extent theirs, the colour its fill's or NULL for a fill wholly
+// transparent, the blob the points on the lattice in degrees.
+TEST(GeoPackageShapes, TakeTheLayersColumnsAndTheirOuterRingsEnvelopes) {
+  const TemporaryFolder folder;
+  const fs::path path = folder.Path() / "shapes.gpkg";
+  const ObjectLayer layer{"-bands", {{"Lower", "Float"}, {"Upper", "Float"}}};
+  // A square of 12 steps round a hole, south-west of 0 degrees.
+  const ShapeObject holed{{{{-120, -60}, {-108, -60}, {-108, -48}, {-120, -48}},
+                           {{-118, -58}, {-118, -50}, {-110, -50}, {-110, -58}}},
+                          {-12.5, 100},
+                          {0x123456, 255}};
+  const ShapeObject clear{{{{0, 0}, {1, 0}, {1, 1}}}, {100, 200}, {0x654321, 0}};
+  {
+    GeoPackageFile file(path.string(), path.string());
+    LayerTable& table = file.AddTable("shapes_bands", TileKind::kAverage, kGrey, &layer);
+    table.UseLines(RandomCells(0).lines);
+    table.WritePolygonObject(holed);
+    table.WritePolygonObject(clear);
+    ASSERT_EQ(file.Finish(), "");
+  }
+  Reader reader(path);
+  EXPECT_EQ(reader.Column("SELECT name || ' ' || type FROM pragma_table_info('shapes_bands')"),
+            (std::vector<std::string>{"fid INTEGER", "geom POLYGON", "Lower REAL", "Upper REAL",
+                                      "Colour MEDIUMINT"}));
+  EXPECT_EQ(reader.Column("SELECT Lower || ' ' || Upper || ' ' || ifnull(Colour, 'NULL') FROM "
+                          "shapes_bands ORDER BY fid"),
+            (std::vector<std::string>{"-12.5 100.0 1193046", "100.0 200.0 NULL"}));
+  EXPECT_EQ(reader.One("SELECT geometry_type_name FROM gpkg_geometry_columns"), "POLYGON");
+  EXPECT_EQ(reader.One("SELECT minx || ' ' || maxx || ' ' || miny || ' ' || maxy FROM "
+                       "rtree_shapes_bands_geom WHERE id = 1"),
+            "-1.0 -0.899999976158142 -0.5 -0.399999976158142");
+  EXPECT_EQ(reader.One("SELECT min_x || ' ' || min_y || ' ' || max_x || ' ' || max_y FROM "
+                       "gpkg_contents WHERE table_name = 'shapes_bands'"),
+            "-1.0 -0.5 0.00833333333333333 0.00833333333333333");
+  // The header (8 bytes), the envelope (32), the polygon's start (9), then
+  // each ring's count and its points closed: 5 and 5.
+  EXPECT_EQ(reader.One("SELECT length(geom) FROM shapes_bands WHERE fid = 1"),
+            std::to_string(49 + 2 * (4 + 5 * 16)));
+  EXPECT_EQ(reader.One("SELECT hex(substr(geom, 50, 4)) || ' ' || hex(substr(geom, 134, 4)) "
+                       "FROM shapes_bands WHERE fid = 1"),
+            "05000000 05000000");
+  // The first point, -1 and -0.5 degrees, as little-endian doubles.
+  EXPECT_EQ(reader.One("SELECT hex(substr(geom, 54, 16)) FROM shapes_bands WHERE fid = 1"),
+            "000000000000F0BF000000000000E0BF");
+}
+
 // A write the limit on file size stops fails with the system's reason and
 // the file's name; in a child, whose limit it is.
 TEST(GeoPackageFailure, AWriteRefusedIsSaidInTheSystemsWords) {
