@@ -148,6 +148,7 @@ struct Rows : ObjectSink {
   // The bench converts cells alone.
   void WriteNodeObject(int, int, std::int16_t) override {}
   void WritePolygonObject(const ShapeObject&) override {}
+  void WriteLineObject(const LineObject&) override {}
 };
 
 sqlite3* NewDatabase(const fs::path& path) {

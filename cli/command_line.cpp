@@ -8,6 +8,7 @@
 #include "cli/box_choice.h"
 #include "cli/destination_folder.h"
 #include "engine/shapes/band_layer.h"
+#include "engine/shapes/contour_layer.h"
 #include "engine/shapes/level_breaks.h"
 
 namespace globetile::cli {
@@ -83,6 +84,10 @@ class Parser {
     if (converts && argument == "--native-grid") return Set(result_.plan.options.nativeGrid);
     if (converts && argument == "--preview") return Set(result_.plan.preview);
     if (converts && argument == "--bands") return Set(result_.bands);
+    if (converts && argument == "--contours") return Set(result_.contours);
+    if (converts && (argument == "--index" || argument.starts_with("--index="))) {
+      return TakeIndex(argument);
+    }
     if (converts && (argument == "--interval" || argument.starts_with("--interval="))) {
       return TakeBreaks(argument, "--interval");
     }
@@ -188,25 +193,51 @@ class Parser {
     breaksOption_ = option;
     result_.breaks = std::move(parsed.breaks);
     result_.breaksGiven = true;
+    if (option == "--interval") {
+      double interval = 0;
+      std::from_chars(value->data(), value->data() + value->size(), interval);
+      result_.interval = interval;
+    }
+    return true;
+  }
+
+  bool TakeIndex(const std::string& argument) {
+    const std::optional<std::string> value = LongValueOf(argument);
+    if (!value) return false;
+    int every = 0;
+    const char* end = value->data() + value->size();
+    const auto [stop, error] = std::from_chars(value->data(), end, every);
+    if (error != std::errc() || stop != end || every <= 0) {
+      return Fail("--index wants a whole number of levels above 0, not " + *value);
+    }
+    result_.indexEvery = every;
     return true;
   }
 
   // Shapes are drawn where no cells are: options about cells have nothing to
   // work on.
   std::string ShapesProblem() const {
-    if (!result_.bands) {
+    if (result_.indexEvery > 0 && !result_.contours) {
+      return "--index picks index contours: give --contours too";
+    }
+    if (!result_.bands && !result_.contours) {
       if (breaksOption_.empty()) return {};
-      return breaksOption_ + " gives the levels of bands: give --bands too";
+      return breaksOption_ +
+             " gives the levels of bands or contours: give --bands or --contours too";
     }
     if (result_.plan.options.fuseEqualCells) {
-      return "--fuse joins cells into rectangles, and --bands draws no cells but the "
-             "polygons of bands: give one of them";
+      const std::string shapes = result_.bands ? "--bands draws no cells but the polygons of bands"
+                                               : "--contours draws no cells but contour lines";
+      return "--fuse joins cells into rectangles, and " + shapes + ": give one of them";
     }
-    if (!result_.format->takesShapes) {
-      return "--bands with --format " + std::string(result_.format->name) +
-             " is not written yet: draw the bands into MIF pairs (--format mif)";
-    }
+    if (result_.bands && !result_.format->takesShapes) return NotWrittenInTheFormat("--bands");
+    if (result_.contours && !result_.format->takesLines) return NotWrittenInTheFormat("--contours");
     return {};
+  }
+
+  std::string NotWrittenInTheFormat(const std::string& option) const {
+    return option + " with --format " + std::string(result_.format->name) +
+           " is not written yet: draw the shapes into MIF pairs (--format mif)";
   }
 
   bool TakeBox(const std::string& argument) {
@@ -247,7 +278,11 @@ class Parser {
   std::string MergedNamesProblem() const {
     const std::string& name = result_.plan.mergeName;
     if (name.empty()) return {};
-    const std::string suffix = result_.bands ? BandObjectLayer().nameSuffix : std::string();
+    // With both layers, the contours' longer suffix.
+    const ObjectLayer* layer = result_.contours ? &ContourObjectLayer(result_.indexEvery > 0)
+                               : result_.bands  ? &BandObjectLayer()
+                                                : nullptr;
+    const std::string suffix = layer ? layer->nameSuffix : std::string();
     const std::string added = "a" + suffix + (result_.plan.preview ? ".png.aux.xml" : ".mif");
     const std::optional<std::size_t> longest = LongestNameIn(result_.plan.destination);
     if (!longest || name.size() + added.size() <= *longest) return {};
@@ -385,8 +420,8 @@ std::string UsageText(Tool tool) {
              "Usage: globetile-convert [--fuse] [--all-values] [--kind avg,min,max]\n"
              "                         [--skip-missing] [--palette FILE|NAME] [--native-grid]\n"
              "                         [--preview] [--merge NAME] [--box XMIN,YMIN,XMAX,YMAX]\n"
-             "                         [--format mif|gpkg] [--bands [--interval N | --levels "
-             "L1,L2,...]]\n"
+             "                         [--format mif|gpkg] [--bands] [--contours [--index K]]\n"
+             "                         [--interval N | --levels L1,L2,...]\n"
              "                         [--squares SW[:NE]]... [--keep-empty] [-o DIR] [-r]\n"
              "                         [-j N] [-q] [--sync] TILE|GLOBE10FILE|DIR ...\n"
              "Converts GLOBE elevation tiles, and the squares of GLOBE 1.0 files, into MapInfo\n"
@@ -424,10 +459,16 @@ std::string UsageText(Tool tool) {
              "                into E006N45a-bands.mif/.mid (with --format gpkg, the table\n"
              "                E006N45a_bands of E006N45a.gpkg), with the band's lower and\n"
              "                upper limits; every value with data is drawn; not with --fuse\n"
-             "  --interval N  with --bands, a band every N metres (default: 100, or where\n"
-             "                a palette is given its entries)\n"
+             "  --contours    in place of the cells, contour lines through the cells' centres\n"
+             "                at the levels, into E006N45a-contours.mif/.mid, with the level;\n"
+             "                with --bands too, both; not with --fuse\n"
+             "  --index K     with --contours, every level that is a multiple of K\n"
+             "                intervals (with --levels, every K-th from the first) an index\n"
+             "                contour, said in an attribute and drawn wider\n"
+             "  --interval N  with --bands or --contours, a level every N metres (default:\n"
+             "                100, or where a palette is given its entries)\n"
              "  --levels L1,L2,...\n"
-             "                with --bands, the breaks between bands, ascending\n") +
+             "                with --bands or --contours, the levels, ascending\n") +
          kGlobe10Options +
          "  -o DIR        write the pairs into DIR, created where it does not exist\n"
          "                (default: the current directory)\n" +

@@ -51,6 +51,12 @@ struct CommandLine {
   bool bands = false;
   std::vector<double> breaks;
   bool breaksGiven = false;
+  // --contours: contour lines at those levels in place of the cells, every
+  // --index K-th an index contour (0: none); the interval of --interval,
+  // which index contours count in.
+  bool contours = false;
+  int indexEvery = 0;
+  std::optional<double> interval;
   std::string boxText;  // --box as given; the box itself is in the options
   std::vector<std::string> inputs;
 };

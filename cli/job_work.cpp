@@ -178,12 +178,28 @@ TileOutcome JobWork::ConvertTile(std::size_t jobIndex, const TileJob& job) const
   if (merged_.Merges(jobIndex)) {
     return Merge(jobIndex, [&](OutputBuffer& mif, OutputBuffer& mid, PixelRows* pictureRows,
                                HeldPolygons* held) {
-      return ConvertTileObjects(conversion, commandLine_.plan, mif, mid, pictureRows, held);
+      return HoldingContours(jobIndex, [&](HeldContours* heldContours) {
+        return ConvertTileObjects(conversion, commandLine_.plan, mif, mid, pictureRows, held,
+                                  heldContours);
+      });
     });
   }
   return TriedAgainIfShortOfDescriptors([&] {
     return FromReport(globetile::ConvertTile(conversion, commandLine_.plan, StatusHook()));
   });
+}
+
+// Both passes of a merged job hold the same lines: the second's replace
+// the first's.
+template <typename Conversion>
+ConversionReport JobWork::HoldingContours(std::size_t jobIndex, const Conversion& convert) const {
+  if (!contourMerge_) return convert(nullptr);
+  HeldContours held;
+  ConversionReport report = convert(&held);
+  if (report.completed) {
+    contourMerge_->Add(inputs_.jobs[jobIndex].tile.kind, jobIndex, std::move(held));
+  }
+  return report;
 }
 
 std::string JobWork::DestinationPath(const std::string& fileName) const {
@@ -233,7 +249,9 @@ TileOutcome JobWork::ConvertSquare(std::size_t jobIndex, const TileJob& job,
     return Merge(jobIndex, [&](OutputBuffer& mif, OutputBuffer& mid, PixelRows* pictureRows,
                                HeldPolygons* held) {
       SquareGridSource source(square);
-      return ConvertObjects(source, commandLine_.plan, mif, mid, pictureRows, held);
+      return HoldingContours(jobIndex, [&](HeldContours* heldContours) {
+        return ConvertObjects(source, commandLine_.plan, mif, mid, pictureRows, held, heldContours);
+      });
     });
   }
   return TriedAgainIfShortOfDescriptors([&] {

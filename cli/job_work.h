@@ -13,6 +13,8 @@
 #include "cli/tile_inputs.h"
 #include "cli/unverified_replacements.h"
 #include "engine/globe10/square_cut.h"
+#include "engine/pass/conversion_pass.h"
+#include "engine/shapes/contour_merge.h"
 
 namespace globetile::cli {
 
@@ -21,15 +23,19 @@ namespace globetile::cli {
 // becomes exactly the pair that cutting it and converting the tile would give.
 class JobWork {
  public:
+  // With `contourMerge`, merged squares of contours hold their lines that
+  // reach their edges there, for the join.
   JobWork(const CommandLine& commandLine, const ExpandedInputs& inputs, SquareFeed& feed,
-          UnverifiedReplacements& replacements, MergedPairs& merged, MergedShapes& shapes)
+          UnverifiedReplacements& replacements, MergedPairs& merged, MergedShapes& shapes,
+          ContourMerge* contourMerge = nullptr)
       : commandLine_(commandLine),
         destination_(commandLine.plan.destination),
         inputs_(inputs),
         feed_(feed),
         replacements_(replacements),
         merged_(merged),
-        shapes_(shapes) {}
+        shapes_(shapes),
+        contourMerge_(contourMerge) {}
 
   TileOutcome operator()(std::size_t jobIndex) const;
 
@@ -48,6 +54,8 @@ class JobWork {
                            const std::vector<std::int16_t>& values) const;
   TileOutcome ConvertSquare(std::size_t jobIndex, const TileJob& job, const CutTile& square) const;
   std::string DestinationPath(const std::string& fileName) const;
+  template <typename Conversion>
+  ConversionReport HoldingContours(std::size_t jobIndex, const Conversion& convert) const;
 
   const CommandLine& commandLine_;
   const std::filesystem::path destination_;  // read once, not once a job
@@ -56,6 +64,7 @@ class JobWork {
   UnverifiedReplacements& replacements_;
   MergedPairs& merged_;
   MergedShapes& shapes_;
+  ContourMerge* contourMerge_;
 };
 
 }  // namespace globetile::cli

@@ -34,8 +34,11 @@
 #include "cli/unverified_replacements.h"
 #include "engine/files/folder_lock_wait.h"
 #include "engine/mif/mif_pair_format.h"
+#include "engine/mif/mif_writer.h"
 #include "engine/pass/previewed_format.h"
 #include "engine/pass/square_file_pass.h"
+#include "engine/shapes/contour_layer.h"
+#include "engine/shapes/contour_merge.h"
 #include "engine/shapes/level_breaks.h"
 #include "engine/tile/square.h"
 
@@ -143,6 +146,31 @@ int PrintAnswer(Tool tool, const std::string& text) {
   ReportOutput report;
   report.Print(text);
   return report.FailureNumber() != 0 ? ReportNotWritten(tool, report) : kAllConverted;
+}
+
+// The colours a merged picture of contours takes: its pens', every value
+// taking one of them so that each has a slot.
+ValueColours PenColours(const ContourLayer& layer) {
+  return ValueColours([&layer](std::int16_t value) {
+    if (layer.pens.empty()) return Rgba{0, 0, 0, 255};
+    const LinePen pen = layer.pens[static_cast<std::size_t>(value + 32768) % layer.pens.size()];
+    return Rgba{static_cast<std::uint8_t>(pen.colour >> 16),
+                static_cast<std::uint8_t>(pen.colour >> 8), static_cast<std::uint8_t>(pen.colour),
+                255};
+  });
+}
+
+// The lines a merged map of contours joined across its squares' edges, as
+// the tail of its merged pair.
+MergedPairs::TailWritten WriteJoinedLines(ContourMerge& contourMerge, TileKind kind,
+                                          OutputBuffer& mif, OutputBuffer& mid) {
+  MifMidWriter writer(mif, mid);
+  MergedPairs::TailWritten written;
+  written.needsVersion450 = contourMerge.Join(kind, [&](const LineObject& line) {
+    writer.WriteLineObject(line);
+    ++written.objects;
+  });
+  return written;
 }
 
 // "1 square held no data ... was not written", "3 squares held ... were".
@@ -308,10 +336,19 @@ int Run(const CommandLine& commandLine) {
   ReportOutput report;
   RunTally tally(inputs.globeFiles.size());
   const auto stopRequested = [] { return InterruptingSignal() != 0; };
-  MergedPairs merged(
-      commandLine.plan.mergeName, commandLine.plan.destination, jobs,
-      commandLine.plan.preview ? &PreviewColours(commandLine.plan.palette.get()) : nullptr,
-      commandLine.keepEmpty, stopRequested, commandLine.plan.options.box, commandLine.plan.Layer());
+  std::optional<ContourMerge> contourMerge;
+  if (commandLine.plan.options.contours && !commandLine.plan.mergeName.empty()) {
+    contourMerge.emplace(*commandLine.plan.options.contours);
+  }
+  std::optional<ValueColours> lineColours;
+  if (commandLine.plan.options.contours) {
+    lineColours.emplace(PenColours(*commandLine.plan.options.contours));
+  }
+  const ValueColours& pictureColours =
+      lineColours ? *lineColours : PreviewColours(commandLine.plan.palette.get());
+  MergedPairs merged(commandLine.plan.mergeName, commandLine.plan.destination, jobs,
+                     commandLine.plan.preview ? &pictureColours : nullptr, commandLine.keepEmpty,
+                     stopRequested, commandLine.plan.options.box, commandLine.plan.Layer());
   // A merged run's lines claim its merged pairs: with --sync they wait for
   // their commit and the sync after it.
   const auto syncInterval = merged.MergesAny() ? std::chrono::steady_clock::duration::max()
@@ -359,13 +396,20 @@ int Run(const CommandLine& commandLine) {
                                 mid);
     });
   }
+  if (contourMerge) {
+    merged.SetTail([&contourMerge](TileKind kind, OutputBuffer& mif, OutputBuffer& mid) {
+      return WriteJoinedLines(*contourMerge, kind, mif, mid);
+    });
+  }
   SquareFeed feed(inputs, listener.stopRequested);
   UnverifiedReplacements replacements(commandLine.plan.destination, inputs);
   {
     std::optional<std::jthread> reader;
     if (!inputs.globeFiles.empty()) reader = StartReader(commandLine, feed);
     RunBatch(jobs.size(), WorkersToStart(commandLine, jobs.size()),
-             JobWork(commandLine, inputs, feed, replacements, merged, shapes), listener);
+             JobWork(commandLine, inputs, feed, replacements, merged, shapes,
+                     contourMerge ? &*contourMerge : nullptr),
+             listener);
   }
   const std::vector<MergedPairs::Outcome> mergedPairs = merged.Commit(MergeLacks(feed, inputs));
   const bool mergedWritten = ReportMergedPairs(commandLine, mergedPairs);
@@ -400,6 +444,13 @@ int Run(const CommandLine& commandLine) {
              : kSomeFailed;
 }
 
+// The run in its format for its plan's objects, in the palette's colours,
+// with its preview beside it if asked.
+int RunInFormat(CommandLine& commandLine) {
+  commandLine.plan.format = PlannedFormat(*commandLine.format, commandLine.plan);
+  return Run(commandLine);
+}
+
 int RunCommandLine(Tool tool, int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const ParsedCommandLine parsed = ParseCommandLine(tool, arguments);
@@ -416,15 +467,32 @@ int RunCommandLine(Tool tool, int argc, char** argv) {
     commandLine.plan.palette = std::move(palette.colours);
     paletteTable = std::move(palette.table);
   }
+  const std::vector<double> levels = commandLine.breaksGiven ? commandLine.breaks
+                                     : paletteTable          ? BreaksOfPalette(*paletteTable)
+                                                    : BreaksEvery(kDefaultBandInterval).breaks;
   if (commandLine.bands) {
-    const std::vector<double> breaks = commandLine.breaksGiven ? commandLine.breaks
-                                       : paletteTable          ? BreaksOfPalette(*paletteTable)
-                                                      : BreaksEvery(kDefaultBandInterval).breaks;
     commandLine.plan.options.bands =
-        std::make_shared<const BandLayer>(MakeBandLayer(breaks, paletteTable.get()));
+        std::make_shared<const BandLayer>(MakeBandLayer(levels, paletteTable.get()));
   }
-  commandLine.plan.format = PlannedFormat(*commandLine.format, commandLine.plan);
-  return Run(commandLine);
+  if (commandLine.contours) {
+    // Levels of an interval, the default's too, count index contours in it.
+    const std::optional<double> interval = commandLine.breaksGiven || paletteTable
+                                               ? commandLine.interval
+                                               : std::optional<double>(kDefaultBandInterval);
+    commandLine.plan.options.contours = std::make_shared<const ContourLayer>(
+        MakeContourLayer(levels, interval, commandLine.indexEvery, paletteTable.get()));
+  }
+  if (!commandLine.bands || !commandLine.contours) return RunInFormat(commandLine);
+  // Both layers: a run of each, the bands' first; a stop ends both.
+  CommandLine bands = commandLine;
+  bands.contours = false;
+  bands.plan.options.contours = nullptr;
+  CommandLine contours = std::move(commandLine);
+  contours.bands = false;
+  contours.plan.options.bands = nullptr;
+  const int bandsStatus = RunInFormat(bands);
+  if (InterruptingSignal() != 0) return bandsStatus;
+  return std::max(bandsStatus, RunInFormat(contours));
 }
 
 }  // namespace

@@ -194,6 +194,10 @@ void LayerTable::WritePolygonObject(const ShapeObject& polygon) {
   EndRow(ColourOf(polygon.fill));
 }
 
+void LayerTable::WriteLineObject(const LineObject& /*line*/) {
+  throw std::logic_error("a GeoPackage table was given a line");
+}
+
 bool LayerTable::TakesNode(std::int16_t value) const { return colours_.ColourOf(value).alpha != 0; }
 
 // The triggers of the gpkg_rtree_index extension, which keep the index in

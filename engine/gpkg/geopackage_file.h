@@ -41,6 +41,9 @@ class LayerTable : public ObjectSink {
   // Its attributes in the layer's columns, its colour its fill's (NULL
   // where the fill is wholly transparent).
   void WritePolygonObject(const ShapeObject& polygon) override;
+  // Not written yet: a run asking for lines in a GeoPackage is refused
+  // where it begins; one that comes here is a fault of the program.
+  void WriteLineObject(const LineObject& line) override;
 
   // The spatial index, the extent, the index's triggers and the style, once
   // every row is in; false on failure, which the database keeps.

@@ -28,8 +28,6 @@ constexpr std::size_t kAttributeRoom = 16;
 constexpr std::size_t kShapePointRoom = 2 * LatticeTexts::kRoom + 4;
 // "Region ", a count and its line's end; a ring's count and its line's end.
 constexpr std::size_t kCountRoom = 32;
-// The most points MapInfo before 4.5 reads in one object.
-constexpr std::size_t kMostPointsBefore450 = 32767;
 
 // A literal's characters without its terminating zero.
 template <std::size_t Size>
@@ -201,8 +199,31 @@ void MifMidWriter::WritePolygonObject(const ShapeObject& polygon) {
     shapeStyleText_ = CellStyle(fill.colour, fill.alpha == 0);
   }
   mif_.Append(shapeStyleText_);
+  WriteAttributes(polygon.attributes);
+}
+
+// A line's points lie between cell centres, so their numbers are formed
+// afresh, not taken from a grid's (AppendCoordinateText); pattern 2 is
+// MapInfo's solid pen.
+void MifMidWriter::WriteLineObject(const LineObject& line) {
+  if (line.points.size() > kMostPointsBefore450) needsVersion450_ = true;
+  lineScratch_ = "Pline " + std::to_string(line.points.size()) + "\r\n";
+  for (const LinePoint& point : line.points) {
+    AppendCoordinateText(lineScratch_, point.longitude);
+    lineScratch_ += ' ';
+    AppendCoordinateText(lineScratch_, point.latitude);
+    lineScratch_ += "\r\n";
+  }
+  lineScratch_ += "    Pen (" + std::to_string(line.pen.width) + ",2," +
+                  std::to_string(line.pen.colour) + ")\r\n";
+  mif_.Append(lineScratch_);
+  WriteAttributes(line.attributes);
+}
+
+// The .mid's line: the attributes, separated by commas.
+void MifMidWriter::WriteAttributes(const std::vector<double>& attributes) {
   lineScratch_.clear();
-  for (const double attribute : polygon.attributes) {
+  for (const double attribute : attributes) {
     if (!lineScratch_.empty()) lineScratch_ += ',';
     AppendNumberText(lineScratch_, attribute);
   }

@@ -42,6 +42,7 @@ class MifMidWriter : public ObjectSink {
   // colour is left out.
   bool TakesNode(std::int16_t value) const override;
   void WritePolygonObject(const ShapeObject& polygon) override;
+  void WriteLineObject(const LineObject& line) override;
 
  private:
   void WriteAttribute(std::int16_t value);
@@ -51,6 +52,7 @@ class MifMidWriter : public ObjectSink {
   char* CopyLatitude(char* out, int index);
   void WriteHeaderLines(std::string_view versionLine, const std::vector<LayerColumn>& columns);
   void WriteShapePoint(ShapePoint point);
+  void WriteAttributes(const std::vector<double>& attributes);
 
   OutputBuffer& mif_;
   OutputBuffer& mid_;
@@ -62,7 +64,7 @@ class MifMidWriter : public ObjectSink {
   const ValueColours* palette_;          // null: the five-colour cycle
   std::optional<ShapeFill> shapeStyle_;  // of the last polygon, whose lines follow
   std::string shapeStyleText_;
-  std::string lineScratch_;  // where a polygon's .mid line is formed
+  std::string lineScratch_;  // where a line's text or an object's .mid line is formed
   bool needsVersion450_ = false;
 };
 

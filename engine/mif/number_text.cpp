@@ -83,6 +83,31 @@ void AppendNumberText(std::string& out, double number) {
   }
 }
 
+void AppendCoordinateText(std::string& out, double degrees) {
+  constexpr std::uint64_t kScale = 1000000000;
+  // Half a unit added and cut: llround's care for the halfway case cost a
+  // tenth of a line's writing.
+  const auto scaled = static_cast<std::uint64_t>(std::fabs(degrees) * 1e9 + 0.5);
+  AppendSignPosition(out, degrees < 0 && scaled != 0);
+  std::array<char, 32> buffer{};
+  char* end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), scaled / kScale).ptr;
+  std::uint64_t fraction = scaled % kScale;
+  if (fraction != 0) {
+    *end++ = '.';
+    int digits = 9;
+    while (fraction % 10 == 0) {
+      fraction /= 10;
+      --digits;
+    }
+    for (int digit = digits - 1; digit >= 0; --digit) {
+      end[digit] = static_cast<char>('0' + fraction % 10);
+      fraction /= 10;
+    }
+    end += digits;
+  }
+  out.append(buffer.data(), end);
+}
+
 std::string NumberText(double number) {
   std::string text;
   AppendNumberText(text, number);

@@ -15,6 +15,13 @@ void AppendNumberText(std::string& out, double number);
 
 std::string NumberText(double number);
 
+// A line's coordinate in degrees, which lies on no grid line: the sign
+// position, then rounded to nine decimals (a tenth of a millimetre on the
+// ground, finer than the lines are traced), trailing zeros dropped. Five
+// times as fast as the fifteen digits of a grid's numbers, which a line's
+// every point would need.
+void AppendCoordinateText(std::string& out, double degrees);
+
 template <std::integral Integer>
 std::string NumberText(Integer whole) {
   std::string text;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/shapes/band_layer.h"
+#include "engine/shapes/contour_layer.h"
 #include "engine/tile/geo_box.h"
 
 namespace globetile {
@@ -23,6 +24,8 @@ struct ConversionOptions {
   std::optional<GeoBox> box = std::nullopt;
   // The polygons of these bands in place of the cells; none: the cells.
   std::shared_ptr<const BandLayer> bands = nullptr;
+  // The contour lines at these levels in place of the cells; none: the cells.
+  std::shared_ptr<const ContourLayer> contours = nullptr;
 };
 
 }  // namespace globetile

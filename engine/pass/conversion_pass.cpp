@@ -108,7 +108,8 @@ ConversionReport ConvertTile(const TileConversion& conversion, const RunPlan& pl
 }
 
 ConversionReport ConvertObjects(GridValueSource& source, const RunPlan& plan, OutputBuffer& mif,
-                                OutputBuffer& mid, PixelRows* pictureRows, HeldPolygons* held) {
+                                OutputBuffer& mid, PixelRows* pictureRows, HeldPolygons* held,
+                                HeldContours* heldContours) {
   if (std::string problem = ConversionProblem(source.Grid(), plan.options); !problem.empty()) {
     return FailedReport(std::move(problem));
   }
@@ -116,7 +117,7 @@ ConversionReport ConvertObjects(GridValueSource& source, const RunPlan& plan, Ou
   std::optional<PreviewPainter> painter;
   if (pictureRows) painter.emplace(MakePreviewPainter(*pictureRows, source.Grid(), palette));
   const int objectCount = WritePairObjects(source, plan.options, palette, mif, mid,
-                                           painter ? &*painter : nullptr, held);
+                                           painter ? &*painter : nullptr, held, heldContours);
   if (painter) painter->Finish();
   if (std::string failure = source.Failure(); !failure.empty())
     return FailedReport(std::move(failure));
@@ -125,9 +126,9 @@ ConversionReport ConvertObjects(GridValueSource& source, const RunPlan& plan, Ou
 
 ConversionReport ConvertTileObjects(const TileConversion& conversion, const RunPlan& plan,
                                     OutputBuffer& mif, OutputBuffer& mid, PixelRows* pictureRows,
-                                    HeldPolygons* held) {
+                                    HeldPolygons* held, HeldContours* heldContours) {
   return ConvertTileFile(conversion, TilePathOf(conversion), [&](TileReader& tile) {
-    return ConvertObjects(tile, plan, mif, mid, pictureRows, held);
+    return ConvertObjects(tile, plan, mif, mid, pictureRows, held, heldContours);
   });
 }
 

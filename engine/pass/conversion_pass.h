@@ -17,6 +17,7 @@
 #include "engine/seams/object_layer.h"
 #include "engine/seams/object_sink.h"
 #include "engine/shapes/square_bands.h"
+#include "engine/shapes/square_contours.h"
 #include "engine/tile/tile_name.h"
 
 namespace globetile {
@@ -82,13 +83,14 @@ ConversionReport ConversionPass(ConversionSettings& settings, const StatusHook& 
 // (WritePairObjects).
 ConversionReport ConvertObjects(GridValueSource& source, const RunPlan& plan, OutputBuffer& mif,
                                 OutputBuffer& mid, PixelRows* pictureRows = nullptr,
-                                HeldPolygons* held = nullptr);
+                                HeldPolygons* held = nullptr, HeldContours* heldContours = nullptr);
 
 // ConvertObjects of the tile file of `conversion`, read as ConvertTile reads
 // it, its warnings included.
 ConversionReport ConvertTileObjects(const TileConversion& conversion, const RunPlan& plan,
                                     OutputBuffer& mif, OutputBuffer& mid,
-                                    PixelRows* pictureRows = nullptr, HeldPolygons* held = nullptr);
+                                    PixelRows* pictureRows = nullptr, HeldPolygons* held = nullptr,
+                                    HeldContours* heldContours = nullptr);
 
 // The header of every pair of `kind`, or with `layer` of that layer's.
 std::string PairHeader(TileKind kind, const ObjectLayer* layer = nullptr);

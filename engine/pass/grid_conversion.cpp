@@ -1,9 +1,11 @@
 #include "engine/pass/grid_conversion.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "engine/pass/horizontal_fusion.h"
+#include "engine/shapes/square_contours.h"
 #include "engine/tile/grid_geometry.h"
 #include "engine/tile/grid_window.h"
 
@@ -115,6 +117,45 @@ int ConvertBands(GridValueSource& source, const GridWindow& window, const BandLa
   return objectCount;
 }
 
+// The contour lines of the square, placed in degrees by the square's own
+// grid; with `held`, where it lies among all squares, those that reach its
+// edges held for the join. Lines through nodes end at the square's edge,
+// which its neighbour's nodes repeat.
+int ConvertContours(GridValueSource& source, const GridWindow& window, const ContourLayer& layer,
+                    ObjectSink& sink, HeldContours* held) {
+  const GridDescription& grid = source.Grid();
+  const Square square = SquareOfTileGrid(grid);
+  const bool nodes = grid.HoldsNodes();
+  sink.UseLines(nodes ? NodePositions(grid) : CellEdges(grid));
+  const bool joins = held && !nodes;
+  // As bands do, the cells wholly inside a box: their centres are what the
+  // lines run through.
+  SquareContours traced =
+      TraceSquareContours(source, grid, nodes ? window : WholeCellsOf(window), layer.levels,
+                          joins ? GlobalPlace(square, grid) : GridPlace{}, joins);
+  const ContourRegion region = joins ? GlobalRegion(grid)
+                                     : ContourRegion{.westLongitude = square.longitude,
+                                                     .northLatitude = square.latitude + 1,
+                                                     .columnsPerSquare = grid.columns,
+                                                     .rowsPerSquare = grid.rows,
+                                                     .nodes = nodes};
+  for (const ContourLine& line : traced.lines) {
+    sink.WriteLineObject(ContourObject(line, layer, region));
+  }
+  if (joins) {
+    if (held->alsoTo) {
+      for (const ContourFragment& fragment : traced.forJoin.fragments) {
+        held->alsoTo->WriteLineObject(ContourObject(fragment.line, layer, region));
+      }
+    }
+    held->longLines = std::any_of(traced.lines.begin(), traced.lines.end(), [](const auto& line) {
+      return line.points.size() > kMostPointsBefore450;
+    });
+    held->traced = std::move(traced.forJoin);
+  }
+  return static_cast<int>(traced.lines.size());
+}
+
 }  // namespace
 
 std::string ConversionProblem(const GridDescription& grid, const ConversionOptions& options) {
@@ -130,9 +171,12 @@ GridWindow ConvertedWindow(const GridDescription& grid, const ConversionOptions&
 }
 
 int ConvertGrid(GridValueSource& source, const ConversionOptions& options, ObjectSink& sink,
-                HeldPolygons* held) {
+                HeldPolygons* held, HeldContours* heldContours) {
   const GridWindow window = ConvertedWindow(source.Grid(), options);
   if (options.bands) return ConvertBands(source, window, *options.bands, sink, held);
+  if (options.contours) {
+    return ConvertContours(source, window, *options.contours, sink, heldContours);
+  }
   return source.Grid().HoldsNodes() ? ConvertNodes(source, window, options, sink)
                                     : ConvertCells(source, window, options, sink);
 }

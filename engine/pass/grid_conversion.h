@@ -6,6 +6,7 @@
 #include "engine/seams/grid_value_source.h"
 #include "engine/seams/object_sink.h"
 #include "engine/shapes/square_bands.h"
+#include "engine/shapes/square_contours.h"
 #include "engine/tile/grid_window.h"
 
 namespace globetile {
@@ -19,9 +20,10 @@ GridWindow ConvertedWindow(const GridDescription& grid, const ConversionOptions&
 // fusion, per run of equal cells; one point per included node of a node
 // grid; with a box, only those of its window. With the options' bands, the
 // polygons of the bands instead, those that `held` asks for kept there and
-// not written. Returns the number of objects.
+// not written; with their contours, the contour lines, with `heldContours`
+// as a square of a merge. Returns the number of objects.
 int ConvertGrid(GridValueSource& source, const ConversionOptions& options, ObjectSink& sink,
-                HeldPolygons* held = nullptr);
+                HeldPolygons* held = nullptr, HeldContours* heldContours = nullptr);
 
 // Why a grid cannot be converted with `options`, or "".
 std::string ConversionProblem(const GridDescription& grid, const ConversionOptions& options);

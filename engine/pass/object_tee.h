@@ -25,6 +25,10 @@ class ObjectTee : public ObjectSink {
     first_.WritePolygonObject(polygon);
     second_.WritePolygonObject(polygon);
   }
+  void WriteLineObject(const LineObject& line) override {
+    first_.WriteLineObject(line);
+    second_.WriteLineObject(line);
+  }
   // The preview draws what the pair holds.
   bool TakesNode(std::int16_t value) const override { return first_.TakesNode(value); }
 

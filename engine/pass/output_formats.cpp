@@ -32,8 +32,8 @@ bool SameName(std::string_view a, std::string_view b) {
 
 std::span<const OutputFormatEntry> OutputFormatTable() {
   static const std::vector<OutputFormatEntry> table = {
-      {"mif", "MapInfo File", true, true, &MakeMifPair},
-      {"gpkg", "GPKG", false, true, &MakeGeoPackage},
+      {"mif", "MapInfo File", true, true, true, &MakeMifPair},
+      {"gpkg", "GPKG", false, true, false, &MakeGeoPackage},
   };
   return table;
 }

@@ -18,6 +18,7 @@ struct OutputFormatEntry {
   std::string_view gdalName;  // GDAL's name of its driver, taken too: "MapInfo File"
   bool merges;                // --merge can write a run's squares into one output
   bool takesShapes;           // it writes polygons (--bands)
+  bool takesLines;            // it writes lines (--contours)
   // The format in the colours of `palette` (none: the five-colour cycle),
   // for the objects of `layer` (none: the cells or nodes).
   std::shared_ptr<const OutputFormat> (*make)(std::shared_ptr<const ValueColours> palette,

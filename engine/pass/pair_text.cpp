@@ -8,12 +8,13 @@ namespace globetile {
 
 int WritePairObjects(GridValueSource& source, const ConversionOptions& options,
                      const ValueColours* palette, OutputBuffer& mif, OutputBuffer& mid,
-                     ObjectSink* alsoTo, HeldPolygons* held) {
+                     ObjectSink* alsoTo, HeldPolygons* held, HeldContours* heldContours) {
   MifMidWriter writer(mif, mid, palette);
-  if (!alsoTo) return ConvertGrid(source, options, writer, held);
+  if (!alsoTo) return ConvertGrid(source, options, writer, held, heldContours);
   ObjectTee both(writer, *alsoTo);
   if (held) held->alsoTo = alsoTo;
-  return ConvertGrid(source, options, both, held);
+  if (heldContours) heldContours->alsoTo = alsoTo;
+  return ConvertGrid(source, options, both, held, heldContours);
 }
 
 }  // namespace globetile

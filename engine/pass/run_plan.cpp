@@ -4,10 +4,15 @@
 
 #include "engine/pass/previewed_format.h"
 #include "engine/shapes/band_layer.h"
+#include "engine/shapes/contour_layer.h"
 
 namespace globetile {
 
-const ObjectLayer* RunPlan::Layer() const { return options.bands ? &BandObjectLayer() : nullptr; }
+const ObjectLayer* RunPlan::Layer() const {
+  if (options.bands) return &BandObjectLayer();
+  if (options.contours) return &ContourObjectLayer(!options.contours->index.empty());
+  return nullptr;
+}
 
 std::shared_ptr<const OutputFormat> PlannedFormat(const OutputFormatEntry& entry,
                                                   const RunPlan& plan) {

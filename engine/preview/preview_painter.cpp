@@ -59,7 +59,7 @@ void PreviewPainter::WriteNodeObject(int column, int row, std::int16_t value) {
 void PreviewPainter::WritePolygonObject(const ShapeObject& polygon) {
   static_assert(kShapeStepsPerDegree == kPreviewPixelsPerDegree);
   const int side = kPreviewPixelsPerDegree;
-  if (picture_.empty()) picture_.assign(static_cast<std::size_t>(side * side), kTransparent);
+  Picture();
   std::vector<std::vector<int>> crossings(static_cast<std::size_t>(side));
   for (const ShapeRing& ring : polygon.rings) {
     for (std::size_t index = 0; index < ring.size(); ++index) {
@@ -78,6 +78,48 @@ void PreviewPainter::WritePolygonObject(const ShapeObject& polygon) {
                     static_cast<std::uint8_t>(polygon.fill.colour), polygon.fill.alpha};
   for (int row = 0; row < side; ++row)
     PaintRow(row, crossings[static_cast<std::size_t>(row)], colour);
+}
+
+std::vector<Rgba>& PreviewPainter::Picture() {
+  const int side = kPreviewPixelsPerDegree;
+  if (picture_.empty()) picture_.assign(static_cast<std::size_t>(side * side), kTransparent);
+  return picture_;
+}
+
+void PreviewPainter::WriteLineObject(const LineObject& line) {
+  const Rgba colour{static_cast<std::uint8_t>(line.pen.colour >> 16),
+                    static_cast<std::uint8_t>(line.pen.colour >> 8),
+                    static_cast<std::uint8_t>(line.pen.colour), 255};
+  for (std::size_t at = 1; at < line.points.size(); ++at) {
+    PaintSegment(line.points[at - 1], line.points[at], colour);
+  }
+}
+
+// Steps along the segment half a pixel at a time, so that every pixel it
+// passes through is painted; what lies outside the square is left to the
+// picture of the square it lies in.
+void PreviewPainter::PaintSegment(LinePoint from, LinePoint to, Rgba colour) {
+  const int side = kPreviewPixelsPerDegree;
+  std::vector<Rgba>& picture = Picture();
+  const auto x = [&](const LinePoint& point) {
+    return point.longitude * side - static_cast<double>(northWest_.x);
+  };
+  const auto y = [&](const LinePoint& point) {
+    return static_cast<double>(northWest_.y) - point.latitude * side;
+  };
+  const double fromX = x(from);
+  const double fromY = y(from);
+  const double spanX = x(to) - fromX;
+  const double spanY = y(to) - fromY;
+  const int steps =
+      std::max(1, static_cast<int>(std::ceil(std::max(std::abs(spanX), std::abs(spanY)) * 2)));
+  for (int step = 0; step <= steps; ++step) {
+    const double share = static_cast<double>(step) / steps;
+    const int column = static_cast<int>(std::floor(fromX + spanX * share));
+    const int row = static_cast<int>(std::floor(fromY + spanY * share));
+    if (column < 0 || column >= side || row < 0 || row >= side) continue;
+    picture[static_cast<std::size_t>(row * side + column)] = colour;
+  }
 }
 
 void PreviewPainter::PaintRow(int pixelRow, std::vector<int>& crossings, Rgba colour) {

@@ -28,6 +28,8 @@ class PreviewPainter : public ObjectSink {
   void WriteCellObject(int west, int east, int north, std::int16_t value) override;
   void WriteNodeObject(int column, int row, std::int16_t value) override;
   void WritePolygonObject(const ShapeObject& polygon) override;
+  // A line one pixel wide in its pen's colour.
+  void WriteLineObject(const LineObject& line) override;
 
   // Sends the rows that no object has reached yet; call once, after the last
   // object.
@@ -38,6 +40,8 @@ class PreviewPainter : public ObjectSink {
   int PixelRowOf(int row) const;
   int PixelColumnOf(int edge) const;
   void PaintRow(int pixelRow, std::vector<int>& crossings, Rgba colour);
+  void PaintSegment(LinePoint from, LinePoint to, Rgba colour);
+  std::vector<Rgba>& Picture();
 
   PixelRows& out_;
   const ValueColours& colours_;

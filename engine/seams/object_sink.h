@@ -1,6 +1,7 @@
 #pragma once
 
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -49,6 +50,35 @@ struct ShapeObject {
   ShapeFill fill;
 };
 
+// The most points MapInfo before 4.5 reads in one object: a file holding a
+// longer one says version 450 in its header.
+inline constexpr std::size_t kMostPointsBefore450 = 32767;
+
+// A point of a line, in decimal degrees: lines run between cell centres,
+// off any lattice.
+struct LinePoint {
+  double longitude = 0.0;
+  double latitude = 0.0;
+
+  friend bool operator==(const LinePoint&, const LinePoint&) = default;
+};
+
+// The pen of a line: 0xRRGGBB and its width in pixels.
+struct LinePen {
+  std::int32_t colour = 0;
+  int width = 1;
+
+  friend bool operator==(const LinePen&, const LinePen&) = default;
+};
+
+// A polyline, closed where its last point is its first, with its
+// attributes (one for each column of its layer) and its pen.
+struct LineObject {
+  std::vector<LinePoint> points;
+  std::vector<double> attributes;
+  LinePen pen;
+};
+
 // The output seam: what receives each object a conversion decides on, in
 // object order. Objects name their lines by index, so that a number shared
 // by many objects is turned into text once.
@@ -69,6 +99,10 @@ class ObjectSink {
   // A polygon, from a producer of shapes; such a producer calls UseLines
   // with the cell edges of its square, which place it, and names none.
   virtual void WritePolygonObject(const ShapeObject& polygon) = 0;
+
+  // A line, from a producer of lines, which calls UseLines as one of
+  // polygons does.
+  virtual void WriteLineObject(const LineObject& line) = 0;
 
   // Whether a point of `value` is written at all: a format whose points
   // have no transparency leaves out those of a wholly transparent colour.

@@ -17,6 +17,7 @@
 #include "globe10_fixture.h"
 #include "program_run.h"
 #include "tile_fixture.h"
+#include "usage_errors.h"
 
 namespace globetile::testing {
 namespace {
@@ -276,31 +277,20 @@ TEST(BandsHeader, AFileWithAnObjectOverMapInfo3sPointsSaysVersion450) {
   EXPECT_TRUE(Text(destination.Path() / "E006N45a-bands.mif").starts_with("Version 300\r\n"));
 }
 
-struct UsageCase {
-  std::vector<std::string> options;
-  std::string problem;
-};
-
 TEST(BandsUsage, BadLevelsAndOptionsAreUsageErrorsThatSayWhy) {
-  const UsageCase cases[] = {
-      {{"--bands", "--interval", "0"}, "the interval must be more than 0 m"},
-      {{"--bands", "--interval=-100"}, "the interval must be more than 0 m"},
-      {{"--bands", "--interval", "lots"}, "--interval wants a number of metres, not lots"},
-      {{"--bands", "--interval", "0.5"}, "131071 levels within the values' range"},
-      {{"--bands", "--levels", "0,100,50"}, "50 follows 100"},
-      {{"--bands", "--levels", "0,a"}, "\"a\" is not one"},
-      {{"--bands", "--interval", "10", "--levels", "0"}, "give one of them"},
-      {{"--interval", "10"}, "give --bands too"},
-      {{"--bands", "--fuse"}, "--fuse joins cells into rectangles"},
-  };
-  TemporaryFolder folder;
-  for (const UsageCase& test : cases) {
-    std::vector<std::string> arguments = test.options;
-    arguments.push_back("E006N45.AVG");
-    const ProgramRun run = RunProgram(kConvertTool, arguments, folder.Path());
-    EXPECT_EQ(run.exitStatus, 2) << test.options.back();
-    EXPECT_NE(run.standardError.find(test.problem), std::string::npos) << run.standardError;
-  }
+  ExpectUsageErrors(
+      kConvertTool,
+      {
+          {{"--bands", "--interval", "0"}, "the interval must be more than 0 m"},
+          {{"--bands", "--interval=-100"}, "the interval must be more than 0 m"},
+          {{"--bands", "--interval", "lots"}, "--interval wants a number of metres, not lots"},
+          {{"--bands", "--interval", "0.5"}, "131071 levels within the values' range"},
+          {{"--bands", "--levels", "0,100,50"}, "50 follows 100"},
+          {{"--bands", "--levels", "0,a"}, "\"a\" is not one"},
+          {{"--bands", "--interval", "10", "--levels", "0"}, "give one of them"},
+          {{"--interval", "10"}, "give --bands or --contours too"},
+          {{"--bands", "--fuse"}, "--fuse joins cells into rectangles"},
+      });
 }
 
 }  // namespace

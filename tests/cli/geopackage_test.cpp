@@ -439,7 +439,7 @@ TEST(GeoPackageInQgis, OpensLookingLikeThePreview) {
 }
 
 // Usage errors, exit status 2, before anything is written.
-TEST(GeoPackageUsage, UnknownFormatsAndMergingAreRefused) {
+TEST(GeoPackageUsage, UnknownFormatsMergingAndContoursAreRefused) {
   const TemporaryFolder folder;
   const fs::path tile = WriteGeneratedTile(folder.Path(), "E010N85.AVG", Value);
   const struct {
@@ -450,6 +450,9 @@ TEST(GeoPackageUsage, UnknownFormatsAndMergingAreRefused) {
        "--format wants one of mif (\"MapInfo File\"), gpkg (\"GPKG\"), not shp"},
       {{"--format="}, "--format needs a value"},
       {{"--format", "gpkg", "--merge", "region"}, "--merge with --format gpkg is not written yet"},
+      {{"--format", "gpkg", "--contours"}, "--contours with --format gpkg is not written yet"},
+      {{"--format", "gpkg", "--bands", "--contours"},
+       "--contours with --format gpkg is not written yet"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> arguments = c.options;

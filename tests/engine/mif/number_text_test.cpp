@@ -11,6 +11,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "engine/tile/grid_geometry.h"
 #include "engine/tile/tile_grid.h"
@@ -129,6 +130,26 @@ TEST(NumberText, AppendsToWhatIsThere) {
   AppendNumberText(line, 10.15);
   AppendNumberText(line, std::int64_t{-3});
   EXPECT_EQ(line, "RECT 10.15-3");
+}
+
+// A line's coordinates to nine decimals, leading zeros of the fraction kept,
+// and a value that rounds to zero unsigned.
+TEST(CoordinateText, RoundsToNineDecimals) {
+  const std::pair<double, const char*> cases[] = {
+      {6.004166666666667, " 6.004166667"},
+      {-45.5, "-45.5"},
+      {7.0, " 7"},
+      {46.005, " 46.005"},
+      {-1e-10, " 0"},
+      {179.9999999999, " 180"},
+      {-0.0000305, "-0.0000305"},
+      {0.123456789, " 0.123456789"},
+  };
+  for (const auto& [degrees, text] : cases) {
+    std::string out;
+    AppendCoordinateText(out, degrees);
+    EXPECT_EQ(out, text) << degrees;
+  }
 }
 
 }  // namespace

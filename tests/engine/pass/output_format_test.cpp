@@ -23,6 +23,7 @@ struct FormatLog {
   int cells = 0;
   int nodes = 0;
   int polygons = 0;
+  int lines = 0;
 };
 
 class LoggingSink : public ObjectSink {
@@ -32,6 +33,7 @@ class LoggingSink : public ObjectSink {
   void WriteCellObject(int, int, int, std::int16_t) override { ++log_.cells; }
   void WriteNodeObject(int, int, std::int16_t) override { ++log_.nodes; }
   void WritePolygonObject(const ShapeObject&) override { ++log_.polygons; }
+  void WriteLineObject(const LineObject&) override { ++log_.lines; }
 
  private:
   FormatLog& log_;

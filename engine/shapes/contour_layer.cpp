@@ -1,0 +1,57 @@
+#include "engine/shapes/contour_layer.h"
+
+#include <cmath>
+#include <cstddef>
+
+namespace globetile {
+
+namespace {
+
+std::vector<bool> IndexContours(const std::vector<double>& levels, std::optional<double> interval,
+                                int every) {
+  std::vector<bool> index(levels.size());
+  for (std::size_t at = 0; at < levels.size(); ++at) {
+    // A level of an interval is a whole number of intervals, whatever the
+    // rounding of its product.
+    const long long step =
+        interval ? std::llround(levels[at] / *interval) : static_cast<long long>(at);
+    index[at] = step % every == 0;
+  }
+  return index;
+}
+
+}  // namespace
+
+ContourLayer MakeContourLayer(const std::vector<double>& levels, std::optional<double> interval,
+                              int indexEvery, const ColourTable* palette) {
+  ContourLayer layer{LevelCrossings(levels), {}, {}};
+  if (indexEvery > 0) layer.index = IndexContours(levels, interval, indexEvery);
+  for (std::size_t at = 0; at < levels.size(); ++at) {
+    const std::int32_t colour = palette ? MifColour(palette->ColourOf(levels[at])) : 0;
+    const bool index = !layer.index.empty() && layer.index[at];
+    layer.pens.push_back({colour, index ? 2 : 1});
+  }
+  return layer;
+}
+
+LineObject ContourObject(const ContourLine& line, const ContourLayer& layer,
+                         const ContourRegion& region) {
+  const auto level = static_cast<std::size_t>(line.level);
+  LineObject object{
+      .points = {}, .attributes = {layer.levels.Levels()[level]}, .pen = layer.pens[level]};
+  if (!layer.index.empty()) object.attributes.push_back(layer.index[level] ? 1 : 0);
+  object.points.reserve(line.points.size());
+  for (const ContourPoint& point : line.points) {
+    const Position position = PositionOf(point, region);
+    object.points.push_back({position.longitude, position.latitude});
+  }
+  return object;
+}
+
+const ObjectLayer& ContourObjectLayer(bool withIndex) {
+  static const ObjectLayer plain{"-contours", {{"Level", "Float"}}};
+  static const ObjectLayer indexed{"-contours", {{"Level", "Float"}, {"Index", "Integer"}}};
+  return withIndex ? indexed : plain;
+}
+
+}  // namespace globetile

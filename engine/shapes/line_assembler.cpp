@@ -1,0 +1,225 @@
+#include "engine/shapes/line_assembler.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace globetile {
+
+namespace {
+
+// A ring's points, its closing repeat and its repeats across the closing
+// dropped, begun at its least rotation: the least point, and where that
+// point recurs, the rotation whose points then compare least.
+std::vector<ContourPoint> CanonicalRing(std::vector<ContourPoint> ring) {
+  while (ring.size() > 1 && ring.back() == ring.front()) ring.pop_back();
+  const std::size_t count = ring.size();
+  const ContourPoint least = *std::min_element(ring.begin(), ring.end());
+  std::size_t best = count;
+  for (std::size_t start = 0; start < count; ++start) {
+    if (!(ring[start] == least)) continue;
+    if (best == count) {
+      best = start;
+      continue;
+    }
+    for (std::size_t step = 1; step < count; ++step) {
+      const ContourPoint& candidate = ring[(start + step) % count];
+      const ContourPoint& kept = ring[(best + step) % count];
+      if (candidate == kept) continue;
+      if (candidate < kept) best = start;
+      break;
+    }
+  }
+  std::rotate(ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(best), ring.end());
+  return ring;
+}
+
+}  // namespace
+
+std::vector<ContourPoint> LineAssembler::TwoEndedPoints::Take() {
+  std::vector<ContourPoint> points;
+  points.reserve(size());
+  InOrder([&points](const ContourPoint& point) { points.push_back(point); });
+  std::vector<ContourPoint>().swap(front_);
+  std::vector<ContourPoint>().swap(back_);
+  return points;
+}
+
+CrossingKey CrossingOf(int level, int column, int row, bool southward) {
+  return (static_cast<CrossingKey>(level) << 40) | (static_cast<CrossingKey>(row) << 20) |
+         (static_cast<CrossingKey>(column) << 1) | static_cast<CrossingKey>(southward);
+}
+
+LineAssembler::LineAssembler(LineReceiver lines, FragmentReceiver fragments)
+    : lines_(std::move(lines)), fragments_(std::move(fragments)) {}
+
+int LineAssembler::NewLine(int level) {
+  int index = 0;
+  if (free_.empty()) {
+    index = static_cast<int>(open_.size());
+    open_.emplace_back();
+  } else {
+    index = free_.back();
+    free_.pop_back();
+  }
+  OpenLine& line = open_[static_cast<std::size_t>(index)];
+  line = OpenLine{};
+  line.level = level;
+  return index;
+}
+
+void LineAssembler::Append(OpenLine& line, ContourPoint point) {
+  if (line.points.empty() || !(line.points.back() == point)) line.points.push_back(point);
+}
+
+void LineAssembler::Prepend(OpenLine& line, ContourPoint point) {
+  if (line.points.empty() || !(line.points.front() == point)) line.points.push_front(point);
+}
+
+void LineAssembler::AddSegment(int level, CrossingKey start, ContourPoint from, CrossingKey end,
+                               ContourPoint to) {
+  const auto head = heads_.find(start);
+  const auto tail = tails_.find(end);
+  const bool continuesHead = head != heads_.end();
+  const bool continuesTail = tail != tails_.end();
+  if (!continuesHead && !continuesTail) {
+    const int index = NewLine(level);
+    OpenLine& line = open_[static_cast<std::size_t>(index)];
+    Append(line, from);
+    Append(line, to);
+    line.tail = start;
+    line.head = end;
+    tails_.emplace(start, index);
+    heads_.emplace(end, index);
+    return;
+  }
+  if (continuesHead && !continuesTail) {
+    const int index = head->second;
+    heads_.erase(head);
+    OpenLine& line = open_[static_cast<std::size_t>(index)];
+    Append(line, to);
+    line.head = end;
+    heads_.emplace(end, index);
+    return;
+  }
+  if (!continuesHead) {
+    const int index = tail->second;
+    tails_.erase(tail);
+    OpenLine& line = open_[static_cast<std::size_t>(index)];
+    Prepend(line, from);
+    line.tail = start;
+    tails_.emplace(start, index);
+    return;
+  }
+  const int first = head->second;
+  const int second = tail->second;
+  heads_.erase(head);
+  tails_.erase(tail);
+  if (first == second) {
+    CloseRing(first);
+    return;
+  }
+  HandOnIfDone(Concatenate(first, second));
+}
+
+// The shorter line's points move into the longer one, so that a line that
+// grows by joins costs what it holds, not what it held at every join.
+int LineAssembler::Concatenate(int first, int second) {
+  OpenLine& a = open_[static_cast<std::size_t>(first)];
+  OpenLine& b = open_[static_cast<std::size_t>(second)];
+  if (a.points.size() >= b.points.size()) {
+    b.points.InOrder([&](const ContourPoint& point) { Append(a, point); });
+    a.head = b.head;
+    a.headWaits = b.headWaits;
+    a.headAtEdge = b.headAtEdge;
+    if (a.headWaits) heads_[a.head] = first;
+    b.points.Take();
+    free_.push_back(second);
+    return first;
+  }
+  a.points.Reversed([&](const ContourPoint& point) { Prepend(b, point); });
+  b.tail = a.tail;
+  b.tailWaits = a.tailWaits;
+  b.tailAtEdge = a.tailAtEdge;
+  if (b.tailWaits) tails_[b.tail] = second;
+  a.points.Take();
+  free_.push_back(first);
+  return second;
+}
+
+void LineAssembler::CloseRing(int index) {
+  OpenLine& open = open_[static_cast<std::size_t>(index)];
+  std::vector<ContourPoint> ring = CanonicalRing(open.points.Take());
+  const int level = open.level;
+  free_.push_back(index);
+  // Fewer than three points enclose nothing: a line that runs out along a
+  // level and back.
+  if (ring.size() < 3) return;
+  ring.push_back(ring.front());
+  lines_(ContourLine{.level = level, .closed = true, .points = std::move(ring)});
+}
+
+void LineAssembler::Release(int index) {
+  OpenLine& open = open_[static_cast<std::size_t>(index)];
+  ContourFragment fragment{
+      .line = {.level = open.level, .closed = false, .points = open.points.Take()},
+      .tail = open.tail,
+      .head = open.head,
+      .tailOpen = open.tailAtEdge,
+      .headOpen = open.headAtEdge};
+  free_.push_back(index);
+  if (fragments_ && (fragment.tailOpen || fragment.headOpen)) {
+    fragments_(std::move(fragment));
+    return;
+  }
+  if (fragment.line.points.size() >= 2) lines_(std::move(fragment.line));
+}
+
+void LineAssembler::HandOnIfDone(int index) {
+  const OpenLine& line = open_[static_cast<std::size_t>(index)];
+  if (!line.tailWaits && !line.headWaits) Release(index);
+}
+
+void LineAssembler::AddFragment(ContourFragment&& fragment) {
+  const int index = NewLine(fragment.line.level);
+  OpenLine& line = open_[static_cast<std::size_t>(index)];
+  line.points.Assign(std::move(fragment.line.points));
+  line.tail = fragment.tail;
+  line.head = fragment.head;
+  line.tailWaits = fragment.tailOpen;
+  line.headWaits = fragment.headOpen;
+  if (line.tailWaits) tails_.emplace(line.tail, index);
+  if (line.headWaits) heads_.emplace(line.head, index);
+  HandOnIfDone(index);
+}
+
+void LineAssembler::CloseEnd(CrossingKey key, bool atGridEdge) {
+  if (const auto head = heads_.find(key); head != heads_.end()) {
+    const int index = head->second;
+    heads_.erase(head);
+    OpenLine& line = open_[static_cast<std::size_t>(index)];
+    line.headWaits = false;
+    line.headAtEdge = atGridEdge;
+    HandOnIfDone(index);
+    return;
+  }
+  if (const auto tail = tails_.find(key); tail != tails_.end()) {
+    const int index = tail->second;
+    tails_.erase(tail);
+    OpenLine& line = open_[static_cast<std::size_t>(index)];
+    line.tailWaits = false;
+    line.tailAtEdge = atGridEdge;
+    HandOnIfDone(index);
+  }
+}
+
+void LineAssembler::CloseAll() {
+  std::vector<CrossingKey> waiting;
+  waiting.reserve(heads_.size() + tails_.size());
+  for (const auto& [key, index] : heads_) waiting.push_back(key);
+  for (const auto& [key, index] : tails_) waiting.push_back(key);
+  // In key order, so that what is handed on does not follow the hash.
+  std::sort(waiting.begin(), waiting.end());
+  for (const CrossingKey key : waiting) CloseEnd(key, true);
+}
+
+}  // namespace globetile
