@@ -221,6 +221,52 @@ double TwiceSignedArea(const std::vector<double>& ring) {
   return sum;
 }
 
+// What the polygons compared held: holes, fills wholly transparent.
+struct ShapesSeen {
+  bool holed = false;
+  bool transparent = false;
+};
+
+// Polygon by polygon the pair's: the same rings in the same order, holes
+// as further rings, the outer one anticlockwise and the holes clockwise as
+// Simple Features has them, the same limits and colour; valid to GEOS.
+ShapesSeen ExpectSameShapes(const std::vector<OgrShape>& pair, const fs::path& geoPackage,
+                            const std::string& table) {
+  const std::vector<OgrShape> shapes = ReadShapes(geoPackage, table);
+  ShapesSeen seen;
+  EXPECT_EQ(pair.size(), shapes.size());
+  EXPECT_FALSE(pair.empty());
+  for (std::size_t index = 0; index < std::min(pair.size(), shapes.size()); ++index) {
+    SCOPED_TRACE("polygon " + std::to_string(index + 1));
+    EXPECT_EQ(pair[index].lower, shapes[index].lower);
+    EXPECT_EQ(pair[index].upper, shapes[index].upper);
+    EXPECT_EQ(pair[index].colour, shapes[index].colour);
+    EXPECT_EQ(pair[index].rings.size(), shapes[index].rings.size());
+    EXPECT_FALSE(shapes[index].rings.empty());
+    seen.holed = seen.holed || shapes[index].rings.size() > 1;
+    seen.transparent = seen.transparent || !shapes[index].colour;
+    for (std::size_t ring = 0;
+         ring < std::min(pair[index].rings.size(), shapes[index].rings.size()); ++ring) {
+      const std::vector<double>& expected = pair[index].rings[ring];
+      const std::vector<double>& got = shapes[index].rings[ring];
+      EXPECT_EQ(expected.size(), got.size()) << "ring " << ring;
+      for (std::size_t at = 0; at < std::min(expected.size(), got.size()); ++at) {
+        EXPECT_NEAR(expected[at], got[at], 1e-12) << "ring " << ring;
+      }
+      EXPECT_EQ(TwiceSignedArea(got) > 0, ring == 0) << "ring " << ring;
+    }
+  }
+  const ProgramRun valid =
+      RunProgram("ogrinfo",
+                 {"-ro", "-q", "-dialect", "sqlite", "-sql",
+                  "SELECT COUNT(*) - SUM(ST_IsValid(geom)) AS invalid FROM \"" + table + "\"",
+                  geoPackage.string()},
+                 geoPackage.parent_path());
+  EXPECT_NE(valid.standardOutput.find("invalid (Integer) = 0\n"), std::string::npos)
+      << valid.standardOutput << valid.standardError;
+  return seen;
+}
+
 // Land and sea in runs, with a band round holes, one of them meeting its
 // outer ring at a corner, in a moat of another band, and a checkerboard of
 // two bands; missing columns cut through everything.
@@ -268,9 +314,7 @@ class GeoPackageBands : public ::testing::TestWithParam<BandCase> {
   TemporaryFolder folder_;
 };
 
-// Polygon by polygon the pair's: the same rings in the same order, holes
-// as further rings, the outer one anticlockwise and the holes clockwise as
-// Simple Features has them, the same limits and colour; valid to GEOS.
+// The file holds the bands' table alone, valid, with the pair's polygons.
 TEST_P(GeoPackageBands, AreThePairsPolygonsValidAndTurningAsGeoPackageHasThem) {
   ASSERT_TRUE(fs::exists(kValidator)) << "python3-gdal's samples are not installed";
   const BandCase& c = GetParam();
@@ -282,42 +326,11 @@ TEST_P(GeoPackageBands, AreThePairsPolygonsValidAndTurningAsGeoPackageHasThem) {
   EXPECT_EQ(FileNamesIn(folder_.Path() / "gpkg"), std::vector<std::string>{stem + ".gpkg"});
   const fs::path geoPackage = folder_.Path() / "gpkg" / (stem + ".gpkg");
   EXPECT_EQ(ValidatorSays(geoPackage), "exit 0");
-  const std::vector<OgrShape> pair =
-      ReadShapes(folder_.Path() / "pair" / (stem + "-bands.mif"), stem + "-bands");
-  const std::vector<OgrShape> shapes = ReadShapes(geoPackage, stem + "_bands");
-  ASSERT_EQ(pair.size(), shapes.size());
-  ASSERT_FALSE(pair.empty());
-  bool holed = false;
-  bool transparent = false;
-  for (std::size_t index = 0; index < pair.size(); ++index) {
-    SCOPED_TRACE("polygon " + std::to_string(index + 1));
-    EXPECT_EQ(pair[index].lower, shapes[index].lower);
-    EXPECT_EQ(pair[index].upper, shapes[index].upper);
-    EXPECT_EQ(pair[index].colour, shapes[index].colour);
-    ASSERT_EQ(pair[index].rings.size(), shapes[index].rings.size());
-    ASSERT_FALSE(shapes[index].rings.empty());
-    holed = holed || shapes[index].rings.size() > 1;
-    transparent = transparent || !shapes[index].colour;
-    for (std::size_t ring = 0; ring < pair[index].rings.size(); ++ring) {
-      const std::vector<double>& expected = pair[index].rings[ring];
-      const std::vector<double>& got = shapes[index].rings[ring];
-      ASSERT_EQ(expected.size(), got.size()) << "ring " << ring;
-      for (std::size_t at = 0; at < expected.size(); ++at) {
-        EXPECT_NEAR(expected[at], got[at], 1e-12) << "ring " << ring;
-      }
-      EXPECT_EQ(TwiceSignedArea(got) > 0, ring == 0) << "ring " << ring;
-    }
-  }
-  EXPECT_TRUE(holed) << "no polygon with holes: the fixture no longer tests them";
-  EXPECT_EQ(transparent, c.someTransparent);
-  const ProgramRun valid =
-      RunProgram("ogrinfo",
-                 {"-ro", "-q", "-dialect", "sqlite", "-sql",
-                  "SELECT COUNT(*) - SUM(ST_IsValid(geom)) AS invalid FROM \"" + stem + "_bands\"",
-                  geoPackage.string()},
-                 folder_.Path());
-  EXPECT_NE(valid.standardOutput.find("invalid (Integer) = 0\n"), std::string::npos)
-      << valid.standardOutput << valid.standardError;
+  const ShapesSeen seen =
+      ExpectSameShapes(ReadShapes(folder_.Path() / "pair" / (stem + "-bands.mif"), stem + "-bands"),
+                       geoPackage, stem + "_bands");
+  EXPECT_TRUE(seen.holed) << "no polygon with holes: the fixture no longer tests them";
+  EXPECT_EQ(seen.transparent, c.someTransparent);
 }
 
 INSTANTIATE_TEST_SUITE_P(
