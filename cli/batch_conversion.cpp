@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "cli/out_of_memory.h"
+#include "engine/files/out_of_memory.h"
 
 namespace globetile::cli {
 

@@ -1,13 +1,11 @@
 #include "cli/job_work.h"
 
-#include <memory>
 #include <new>
-#include <optional>
 #include <vector>
 
-#include "cli/out_of_memory.h"
 #include "engine/files/directory_text.h"
 #include "engine/files/file_error.h"
+#include "engine/files/out_of_memory.h"
 #include "engine/globe10/square_cut.h"
 #include "engine/globe10/square_grid_source.h"
 #include "engine/pass/conversion_pass.h"
@@ -40,7 +38,8 @@ TileOutcome FromReport(const ConversionReport& report) {
 // A job that found no file descriptor left is tried once more: the workers
 // are fitted to the limit on open files, so the shortage is another
 // program's or a moment's, and a second try costs one tile. A merged job
-// tries each of its passes again on its own, as it claims its room once.
+// tries each forming of its objects again on its own, as it takes its turn
+// once.
 template <typename Attempt>
 TileOutcome TriedAgainIfShortOfDescriptors(const Attempt& attempt) {
   TileOutcome outcome = attempt();
@@ -57,12 +56,12 @@ void NotePictureLeft(const std::string& firstFilePath, TileOutcome& outcome) {
 
 }  // namespace
 
-// A merged pair's next job waits for this one's turn, whatever came of it.
+// A merged job's next job waits for this one's turn, whatever came of it.
 TileOutcome JobWork::operator()(std::size_t jobIndex) const {
   const TileJob& job = inputs_.jobs[jobIndex];
   TileOutcome outcome = Work(jobIndex, job);
-  merged_.Settle(jobIndex, !outcome.empty);
-  if (outcome.converted && !merged_.Merges(jobIndex) && commandLine_.tool == Tool::kConvert &&
+  if (merged_) merged_->EndTurn(jobIndex, !outcome.empty);
+  if (outcome.converted && !Merges(jobIndex) && commandLine_.tool == Tool::kConvert &&
       !commandLine_.plan.preview) {
     NotePictureLeft(DestinationPath(job.outputFileNames[0]), outcome);
   }
@@ -80,108 +79,41 @@ TileOutcome JobWork::Work(std::size_t jobIndex, const TileJob& job) const {
   }
 }
 
-namespace {
-
-// Counts what it is given: the size of a text, without keeping it.
-class ByteCount : public ByteDestination {
- public:
-  int Write(std::span<const char> bytes) override {
-    count += bytes.size();
-    return 0;
-  }
-  std::uint64_t count = 0;
-};
-
-std::string FlushFailure(OutputBuffer& buffer, const std::string& path) {
-  return buffer.Flush() ? std::string() : FileErrorText("Cannot write", path, buffer.ErrorNumber());
-}
-
-}  // namespace
-
-// The objects are formed twice: once only to count their bytes, so that the
-// job can claim its room in the merged pair in its turn, then into that room
-// at once, so that memory holds no square's text. Polygons that reach a
-// square the merge shares are held back each time, and those of the second
-// pass go to be joined.
+// The merged output forms the objects as often as it needs, each forming
+// tried again on its own where it finds no descriptor left; the report is
+// that of the last. Polygons and lines that reach a square the merge shares
+// are held back at each forming, and those of the kept one go to be joined.
 template <typename Conversion>
-TileOutcome JobWork::Merge(std::size_t jobIndex, const Conversion& convertHeld) const {
+TileOutcome JobWork::Merge(std::size_t jobIndex, const Conversion& convert) const {
+  const bool bands = commandLine_.plan.options.bands != nullptr;
   HeldPolygons held{shapes_.OpenSides(jobIndex), nullptr, {}};
-  HeldPolygons* holding = commandLine_.plan.options.bands ? &held : nullptr;
-  const auto convert = [&](OutputBuffer& mif, OutputBuffer& mid, PixelRows* pictureRows) {
-    held.polygons.clear();
-    return convertHeld(mif, mid, pictureRows, holding);
-  };
-  TileOutcome outcome = MergeObjects(jobIndex, convert);
-  if (outcome.converted && holding) shapes_.Add(jobIndex, held.polygons);
-  return outcome;
-}
-
-template <typename Conversion>
-TileOutcome JobWork::MergeObjects(std::size_t jobIndex, const Conversion& convert) const {
-  ByteCount mifBytes;
-  ByteCount midBytes;
-  const TileOutcome counted = TriedAgainIfShortOfDescriptors([&] {
-    mifBytes.count = 0;
-    midBytes.count = 0;
-    OutputBuffer mif(mifBytes);
-    OutputBuffer mid(midBytes);
-    TileOutcome outcome = FromReport(convert(mif, mid, nullptr));
-    mif.Flush();
-    mid.Flush();
-    return outcome;
+  std::optional<HeldContours> heldContours;
+  TileOutcome formed;
+  const MergedOutput::Added added = merged_->Add(jobIndex, [&](ObjectTarget& target, bool kept) {
+    formed = TriedAgainIfShortOfDescriptors([&] {
+      held.polygons.clear();
+      if (contourMerge_) heldContours.emplace();
+      return FromReport(
+          convert(target, bands ? &held : nullptr, heldContours ? &*heldContours : nullptr));
+    });
+    if (kept && formed.converted) KeepHeld(jobIndex, bands ? &held : nullptr, heldContours);
+    return FormedObjects{formed.failure, formed.objectCount};
   });
-  if (!counted.converted) return counted;
-  MergedPairs::Room room = merged_.Claim(jobIndex, mifBytes.count, midBytes.count);
-  TileOutcome outcome;
-  if (room.stopped) {
+  if (added.stopped) {
+    TileOutcome outcome;
     outcome.skipped = true;
     return outcome;
   }
-  try {
-    outcome =
-        room.failure.empty()
-            ? TriedAgainIfShortOfDescriptors([&] { return WriteIntoRoom(jobIndex, room, convert); })
-            : Failed(room.failure);
-  } catch (const std::bad_alloc&) {
-    outcome = Failed(std::string(kOutOfMemory));
-  }
-  merged_.Finished(jobIndex, outcome.failure, outcome.objectCount);
-  return outcome;
-}
-
-template <typename Conversion>
-TileOutcome JobWork::WriteIntoRoom(std::size_t jobIndex, MergedPairs::Room& room,
-                                   const Conversion& convert) const {
-  const std::unique_ptr<PixelRows> pictureRows = merged_.PictureRows(jobIndex);
-  room.mif->Rewind();
-  room.mid->Rewind();
-  OutputBuffer mif(*room.mif);
-  OutputBuffer mid(*room.mid);
-  TileOutcome outcome = FromReport(convert(mif, mid, pictureRows.get()));
-  if (!outcome.converted) return outcome;
-  if (std::string failure = FlushFailure(mif, room.mifPath); !failure.empty()) {
-    return Failed(std::move(failure));
-  }
-  if (std::string failure = FlushFailure(mid, room.midPath); !failure.empty()) {
-    return Failed(std::move(failure));
-  }
-  // Both passes read the same values, unless the tile changed in between.
-  if (!room.mif->Filled() || !room.mid->Filled()) {
-    return Failed("The tile changed while it was converted; " + room.mifPath +
-                  " would not hold it");
-  }
-  return outcome;
+  if (!added.failure.empty() && formed.converted) return Failed(added.failure);
+  return formed;
 }
 
 TileOutcome JobWork::ConvertTile(std::size_t jobIndex, const TileJob& job) const {
   const TileConversion conversion{job.tile, job.sourceFolder};
-  if (merged_.Merges(jobIndex)) {
-    return Merge(jobIndex, [&](OutputBuffer& mif, OutputBuffer& mid, PixelRows* pictureRows,
-                               HeldPolygons* held) {
-      return HoldingContours(jobIndex, [&](HeldContours* heldContours) {
-        return ConvertTileObjects(conversion, commandLine_.plan, mif, mid, pictureRows, held,
-                                  heldContours);
-      });
+  if (Merges(jobIndex)) {
+    return Merge(jobIndex, [&](ObjectTarget& target, HeldPolygons* held,
+                               HeldContours* heldContours) {
+      return ConvertTileObjects(conversion, commandLine_.plan.options, target, held, heldContours);
     });
   }
   return TriedAgainIfShortOfDescriptors([&] {
@@ -191,15 +123,12 @@ TileOutcome JobWork::ConvertTile(std::size_t jobIndex, const TileJob& job) const
 
 // Both passes of a merged job hold the same lines: the second's replace
 // the first's.
-template <typename Conversion>
-ConversionReport JobWork::HoldingContours(std::size_t jobIndex, const Conversion& convert) const {
-  if (!contourMerge_) return convert(nullptr);
-  HeldContours held;
-  ConversionReport report = convert(&held);
-  if (report.completed) {
-    contourMerge_->Add(inputs_.jobs[jobIndex].tile.kind, jobIndex, std::move(held));
+void JobWork::KeepHeld(std::size_t jobIndex, HeldPolygons* held,
+                       std::optional<HeldContours>& heldContours) const {
+  if (held) shapes_.Add(jobIndex, held->polygons);
+  if (heldContours) {
+    contourMerge_->Add(inputs_.jobs[jobIndex].tile.kind, jobIndex, std::move(*heldContours));
   }
-  return report;
 }
 
 std::string JobWork::DestinationPath(const std::string& fileName) const {
@@ -244,15 +173,13 @@ TileOutcome JobWork::WriteCutTile(std::size_t jobIndex, const TileJob& job,
 
 TileOutcome JobWork::ConvertSquare(std::size_t jobIndex, const TileJob& job,
                                    const CutTile& square) const {
-  if (merged_.Merges(jobIndex)) {
-    // A source for each pass: the first reads the values to their end.
-    return Merge(jobIndex, [&](OutputBuffer& mif, OutputBuffer& mid, PixelRows* pictureRows,
-                               HeldPolygons* held) {
-      SquareGridSource source(square);
-      return HoldingContours(jobIndex, [&](HeldContours* heldContours) {
-        return ConvertObjects(source, commandLine_.plan, mif, mid, pictureRows, held, heldContours);
-      });
-    });
+  if (Merges(jobIndex)) {
+    // A source for each forming: the first reads the values to their end.
+    return Merge(
+        jobIndex, [&](ObjectTarget& target, HeldPolygons* held, HeldContours* heldContours) {
+          SquareGridSource source(square);
+          return ConvertObjects(source, commandLine_.plan.options, target, held, heldContours);
+        });
   }
   return TriedAgainIfShortOfDescriptors([&] {
     SquareGridSource source(square);

@@ -1,6 +1,5 @@
 #include "cli/merged_shapes.h"
 
-#include "engine/mif/mif_writer.h"
 #include "engine/shapes/band_tracer.h"
 
 namespace globetile::cli {
@@ -34,19 +33,15 @@ void MergedShapes::Add(std::size_t jobIndex, const std::vector<ShapeObject>& pol
   joiners_.at(jobs_[jobIndex].tile.kind)->Add(jobIndex, polygons);
 }
 
-MergedPairs::TailWritten MergedShapes::WriteJoined(TileKind kind, const ValueColours* palette,
-                                                   unsigned workers, OutputBuffer& mif,
-                                                   OutputBuffer& mid) {
-  MergedPairs::TailWritten written;
+std::uint64_t MergedShapes::WriteJoined(TileKind kind, unsigned workers, ObjectSink& sink) {
   const auto joiner = joiners_.find(kind);
-  if (joiner == joiners_.end()) return written;
-  MifMidWriter writer(mif, mid, palette);
+  if (joiner == joiners_.end()) return 0;
+  std::uint64_t objects = 0;
   joiner->second->Join(workers, [&](const ShapeObject& polygon) {
-    writer.WritePolygonObject(polygon);
-    ++written.objects;
+    sink.WritePolygonObject(polygon);
+    ++objects;
   });
-  written.needsVersion450 = writer.NeedsVersion450();
-  return written;
+  return objects;
 }
 
 }  // namespace globetile::cli

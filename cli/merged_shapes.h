@@ -8,9 +8,8 @@
 #include <tuple>
 #include <vector>
 
-#include "cli/merged_pairs.h"
 #include "cli/tile_inputs.h"
-#include "engine/colour/value_colours.h"
+#include "engine/seams/object_sink.h"
 #include "engine/shapes/shape_joiner.h"
 
 namespace globetile::cli {
@@ -30,11 +29,9 @@ class MergedShapes {
   // The polygons job `jobIndex` held back.
   void Add(std::size_t jobIndex, const std::vector<ShapeObject>& polygons);
 
-  // The joined polygons of `kind`, in the colours of `palette` (none: the
-  // five-colour cycle), joined on up to `workers` threads, as the tail of
-  // its merged pair.
-  MergedPairs::TailWritten WriteJoined(TileKind kind, const ValueColours* palette, unsigned workers,
-                                       OutputBuffer& mif, OutputBuffer& mid);
+  // The joined polygons of `kind`, joined on up to `workers` threads, into
+  // `sink`, as the tail of its merged output; how many.
+  std::uint64_t WriteJoined(TileKind kind, unsigned workers, ObjectSink& sink);
 
  private:
   const std::vector<TileJob>& jobs_;

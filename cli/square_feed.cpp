@@ -4,8 +4,8 @@
 #include <new>
 
 #include "cli/interruption.h"
-#include "cli/out_of_memory.h"
 #include "engine/files/file_error.h"
+#include "engine/files/out_of_memory.h"
 
 namespace globetile::cli {
 

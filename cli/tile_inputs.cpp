@@ -7,7 +7,6 @@
 #include <system_error>
 #include <unordered_map>
 
-#include "cli/merged_pairs.h"
 #include "cli/uncovered_squares.h"
 #include "engine/files/directory_text.h"
 #include "engine/globe10/square_file.h"
@@ -287,6 +286,15 @@ class InputExpansion {
     return PathInFolder(commandLine_.plan.destination, fileName).string();
   }
 
+  // "maps/E006N45a.mif and maps/E006N45a.mid".
+  std::string PathsOf(const std::vector<std::string>& fileNames) const {
+    std::string paths;
+    for (const std::string& name : fileNames) {
+      paths += (paths.empty() ? "" : " and ") + DestinationPath(name);
+    }
+    return paths;
+  }
+
   // The files of a job come from the same name, so the first identifies them.
   // Names are compared case-folded: many file systems (vfat, exFAT, SMB,
   // macOS) take E006N45a.mif and e006n45a.mif for one file, and two jobs
@@ -306,16 +314,12 @@ class InputExpansion {
   // the merged pair twice.
   std::string CollisionText(const TileJob& job, const TileJob& earlier) const {
     if (!commandLine_.plan.mergeName.empty()) {
-      const std::string base =
-          MergedPairBase(commandLine_.plan.destination, commandLine_.plan.mergeName, job.tile.kind,
-                         commandLine_.plan.Layer());
-      return "Skipped: " + base + ".mif and " + base + ".mid take its square from " + earlier.label;
+      return "Skipped: " +
+             PathsOf(commandLine_.plan.Format().MergedFileNames(commandLine_.plan.mergeName,
+                                                                job.tile.kind)) +
+             " take its square from " + earlier.label;
     }
-    std::string written;
-    for (const std::string& name : earlier.outputFileNames) {
-      written += (written.empty() ? "" : " and ") + DestinationPath(name);
-    }
-    std::string text = "Skipped: " + written +
+    std::string text = "Skipped: " + PathsOf(earlier.outputFileNames) +
                        (earlier.outputFileNames.size() > 1 ? " are" : " is") + " written for " +
                        earlier.label;
     if (job.outputFileNames != earlier.outputFileNames) {

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -23,9 +25,7 @@
 #include "cli/interruption.h"
 #include "cli/job_work.h"
 #include "cli/large_blocks.h"
-#include "cli/merged_pairs.h"
 #include "cli/merged_shapes.h"
-#include "cli/out_of_memory.h"
 #include "cli/palette_choice.h"
 #include "cli/progress_bar.h"
 #include "cli/square_feed.h"
@@ -33,6 +33,7 @@
 #include "cli/tile_inputs.h"
 #include "cli/unverified_replacements.h"
 #include "engine/files/folder_lock_wait.h"
+#include "engine/files/out_of_memory.h"
 #include "engine/mif/mif_pair_format.h"
 #include "engine/mif/mif_writer.h"
 #include "engine/pass/previewed_format.h"
@@ -148,29 +149,15 @@ int PrintAnswer(Tool tool, const std::string& text) {
   return report.FailureNumber() != 0 ? ReportNotWritten(tool, report) : kAllConverted;
 }
 
-// The colours a merged picture of contours takes: its pens', every value
-// taking one of them so that each has a slot.
-ValueColours PenColours(const ContourLayer& layer) {
-  return ValueColours([&layer](std::int16_t value) {
-    if (layer.pens.empty()) return Rgba{0, 0, 0, 255};
-    const LinePen pen = layer.pens[static_cast<std::size_t>(value + 32768) % layer.pens.size()];
-    return Rgba{static_cast<std::uint8_t>(pen.colour >> 16),
-                static_cast<std::uint8_t>(pen.colour >> 8), static_cast<std::uint8_t>(pen.colour),
-                255};
-  });
-}
-
 // The lines a merged map of contours joined across its squares' edges, as
-// the tail of its merged pair.
-MergedPairs::TailWritten WriteJoinedLines(ContourMerge& contourMerge, TileKind kind,
-                                          OutputBuffer& mif, OutputBuffer& mid) {
-  MifMidWriter writer(mif, mid);
-  MergedPairs::TailWritten written;
-  written.needsVersion450 = contourMerge.Join(kind, [&](const LineObject& line) {
-    writer.WriteLineObject(line);
-    ++written.objects;
+// the tail of its merged output; how many.
+std::uint64_t WriteJoinedLines(ContourMerge& contourMerge, TileKind kind, ObjectSink& sink) {
+  std::uint64_t objects = 0;
+  contourMerge.Join(kind, [&](const LineObject& line) {
+    sink.WriteLineObject(line);
+    ++objects;
   });
-  return written;
+  return objects;
 }
 
 // "1 square held no data ... was not written", "3 squares held ... were".
@@ -282,16 +269,15 @@ std::string MergeLacks(const SquareFeed& feed, const ExpandedInputs& inputs) {
 }
 
 // "16 squares merged into 155114 objects".
-std::string MergedText(const MergedPairs::Outcome& outcome) {
+std::string MergedText(const MergedOutcome& outcome) {
   return Counted(outcome.squares, "square") + " merged into " +
          Counted(static_cast<std::size_t>(outcome.objects), "object");
 }
 
 // What became of the merged pairs, each said once; true when none failed.
-bool ReportMergedPairs(const CommandLine& commandLine,
-                       const std::vector<MergedPairs::Outcome>& outcomes) {
+bool ReportMergedPairs(const CommandLine& commandLine, const std::vector<MergedOutcome>& outcomes) {
   bool allWritten = true;
-  for (const MergedPairs::Outcome& outcome : outcomes) {
+  for (const MergedOutcome& outcome : outcomes) {
     if (outcome.empty) {
       SayOnce(commandLine, outcome.names +
                                " would hold no object and were not written; --keep-empty "
@@ -304,12 +290,29 @@ bool ReportMergedPairs(const CommandLine& commandLine,
               outcome.names + " were written: the stop came once their commit had begun");
     }
     if (outcome.Written() && !commandLine.plan.preview) {
-      if (const std::string note = PictureLeftBeside(outcome.mifPath); !note.empty()) {
+      if (const std::string note = PictureLeftBeside(outcome.firstPath); !note.empty()) {
         SayOnce(commandLine, note);
       }
     }
   }
   return allWritten;
+}
+
+// What --merge asks of the run's format: every job that is not refused
+// before it starts, per kind, into one group of files.
+MergeRequest MergeRequestOf(const CommandLine& commandLine, const std::vector<TileJob>& jobs,
+                            std::function<bool()> stopRequested) {
+  MergeRequest request;
+  request.name = commandLine.plan.mergeName;
+  request.folder = commandLine.plan.destination;
+  request.box = commandLine.plan.options.box;
+  request.keepEmpty = commandLine.keepEmpty;
+  request.stopRequested = std::move(stopRequested);
+  request.jobs.reserve(jobs.size());
+  for (const TileJob& job : jobs) {
+    request.jobs.push_back(job.problem.empty() ? std::optional(job.tile) : std::nullopt);
+  }
+  return request;
 }
 
 int Run(const CommandLine& commandLine) {
@@ -340,19 +343,25 @@ int Run(const CommandLine& commandLine) {
   if (commandLine.plan.options.contours && !commandLine.plan.mergeName.empty()) {
     contourMerge.emplace(*commandLine.plan.options.contours);
   }
-  std::optional<ValueColours> lineColours;
-  if (commandLine.plan.options.contours) {
-    lineColours.emplace(PenColours(*commandLine.plan.options.contours));
+  MergedShapes shapes(jobs, !commandLine.plan.mergeName.empty() && commandLine.plan.options.bands);
+  MergeRequest request = MergeRequestOf(commandLine, jobs, stopRequested);
+  if (commandLine.plan.options.bands) {
+    request.tail = [&](TileKind kind, ObjectSink& sink) {
+      return shapes.WriteJoined(kind, WorkerCount(commandLine), sink);
+    };
   }
-  const ValueColours& pictureColours =
-      lineColours ? *lineColours : PreviewColours(commandLine.plan.palette.get());
-  MergedPairs merged(commandLine.plan.mergeName, commandLine.plan.destination, jobs,
-                     commandLine.plan.preview ? &pictureColours : nullptr, commandLine.keepEmpty,
-                     stopRequested, commandLine.plan.options.box, commandLine.plan.Layer());
+  if (contourMerge) {
+    request.tail = [&contourMerge](TileKind kind, ObjectSink& sink) {
+      return WriteJoinedLines(*contourMerge, kind, sink);
+    };
+  }
+  const std::unique_ptr<MergedOutput> merged =
+      commandLine.plan.mergeName.empty() ? nullptr : commandLine.plan.Format().Merged(request);
   // A merged run's lines claim its merged pairs: with --sync they wait for
   // their commit and the sync after it.
-  const auto syncInterval = merged.MergesAny() ? std::chrono::steady_clock::duration::max()
-                                               : DurableReport::kSyncInterval;
+  const auto syncInterval = merged && merged->MergesAny()
+                                ? std::chrono::steady_clock::duration::max()
+                                : DurableReport::kSyncInterval;
   DurableReport durable(
       commandLine.sync ? std::optional(commandLine.plan.destination) : std::nullopt,
       [&](std::size_t jobIndex, const TileOutcome& outcome) {
@@ -389,33 +398,22 @@ int Run(const CommandLine& commandLine) {
                              std::to_string(started));
   };
 
-  MergedShapes shapes(jobs, merged.MergesAny() && commandLine.bands);
-  if (commandLine.bands) {
-    merged.SetTail([&](TileKind kind, OutputBuffer& mif, OutputBuffer& mid) {
-      return shapes.WriteJoined(kind, commandLine.plan.palette.get(), WorkerCount(commandLine), mif,
-                                mid);
-    });
-  }
-  if (contourMerge) {
-    merged.SetTail([&contourMerge](TileKind kind, OutputBuffer& mif, OutputBuffer& mid) {
-      return WriteJoinedLines(*contourMerge, kind, mif, mid);
-    });
-  }
   SquareFeed feed(inputs, listener.stopRequested);
   UnverifiedReplacements replacements(commandLine.plan.destination, inputs);
   {
     std::optional<std::jthread> reader;
     if (!inputs.globeFiles.empty()) reader = StartReader(commandLine, feed);
     RunBatch(jobs.size(), WorkersToStart(commandLine, jobs.size()),
-             JobWork(commandLine, inputs, feed, replacements, merged, shapes,
+             JobWork(commandLine, inputs, feed, replacements, merged.get(), shapes,
                      contourMerge ? &*contourMerge : nullptr),
              listener);
   }
-  const std::vector<MergedPairs::Outcome> mergedPairs = merged.Commit(MergeLacks(feed, inputs));
+  const std::vector<MergedOutcome> mergedPairs =
+      merged ? merged->Commit(MergeLacks(feed, inputs), {}) : std::vector<MergedOutcome>();
   const bool mergedWritten = ReportMergedPairs(commandLine, mergedPairs);
   durable.Finish();
   // After the lines of their squares, which a sync may have held.
-  for (const MergedPairs::Outcome& outcome : mergedPairs) {
+  for (const MergedOutcome& outcome : mergedPairs) {
     if (outcome.Written()) report.PrintLine(outcome.names, MergedText(outcome));
   }
   SetFolderLockWait({});

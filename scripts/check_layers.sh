@@ -12,6 +12,7 @@ layers=(
   "engine/tile engine/streams"
   "engine/colour"
   "engine/output"
+  "engine/merge"
   "engine/mif engine/gpkg engine/globe10 engine/preview"
   "engine/shapes"
   "engine/pass"

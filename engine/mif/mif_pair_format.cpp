@@ -6,6 +6,7 @@
 #include "engine/files/file_error.h"
 #include "engine/files/pair_commit.h"
 #include "engine/files/pending_output_file.h"
+#include "engine/mif/merged_mif_pairs.h"
 #include "engine/mif/mif_writer.h"
 #include "engine/mif/output_names.h"
 
@@ -61,20 +62,18 @@ class PendingPair : public PendingOutput {
   std::optional<MifMidWriter> writer_;
 };
 
+std::vector<std::string> InReportOrder(OutputNames names) {
+  return {std::move(names.mifFileName), std::move(names.midFileName)};
+}
+
 }  // namespace
 
 OutputNames PairNames(const TileName& tile, const ObjectLayer* layer) {
-  OutputNames names = DeriveOutputNames(tile.fileName);
-  if (!layer) return names;
-  for (std::string* name : {&names.mifFileName, &names.midFileName}) {
-    name->insert(name->size() - 4, layer->nameSuffix);
-  }
-  return names;
+  return WithLayerSuffix(DeriveOutputNames(tile.fileName), layer);
 }
 
 std::vector<std::string> MifPairFormat::FileNames(const TileName& tile) const {
-  OutputNames names = PairNames(tile, layer_);
-  return {std::move(names.mifFileName), std::move(names.midFileName)};
+  return InReportOrder(PairNames(tile, layer_));
 }
 
 std::unique_ptr<PendingOutput> MifPairFormat::Open(const TileName& tile, const GridDescription&,
@@ -85,6 +84,15 @@ std::unique_ptr<PendingOutput> MifPairFormat::Open(const TileName& tile, const G
   if (!failure.empty()) return nullptr;
   pair->BeginWith(tile.kind, layer_);
   return pair;
+}
+
+std::vector<std::string> MifPairFormat::MergedFileNames(const std::string& name,
+                                                        TileKind kind) const {
+  return InReportOrder(WithLayerSuffix(MergedOutputNames(name, kind), layer_));
+}
+
+std::unique_ptr<MergedOutput> MifPairFormat::Merged(const MergeRequest& request) const {
+  return std::make_unique<MergedMifPairs>(request, palette_, layer_);
 }
 
 const OutputFormat& MifPair() {

@@ -26,6 +26,9 @@ class MifPairFormat : public OutputFormat {
   std::unique_ptr<PendingOutput> Open(const TileName& tile, const GridDescription& grid,
                                       const std::filesystem::path& folder,
                                       std::string& failure) const override;
+  std::vector<std::string> MergedFileNames(const std::string& name, TileKind kind) const override;
+  // MergedMifPairs in the format's colours.
+  std::unique_ptr<MergedOutput> Merged(const MergeRequest& request) const override;
 
  private:
   std::shared_ptr<const ValueColours> palette_;

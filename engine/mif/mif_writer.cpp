@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/files/text_output.h"
 #include "engine/mif/cell_colour.h"
 #include "engine/mif/lattice_texts.h"
 #include "engine/mif/number_text.h"
@@ -116,6 +117,13 @@ void MifMidWriter::WriteHeaderLines(std::string_view versionLine,
     mif_.Append(line);
     mif_.Append(kLineEnd);
   }
+}
+
+std::string MifHeader(TileKind kind, const ObjectLayer* layer) {
+  TextOutput mif;
+  TextOutput mid;
+  MifMidWriter(mif.Buffer(), mid.Buffer()).WriteMifHeader(kind, layer);
+  return mif.Text();
 }
 
 void MifMidWriter::UseLines(const GridLines& lines) {

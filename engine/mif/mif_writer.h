@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -67,5 +66,8 @@ class MifMidWriter : public ObjectSink {
   std::string lineScratch_;  // where a line's text or an object's .mid line is formed
   bool needsVersion450_ = false;
 };
+
+// The header of every .mif of `kind`, as WriteMifHeader writes it.
+std::string MifHeader(TileKind kind, const ObjectLayer* layer = nullptr);
 
 }  // namespace globetile

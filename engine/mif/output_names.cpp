@@ -4,9 +4,26 @@
 
 namespace globetile {
 
+namespace {
+
+OutputNames PairOfStem(const std::string& stem) { return {stem + ".mif", stem + ".mid"}; }
+
+}  // namespace
+
 OutputNames DeriveOutputNames(const std::string& tileFileName) {
-  const std::string stem = OutputStem(tileFileName);
-  return {stem + ".mif", stem + ".mid"};
+  return PairOfStem(OutputStem(tileFileName));
+}
+
+OutputNames MergedOutputNames(const std::string& name, TileKind kind) {
+  return PairOfStem(name + OutputLetterOf(kind));
+}
+
+OutputNames WithLayerSuffix(OutputNames names, const ObjectLayer* layer) {
+  if (!layer) return names;
+  for (std::string* name : {&names.mifFileName, &names.midFileName}) {
+    name->insert(name->size() - 4, layer->nameSuffix);
+  }
+  return names;
 }
 
 }  // namespace globetile

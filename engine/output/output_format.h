@@ -7,6 +7,7 @@
 
 #include "engine/files/kept_folder.h"
 #include "engine/files/pending_output_file.h"
+#include "engine/output/merged_output.h"
 #include "engine/seams/grid_description.h"
 #include "engine/seams/object_sink.h"
 #include "engine/tile/tile_name.h"
@@ -49,6 +50,20 @@ class OutputFormat {
   virtual std::unique_ptr<PendingOutput> Open(const TileName& tile, const GridDescription& grid,
                                               const std::filesystem::path& folder,
                                               std::string& failure) const = 0;
+
+  // The bare names of the files of a merged group of `kind` named after
+  // `name`, in the order reports name them; none where the format cannot
+  // merge.
+  virtual std::vector<std::string> MergedFileNames(const std::string& /*name*/,
+                                                   TileKind /*kind*/) const {
+    return {};
+  }
+
+  // The merged output `request` asks for; none where the format cannot
+  // merge.
+  virtual std::unique_ptr<MergedOutput> Merged(const MergeRequest& /*request*/) const {
+    return nullptr;
+  }
 };
 
 }  // namespace globetile

@@ -2,13 +2,9 @@
 
 #include "engine/files/directory_text.h"
 #include "engine/files/folder_lock.h"
-#include "engine/files/text_output.h"
 #include "engine/mif/mif_pair_format.h"
-#include "engine/mif/mif_writer.h"
 #include "engine/mif/number_text.h"
 #include "engine/pass/grid_conversion.h"
-#include "engine/pass/pair_text.h"
-#include "engine/pass/previewed_format.h"
 #include "engine/pass/settings_record.h"
 #include "engine/pass/square_file_pass.h"
 #include "engine/tile/tile_reader.h"
@@ -107,36 +103,27 @@ ConversionReport ConvertTile(const TileConversion& conversion, const RunPlan& pl
   });
 }
 
-ConversionReport ConvertObjects(GridValueSource& source, const RunPlan& plan, OutputBuffer& mif,
-                                OutputBuffer& mid, PixelRows* pictureRows, HeldPolygons* held,
+ConversionReport ConvertObjects(GridValueSource& source, const ConversionOptions& options,
+                                ObjectTarget& target, HeldPolygons* held,
                                 HeldContours* heldContours) {
-  if (std::string problem = ConversionProblem(source.Grid(), plan.options); !problem.empty()) {
+  if (std::string problem = ConversionProblem(source.Grid(), options); !problem.empty()) {
     return FailedReport(std::move(problem));
   }
-  const ValueColours* palette = plan.palette.get();
-  std::optional<PreviewPainter> painter;
-  if (pictureRows) painter.emplace(MakePreviewPainter(*pictureRows, source.Grid(), palette));
-  const int objectCount = WritePairObjects(source, plan.options, palette, mif, mid,
-                                           painter ? &*painter : nullptr, held, heldContours);
-  if (painter) painter->Finish();
+  ObjectSink& sink = target.SinkFor(source.Grid());
+  if (held) held->alsoTo = target.PictureSink();
+  if (heldContours) heldContours->alsoTo = target.PictureSink();
+  const int objectCount = ConvertGrid(source, options, sink, held, heldContours);
   if (std::string failure = source.Failure(); !failure.empty())
     return FailedReport(std::move(failure));
-  return CompletedReport(source.Grid(), plan.options, objectCount);
+  return CompletedReport(source.Grid(), options, objectCount);
 }
 
-ConversionReport ConvertTileObjects(const TileConversion& conversion, const RunPlan& plan,
-                                    OutputBuffer& mif, OutputBuffer& mid, PixelRows* pictureRows,
+ConversionReport ConvertTileObjects(const TileConversion& conversion,
+                                    const ConversionOptions& options, ObjectTarget& target,
                                     HeldPolygons* held, HeldContours* heldContours) {
   return ConvertTileFile(conversion, TilePathOf(conversion), [&](TileReader& tile) {
-    return ConvertObjects(tile, plan, mif, mid, pictureRows, held, heldContours);
+    return ConvertObjects(tile, options, target, held, heldContours);
   });
-}
-
-std::string PairHeader(TileKind kind, const ObjectLayer* layer) {
-  TextOutput mif;
-  TextOutput mid;
-  MifMidWriter(mif.Buffer(), mid.Buffer()).WriteMifHeader(kind, layer);
-  return mif.Text();
 }
 
 ConversionReport ConvertToOutput(GridValueSource& source, const TileName& tile, const RunPlan& plan,

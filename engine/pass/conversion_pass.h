@@ -8,6 +8,7 @@
 #include "engine/colour/value_colours.h"
 #include "engine/files/kept_folder.h"
 #include "engine/files/output_buffer.h"
+#include "engine/output/merged_output.h"
 #include "engine/output/output_format.h"
 #include "engine/pass/conversion_options.h"
 #include "engine/pass/conversion_settings.h"
@@ -75,25 +76,21 @@ ConversionReport ConvertToOutput(GridValueSource& source, const TileName& tile, 
 // two directory fields where it is missing.
 ConversionReport ConversionPass(ConversionSettings& settings, const StatusHook& statusHook);
 
-// The objects of `source`, without the header, into `mif` and `mid`
-// (flushed, failures the caller's) in the plan's colours, for a pair that
-// merges many: the report is the one ConvertToOutput would give, without a
-// commit. With `pictureRows`, the objects are painted there too, in the
-// source's grid; the polygons that `held` asks for are kept there instead
-// (WritePairObjects).
-ConversionReport ConvertObjects(GridValueSource& source, const RunPlan& plan, OutputBuffer& mif,
-                                OutputBuffer& mid, PixelRows* pictureRows = nullptr,
-                                HeldPolygons* held = nullptr, HeldContours* heldContours = nullptr);
+// The objects of `source` into the sink `target` gives for its grid, for
+// an output that merges many: the report is the one ConvertToOutput would
+// give, without a commit. The polygons that `held` and the lines that
+// `heldContours` ask for are kept there instead, and painted in the
+// target's picture (engine/pass/grid_conversion.h).
+ConversionReport ConvertObjects(GridValueSource& source, const ConversionOptions& options,
+                                ObjectTarget& target, HeldPolygons* held = nullptr,
+                                HeldContours* heldContours = nullptr);
 
 // ConvertObjects of the tile file of `conversion`, read as ConvertTile reads
 // it, its warnings included.
-ConversionReport ConvertTileObjects(const TileConversion& conversion, const RunPlan& plan,
-                                    OutputBuffer& mif, OutputBuffer& mid,
-                                    PixelRows* pictureRows = nullptr, HeldPolygons* held = nullptr,
+ConversionReport ConvertTileObjects(const TileConversion& conversion,
+                                    const ConversionOptions& options, ObjectTarget& target,
+                                    HeldPolygons* held = nullptr,
                                     HeldContours* heldContours = nullptr);
-
-// The header of every pair of `kind`, or with `layer` of that layer's.
-std::string PairHeader(TileKind kind, const ObjectLayer* layer = nullptr);
 
 std::string CompletionMessage(int valueCount, int objectCount);
 

@@ -6,6 +6,7 @@
 #include "engine/files/directory_text.h"
 #include "engine/files/pending_output_file.h"
 #include "engine/mif/cell_colour.h"
+#include "engine/pass/merged_preview.h"
 #include "engine/pass/object_tee.h"
 #include "engine/preview/auxiliary_file.h"
 #include "engine/preview/png_row_writer.h"
@@ -20,11 +21,6 @@ namespace {
 Rgba RgbaOf(std::int32_t colour) {
   return {static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8),
           static_cast<std::uint8_t>(colour), 255};
-}
-
-// `name` with its extension (".mif", ".gpkg") replaced.
-std::string BesideFile(const std::string& name, const char* extension) {
-  return name.substr(0, name.rfind('.')) + extension;
 }
 
 // The other format's output and the two files of its preview, committed
@@ -88,6 +84,10 @@ class PendingPreviewed : public PendingOutput {
 
 }  // namespace
 
+std::string BesideFile(const std::string& name, const char* extension) {
+  return name.substr(0, name.rfind('.')) + extension;
+}
+
 std::string PictureLeftBeside(const std::string& firstFilePath) {
   const std::string picture = BesideFile(firstFilePath, ".png");
   if (!FinalNameTaken(picture)) return {};
@@ -130,6 +130,17 @@ std::unique_ptr<PendingOutput> PreviewedFormat::Open(const TileName& tile,
   if (!failure.empty()) return nullptr;
   previewed->Begin(grid, palette_.get());
   return previewed;
+}
+
+std::vector<std::string> PreviewedFormat::MergedFileNames(const std::string& name,
+                                                          TileKind kind) const {
+  return inner_->MergedFileNames(name, kind);
+}
+
+std::unique_ptr<MergedOutput> PreviewedFormat::Merged(const MergeRequest& request) const {
+  std::unique_ptr<MergedOutput> inner = inner_->Merged(request);
+  if (!inner) return nullptr;
+  return std::make_unique<MergedPreview>(std::move(inner), *inner_, request, palette_);
 }
 
 }  // namespace globetile

@@ -23,6 +23,10 @@ const ValueColours& PreviewColours(const ValueColours* palette);
 PreviewPainter MakePreviewPainter(PixelRows& out, const GridDescription& grid,
                                   const ValueColours* palette);
 
+// `name` with its extension (".mif", ".gpkg") replaced by `extension`:
+// where a preview goes beside a file.
+std::string BesideFile(const std::string& name, const char* extension);
+
 // The note for a pair written without a preview (its first file at
 // `firstFilePath`) where a picture of its name stands: it may be the user's
 // own, so it is left as it stood, but it no longer shows the pair. "" where
@@ -45,6 +49,10 @@ class PreviewedFormat : public OutputFormat {
   std::unique_ptr<PendingOutput> Open(const TileName& tile, const GridDescription& grid,
                                       const std::filesystem::path& folder,
                                       std::string& failure) const override;
+  std::vector<std::string> MergedFileNames(const std::string& name, TileKind kind) const override;
+  // The other format's merged output with a picture of each group
+  // (MergedPreview); none where that format cannot merge.
+  std::unique_ptr<MergedOutput> Merged(const MergeRequest& request) const override;
 
  private:
   std::shared_ptr<const OutputFormat> inner_;

@@ -18,7 +18,13 @@ std::shared_ptr<const OutputFormat> PlannedFormat(const OutputFormatEntry& entry
                                                   const RunPlan& plan) {
   std::shared_ptr<const OutputFormat> format = entry.make(plan.palette, plan.Layer());
   if (!plan.preview) return format;
-  return std::make_shared<const PreviewedFormat>(std::move(format), plan.palette);
+  // Lines are painted in their pens' colours, which a merged picture's
+  // palette must hold.
+  std::shared_ptr<const ValueColours> pictureColours =
+      plan.options.contours
+          ? std::make_shared<const ValueColours>(PenColours(*plan.options.contours))
+          : plan.palette;
+  return std::make_shared<const PreviewedFormat>(std::move(format), std::move(pictureColours));
 }
 
 }  // namespace globetile

@@ -54,4 +54,14 @@ const ObjectLayer& ContourObjectLayer(bool withIndex) {
   return withIndex ? indexed : plain;
 }
 
+ValueColours PenColours(const ContourLayer& layer) {
+  return ValueColours([&layer](std::int16_t value) {
+    if (layer.pens.empty()) return Rgba{0, 0, 0, 255};
+    const LinePen pen = layer.pens[static_cast<std::size_t>(value + 32768) % layer.pens.size()];
+    return Rgba{static_cast<std::uint8_t>(pen.colour >> 16),
+                static_cast<std::uint8_t>(pen.colour >> 8), static_cast<std::uint8_t>(pen.colour),
+                255};
+  });
+}
+
 }  // namespace globetile

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/colour/colour_table.h"
+#include "engine/colour/value_colours.h"
 #include "engine/seams/object_layer.h"
 #include "engine/seams/object_sink.h"
 #include "engine/shapes/contour_line.h"
@@ -36,5 +37,9 @@ LineObject ContourObject(const ContourLine& line, const ContourLayer& layer,
 // The files' names and columns of contour lines: the level, and with index
 // contours whether the line is one.
 const ObjectLayer& ContourObjectLayer(bool withIndex);
+
+// The colours a merged picture of contours takes: its pens', every value
+// taking one of them so that each has a slot.
+ValueColours PenColours(const ContourLayer& layer);
 
 }  // namespace globetile

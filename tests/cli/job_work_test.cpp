@@ -12,12 +12,14 @@
 #include <chrono>
 #include <cstddef>
 #include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/files/input_file.h"
+#include "engine/mif/mif_pair_format.h"
 #include "generated_tile.h"
 #include "tile_fixture.h"
 
@@ -58,6 +60,15 @@ class MergedJobTest : public ::testing::Test {
     return std::nullopt;
   }
 
+  MergeRequest MergeOfBoth() {
+    MergeRequest request;
+    request.name = commandLine_.plan.mergeName;
+    request.folder = destination_.Path().string();
+    request.jobs = {inputs_.jobs[0].tile, inputs_.jobs[1].tile};
+    request.stopRequested = [this] { return stop_.load(); };
+    return request;
+  }
+
   TemporaryFolder source_;
   TemporaryFolder destination_;
   CommandLine commandLine_ = MergeOfTwoTiles(source_, destination_);
@@ -65,11 +76,9 @@ class MergedJobTest : public ::testing::Test {
   std::atomic<bool> stop_{false};
   SquareFeed feed_{inputs_, [this] { return stop_.load(); }};
   UnverifiedReplacements replacements_{destination_.Path().string(), inputs_};
-  MergedPairs merged_{
-      commandLine_.plan.mergeName,    destination_.Path().string(), inputs_.jobs, nullptr, false,
-      [this] { return stop_.load(); }};
+  std::unique_ptr<MergedOutput> merged_ = MifPair().Merged(MergeOfBoth());
   MergedShapes shapes_{inputs_.jobs, false};
-  JobWork work_{commandLine_, inputs_, feed_, replacements_, merged_, shapes_};
+  JobWork work_{commandLine_, inputs_, feed_, replacements_, merged_.get(), shapes_};
 };
 
 // The tile's second read, once its room is claimed, finds no descriptor
@@ -88,7 +97,7 @@ TEST_F(MergedJobTest, AJobShortOfDescriptorsAfterItsClaimTriesAgainWithoutClaimi
   EXPECT_TRUE(first->converted) << tile << ": " << first->failure;
   EXPECT_TRUE(second->converted) << second->failure;
   EXPECT_EQ(opens, 3);  // counted, failed, written
-  const std::vector<MergedPairs::Outcome> outcomes = merged_.Commit("");
+  const std::vector<MergedOutcome> outcomes = merged_->Commit("", {});
   ASSERT_EQ(outcomes.size(), 1u);
   EXPECT_TRUE(outcomes[0].Written()) << outcomes[0].failure;
   const GridDescription grid = GridOfTile("E006N45.AVG");
@@ -108,7 +117,7 @@ TEST_F(MergedJobTest, AJobWaitingForItsTurnGivesUpWhenTheRunIsAskedToStop) {
   const TileOutcome stopped = outcome.get();
   EXPECT_TRUE(stopped.skipped);
   EXPECT_FALSE(stopped.converted);
-  const std::vector<MergedPairs::Outcome> outcomes = merged_.Commit("");
+  const std::vector<MergedOutcome> outcomes = merged_->Commit("", {});
   ASSERT_EQ(outcomes.size(), 1u);
   EXPECT_THAT(outcomes[0].failure, HasSubstr("the run was stopped"));
 }

@@ -8,6 +8,7 @@
 
 #include "engine/files/text_output.h"
 #include "engine/globe10/square_grid_source.h"
+#include "engine/mif/mif_writer.h"
 #include "engine/pass/conversion_pass.h"
 #include "pass_fixture.h"
 
@@ -31,10 +32,11 @@ Converted ConvertInBox(const std::string& tileName, const GeoBox& box, bool fuse
   SquareGridSource source(square);
   TextOutput mif;
   TextOutput mid;
-  RunPlan plan;
-  plan.options = {.fuseEqualCells = fuse, .box = box};
+  const ConversionOptions options{.fuseEqualCells = fuse, .box = box};
+  MifMidWriter writer(mif.Buffer(), mid.Buffer());
+  AnyGridTarget target(writer);
   Converted converted;
-  converted.report = ConvertObjects(source, plan, mif.Buffer(), mid.Buffer());
+  converted.report = ConvertObjects(source, options, target);
   converted.mif = mif.Text();
   converted.mid = mid.Text();
   return converted;

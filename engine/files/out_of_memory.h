@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace globetile::cli {
+namespace globetile {
 
 // What a job, or a GLOBE 1.0 file, that ran out of memory reports: short
 // enough to sit in a string's own room, so that reporting it needs no memory.
@@ -21,4 +21,4 @@ std::string TextOrOutOfMemory(const Compose& compose) {
   }
 }
 
-}  // namespace globetile::cli
+}  // namespace globetile
