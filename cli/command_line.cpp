@@ -53,10 +53,8 @@ class Parser {
       return UsageError(problem);
     }
     if (const std::string problem = BoxProblem(); !problem.empty()) return UsageError(problem);
-    if (!result_.plan.mergeName.empty() && !result_.format->merges) {
-      return UsageError(
-          "--merge with --format gpkg is not written yet: merge into MIF pairs "
-          "(--format mif), or convert the squares to GeoPackages one by one");
+    if (const std::string problem = MergeFormatProblem(); !problem.empty()) {
+      return UsageError(problem);
     }
     if (const std::string problem = ShapesProblem(); !problem.empty()) return UsageError(problem);
     if (result_.inputs.empty()) {
@@ -212,6 +210,17 @@ class Parser {
     }
     result_.indexEvery = every;
     return true;
+  }
+
+  std::string MergeFormatProblem() const {
+    const std::string& name = result_.plan.mergeName;
+    if (name.empty()) return {};
+    if (!result_.format->merges) {
+      return "--merge with --format " + std::string(result_.format->name) +
+             " is not written yet: merge into MIF pairs (--format mif)";
+    }
+    return result_.format->mergeNameProblem ? result_.format->mergeNameProblem(name)
+                                            : std::string();
   }
 
   // Shapes are drawn where no cells are: options about cells have nothing to

@@ -6,6 +6,7 @@
 #include "engine/files/pair_commit.h"
 #include "engine/files/pending_output_file.h"
 #include "engine/gpkg/geopackage_file.h"
+#include "engine/gpkg/merged_geopackage.h"
 #include "engine/output/kind_marks.h"
 #include "engine/tile/tile_name.h"
 
@@ -65,6 +66,19 @@ std::unique_ptr<PendingOutput> GeoPackageFormat::Open(const TileName& tile, cons
   failure = pending->Failure();
   if (!failure.empty()) return nullptr;
   return pending;
+}
+
+std::vector<std::string> GeoPackageFormat::MergedFileNames(const std::string& name,
+                                                           TileKind /*kind*/) const {
+  return {MergedGeoPackage::FileName(name)};
+}
+
+std::string GeoPackageFormat::MergedPictureStem(const std::string& name, TileKind kind) const {
+  return MergedGeoPackage::TableName(name, kind, nullptr);
+}
+
+std::unique_ptr<MergedOutput> GeoPackageFormat::Merged(const MergeRequest& request) const {
+  return std::make_unique<MergedGeoPackage>(request, colours_, layer_);
 }
 
 }  // namespace globetile

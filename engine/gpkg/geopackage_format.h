@@ -27,6 +27,12 @@ class GeoPackageFormat : public OutputFormat {
   std::unique_ptr<PendingOutput> Open(const TileName& tile, const GridDescription& grid,
                                       const std::filesystem::path& folder,
                                       std::string& failure) const override;
+  // One NAME.gpkg for every kind (MergedGeoPackage), each kind's picture
+  // named like its table without the layer's suffix, NAMEa.png, as a
+  // square's is named like its file.
+  std::vector<std::string> MergedFileNames(const std::string& name, TileKind kind) const override;
+  std::string MergedPictureStem(const std::string& name, TileKind kind) const override;
+  std::unique_ptr<MergedOutput> Merged(const MergeRequest& request) const override;
 
  private:
   std::shared_ptr<const ValueColours> colours_;

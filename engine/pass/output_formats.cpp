@@ -1,6 +1,7 @@
 #include "engine/pass/output_formats.h"
 
 #include "engine/gpkg/geopackage_format.h"
+#include "engine/gpkg/merged_geopackage.h"
 #include "engine/mif/mif_pair_format.h"
 #include "engine/pass/previewed_format.h"
 #include "engine/tile/tile_characters.h"
@@ -32,8 +33,8 @@ bool SameName(std::string_view a, std::string_view b) {
 
 std::span<const OutputFormatEntry> OutputFormatTable() {
   static const std::vector<OutputFormatEntry> table = {
-      {"mif", "MapInfo File", true, true, true, &MakeMifPair},
-      {"gpkg", "GPKG", false, true, false, &MakeGeoPackage},
+      {"mif", "MapInfo File", true, true, true, nullptr, &MakeMifPair},
+      {"gpkg", "GPKG", true, true, false, &MergedGeoPackage::NameProblem, &MakeGeoPackage},
   };
   return table;
 }

@@ -19,6 +19,9 @@ struct OutputFormatEntry {
   bool merges;                // --merge can write a run's squares into one output
   bool takesShapes;           // it writes polygons (--bands)
   bool takesLines;            // it writes lines (--contours)
+  // Why --merge NAME cannot name the format's merged output ("" when it
+  // can); none: every plain name can.
+  std::string (*mergeNameProblem)(const std::string& name);
   // The format in the colours of `palette` (none: the five-colour cycle),
   // for the objects of `layer` (none: the cells or nodes).
   std::shared_ptr<const OutputFormat> (*make)(std::shared_ptr<const ValueColours> palette,

@@ -72,11 +72,13 @@ std::vector<std::string> FeatureTexts(const fs::path& file, const std::string& l
   return features;
 }
 
-// The objects of the layer named like the file (a GeoPackage holds
-// layer_styles too).
-std::vector<OgrObject> ReadObjects(const fs::path& file, const std::string& column) {
+// The objects of `layer`, by default the one named like the file (a
+// GeoPackage holds layer_styles too).
+std::vector<OgrObject> ReadObjects(const fs::path& file, const std::string& column,
+                                   const std::string& layer = {}) {
   std::vector<OgrObject> objects;
-  for (const std::string& feature : FeatureTexts(file, file.stem().string())) {
+  for (const std::string& feature :
+       FeatureTexts(file, layer.empty() ? file.stem().string() : layer)) {
     OgrObject object;
     std::smatch match;
     if (std::regex_search(feature, match, std::regex(column + " \\(Integer\\) = (-?\\d+)"))) {
@@ -341,6 +343,63 @@ INSTANTIATE_TEST_SUITE_P(
         BandCase{"PaletteWithTransparency", "E006N45.AVG", {"--palette", "transparent.txt"}, true}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
+// A merged run into one GeoPackage against the same run into pairs: a table
+// per kind, in the order the kinds first come, each holding its pair's
+// objects in the same order, whichever worker converted them; the bands
+// joined across the tiles' edges as the pairs join them; the pictures
+// named like the tables.
+TEST(GeoPackageMerged, HoldsATablePerKindWithTheMergedPairsObjects) {
+  if (!IsOnPath("ogrinfo")) GTEST_SKIP() << "GDAL's ogrinfo is not on PATH (gdal-bin)";
+  ASSERT_TRUE(fs::exists(kValidator)) << "python3-gdal's samples are not installed";
+  const TemporaryFolder folder;
+  std::vector<std::string> tiles;
+  for (const char* tile : {"E006N45.AVG", "E007N45.AVG", "E006N45.MAX", "E006N46.AVG"}) {
+    tiles.push_back(WriteGeneratedTile(folder.Path(), tile, Holed).string());
+  }
+  const struct {
+    std::vector<std::string> options;
+    const char* suffix;
+  } cases[] = {{{"--fuse"}, ""}, {{"--bands"}, "bands"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options.front());
+    for (const char* format : {"mif", "gpkg"}) {
+      std::vector<std::string> arguments = c.options;
+      arguments.insert(arguments.end(), {"-q", "-j4", "--preview", "--merge", "region", "--format",
+                                         format, "-o", (folder.Path() / format).string()});
+      arguments.insert(arguments.end(), tiles.begin(), tiles.end());
+      const ProgramRun run = RunProgram(GLOBETILE_CONVERT_PATH, arguments, folder.Path());
+      ASSERT_EQ(run.exitStatus, 0) << format << ": " << run.standardError;
+    }
+    const fs::path geoPackage = folder.Path() / "gpkg" / "region.gpkg";
+    EXPECT_EQ(ValidatorSays(geoPackage), "exit 0");
+    EXPECT_EQ(FileNamesIn(folder.Path() / "gpkg"),
+              (std::vector<std::string>{"region.gpkg", "regiona.pgw", "regiona.png",
+                                        "regiona.png.aux.xml", "regionh.pgw", "regionh.png",
+                                        "regionh.png.aux.xml"}));
+    const std::string suffix = *c.suffix ? std::string("-") + c.suffix : std::string();
+    const std::string tableSuffix = *c.suffix ? std::string("_") + c.suffix : std::string();
+    const ProgramRun tables =
+        RunProgram("ogrinfo", {"-ro", "-q", geoPackage.string()}, folder.Path());
+    EXPECT_NE(tables.standardOutput.find("1: regiona" + tableSuffix + " (Polygon)\n2: regionh" +
+                                         tableSuffix + " (Polygon)\n"),
+              std::string::npos)
+        << tables.standardOutput;
+    for (const auto& [kind, column] : {std::pair{"a", "Aver_alt"}, std::pair{"h", "Alt_maxi"}}) {
+      SCOPED_TRACE(kind);
+      const std::string pairStem = "region" + std::string(kind) + suffix;
+      const fs::path mif = folder.Path() / "mif" / (pairStem + ".mif");
+      const std::string table = "region" + std::string(kind) + tableSuffix;
+      EXPECT_EQ(FileBytes(folder.Path() / "gpkg" / ("region" + std::string(kind) + ".png")),
+                FileBytes(folder.Path() / "mif" / (pairStem + ".png")));
+      if (*c.suffix) {
+        ExpectSameShapes(ReadShapes(mif, pairStem), geoPackage, table);
+      } else {
+        ExpectSameObjects(ReadObjects(mif, column), ReadObjects(geoPackage, column, table));
+      }
+    }
+  }
+}
+
 // The style QGIS applies as the file opens: its row names the table with an
 // empty schema (NULL lists the style without applying it) and is the
 // default; it fills each object, cell or band, from the Colour column.
@@ -452,7 +511,7 @@ TEST(GeoPackageInQgis, OpensLookingLikeThePreview) {
 }
 
 // Usage errors, exit status 2, before anything is written.
-TEST(GeoPackageUsage, UnknownFormatsMergingAndContoursAreRefused) {
+TEST(GeoPackageUsage, UnknownFormatsGeoPackagesNamesAndContoursAreRefused) {
   const TemporaryFolder folder;
   const fs::path tile = WriteGeneratedTile(folder.Path(), "E010N85.AVG", Value);
   const struct {
@@ -462,7 +521,8 @@ TEST(GeoPackageUsage, UnknownFormatsMergingAndContoursAreRefused) {
       {{"--format", "shp"},
        "--format wants one of mif (\"MapInfo File\"), gpkg (\"GPKG\"), not shp"},
       {{"--format="}, "--format needs a value"},
-      {{"--format", "gpkg", "--merge", "region"}, "--merge with --format gpkg is not written yet"},
+      {{"--format", "gpkg", "--merge", "GPKG_region"},
+       "--merge wants a name whose tables do not begin with \"gpkg_\""},
       {{"--format", "gpkg", "--contours"}, "--contours with --format gpkg is not written yet"},
       {{"--format", "gpkg", "--bands", "--contours"},
        "--contours with --format gpkg is not written yet"},
