@@ -315,8 +315,10 @@ MergeRequest MergeRequestOf(const CommandLine& commandLine, const std::vector<Ti
   return request;
 }
 
-int Run(const CommandLine& commandLine) {
-  ExpandedInputs inputs = ExpandInputs(commandLine);
+// What a run's inputs cannot be run for: the exit status of its usage
+// error, or nothing, and the run goes on once what it will leave out is
+// said.
+std::optional<int> RefusedRun(const CommandLine& commandLine, const ExpandedInputs& inputs) {
   if (!inputs.unusableChoice.empty()) {
     for (const std::size_t index : inputs.globe10FilesNotFound) {
       PrintLine(stderr, inputs.jobs[index].label, inputs.jobs[index].problem);
@@ -331,6 +333,78 @@ int Run(const CommandLine& commandLine) {
   ReportMisnamedFiles(inputs);
   ReportTilesOutsideBox(commandLine, inputs);
   for (const std::string& text : inputs.uncoveredSquares) SayOnce(commandLine, text);
+  return std::nullopt;
+}
+
+// The merged output of --merge, with the shapes it joins across squares as
+// its tail; nothing merged without --merge.
+class RunMerge {
+ public:
+  RunMerge(const CommandLine& commandLine, const std::vector<TileJob>& jobs,
+           const std::function<bool()>& stopRequested)
+      : shapes_(jobs, Merges(commandLine) && commandLine.plan.options.bands) {
+    if (!Merges(commandLine)) return;
+    MergeRequest request = MergeRequestOf(commandLine, jobs, stopRequested);
+    if (commandLine.plan.options.bands) {
+      const unsigned workers = WorkerCount(commandLine);
+      request.tail = [this, workers](TileKind kind, ObjectSink& sink) {
+        return shapes_.WriteJoined(kind, workers, sink);
+      };
+    }
+    if (commandLine.plan.options.contours) {
+      contours_.emplace(*commandLine.plan.options.contours);
+      request.tail = [this](TileKind kind, ObjectSink& sink) {
+        return WriteJoinedLines(*contours_, kind, sink);
+      };
+    }
+    output_ = commandLine.plan.Format().Merged(request);
+  }
+  RunMerge(const RunMerge&) = delete;
+  RunMerge& operator=(const RunMerge&) = delete;
+
+  MergedOutput* Output() const { return output_.get(); }
+  bool MergesAny() const { return output_ && output_->MergesAny(); }
+  MergedShapes& Shapes() { return shapes_; }
+  ContourMerge* Contours() { return contours_ ? &*contours_ : nullptr; }
+
+ private:
+  static bool Merges(const CommandLine& commandLine) { return !commandLine.plan.mergeName.empty(); }
+
+  MergedShapes shapes_;
+  std::optional<ContourMerge> contours_;
+  std::unique_ptr<MergedOutput> output_;
+};
+
+// Once the jobs are done and reported: the kept files put back or let go,
+// what the GLOBE 1.0 files' checks found, and the run's exit status.
+int FinalStatus(const CommandLine& commandLine, const ExpandedInputs& inputs,
+                const SquareFeed& feed, const RunTally& tally, UnverifiedReplacements& replacements,
+                const ReportOutput& report, bool writtenAndSynced) {
+  const UnverifiedReplacements::KeptOutcome keptOutcome =
+      replacements.PutBackOrLetGo(feed, inputs.jobs, WrittenKind(commandLine));
+  const bool filesSound = ReportFileChecks(commandLine, inputs, feed, tally, keptOutcome.putBack);
+  if (keptOutcome.putBackUnread > 0) {
+    SayOnce(commandLine, "stopped before the checksums of the GLOBE 1.0 files were reached; the " +
+                             Counted(keptOutcome.putBackUnread, WrittenKind(commandLine)) +
+                             " written from them over earlier ones were undone");
+  }
+  if (!tally.emptySquares.empty())
+    SayOnce(commandLine, EmptySquaresText(tally.emptySquares.size()));
+  if (const int signalNumber = InterruptingSignal(); signalNumber != 0) {
+    SayOnce(commandLine,
+            "interrupted; " + std::to_string(tally.skipped) + " tiles were not converted");
+    return kInterruptedBase + signalNumber;
+  }
+  if (report.FailureNumber() != 0) return ReportNotWritten(commandLine.tool, report);
+  const bool wroteNothingAsked = !inputs.emptyFolders.empty() && tally.converted == 0;
+  return tally.allDone && filesSound && !wroteNothingAsked && AllFound(inputs) && writtenAndSynced
+             ? kAllConverted
+             : kSomeFailed;
+}
+
+int Run(const CommandLine& commandLine) {
+  ExpandedInputs inputs = ExpandInputs(commandLine);
+  if (const std::optional<int> refused = RefusedRun(commandLine, inputs)) return *refused;
   const std::vector<TileJob>& jobs = inputs.jobs;
 
   std::optional<ProgressBar> bar;
@@ -339,29 +413,11 @@ int Run(const CommandLine& commandLine) {
   ReportOutput report;
   RunTally tally(inputs.globeFiles.size());
   const auto stopRequested = [] { return InterruptingSignal() != 0; };
-  std::optional<ContourMerge> contourMerge;
-  if (commandLine.plan.options.contours && !commandLine.plan.mergeName.empty()) {
-    contourMerge.emplace(*commandLine.plan.options.contours);
-  }
-  MergedShapes shapes(jobs, !commandLine.plan.mergeName.empty() && commandLine.plan.options.bands);
-  MergeRequest request = MergeRequestOf(commandLine, jobs, stopRequested);
-  if (commandLine.plan.options.bands) {
-    request.tail = [&](TileKind kind, ObjectSink& sink) {
-      return shapes.WriteJoined(kind, WorkerCount(commandLine), sink);
-    };
-  }
-  if (contourMerge) {
-    request.tail = [&contourMerge](TileKind kind, ObjectSink& sink) {
-      return WriteJoinedLines(*contourMerge, kind, sink);
-    };
-  }
-  const std::unique_ptr<MergedOutput> merged =
-      commandLine.plan.mergeName.empty() ? nullptr : commandLine.plan.Format().Merged(request);
+  RunMerge merge(commandLine, jobs, stopRequested);
   // A merged run's lines claim its merged pairs: with --sync they wait for
   // their commit and the sync after it.
-  const auto syncInterval = merged && merged->MergesAny()
-                                ? std::chrono::steady_clock::duration::max()
-                                : DurableReport::kSyncInterval;
+  const auto syncInterval =
+      merge.MergesAny() ? std::chrono::steady_clock::duration::max() : DurableReport::kSyncInterval;
   DurableReport durable(
       commandLine.sync ? std::optional(commandLine.plan.destination) : std::nullopt,
       [&](std::size_t jobIndex, const TileOutcome& outcome) {
@@ -404,10 +460,11 @@ int Run(const CommandLine& commandLine) {
     std::optional<std::jthread> reader;
     if (!inputs.globeFiles.empty()) reader = StartReader(commandLine, feed);
     RunBatch(jobs.size(), WorkersToStart(commandLine, jobs.size()),
-             JobWork(commandLine, inputs, feed, replacements, merged.get(), shapes,
-                     contourMerge ? &*contourMerge : nullptr),
+             JobWork(commandLine, inputs, feed, replacements, merge.Output(), merge.Shapes(),
+                     merge.Contours()),
              listener);
   }
+  MergedOutput* merged = merge.Output();
   const std::vector<MergedOutcome> mergedPairs =
       merged ? merged->Commit(MergeLacks(feed, inputs), {}) : std::vector<MergedOutcome>();
   const bool mergedWritten = ReportMergedPairs(commandLine, mergedPairs);
@@ -419,27 +476,8 @@ int Run(const CommandLine& commandLine) {
   SetFolderLockWait({});
   if (bar) bar->Clear();
   report.Flush();
-  const UnverifiedReplacements::KeptOutcome keptOutcome =
-      replacements.PutBackOrLetGo(feed, jobs, WrittenKind(commandLine));
-  const bool filesSound = ReportFileChecks(commandLine, inputs, feed, tally, keptOutcome.putBack);
-  if (keptOutcome.putBackUnread > 0) {
-    SayOnce(commandLine, "stopped before the checksums of the GLOBE 1.0 files were reached; the " +
-                             Counted(keptOutcome.putBackUnread, WrittenKind(commandLine)) +
-                             " written from them over earlier ones were undone");
-  }
-  if (!tally.emptySquares.empty())
-    SayOnce(commandLine, EmptySquaresText(tally.emptySquares.size()));
-  if (const int signalNumber = InterruptingSignal(); signalNumber != 0) {
-    SayOnce(commandLine,
-            "interrupted; " + std::to_string(tally.skipped) + " tiles were not converted");
-    return kInterruptedBase + signalNumber;
-  }
-  if (report.FailureNumber() != 0) return ReportNotWritten(commandLine.tool, report);
-  const bool wroteNothingAsked = !inputs.emptyFolders.empty() && tally.converted == 0;
-  return tally.allDone && filesSound && !wroteNothingAsked && AllFound(inputs) &&
-                 durable.AllSynced() && mergedWritten
-             ? kAllConverted
-             : kSomeFailed;
+  return FinalStatus(commandLine, inputs, feed, tally, replacements, report,
+                     mergedWritten && durable.AllSynced());
 }
 
 // The run in its format for its plan's objects, in the palette's colours,
