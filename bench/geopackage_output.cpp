@@ -26,7 +26,6 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "engine/files/folder_lock.h"
 #include "engine/files/little_endian.h"
 #include "engine/globe10/globe10_file_name.h"
 #include "engine/gpkg/geopackage_file.h"
@@ -80,17 +79,26 @@ void ConvertTiles(const std::vector<fs::path>& tiles,
   }
 }
 
-// The merged GeoPackage of the tiles, in this process.
+// The merged GeoPackage of the tiles, in this process, each added in its
+// turn as a run's jobs are.
 std::string WriteMerged(const std::vector<fs::path>& tiles, const fs::path& folder) {
+  MergeRequest request;
+  request.name = "box";
+  request.folder = folder.string();
+  for (const fs::path& path : tiles)
+    request.jobs.emplace_back(*ReadTileName(path.filename().string()));
   MergedGeoPackage merged(
-      folder, "box", std::shared_ptr<const ValueColours>(std::shared_ptr<void>(), &CycleColours()));
-  if (!merged.Failure().empty()) return merged.Failure();
-  ConvertTiles(tiles,
-               [&](const TileName& tile) -> ObjectSink& { return merged.SquareSink(tile.kind); });
-  if (std::string failure = merged.Finish(); !failure.empty()) return failure;
-  const FolderLock lock(folder.string());
-  KeptGroup replaced;
-  return merged.Commit(nullptr, replaced, {});
+      request, std::shared_ptr<const ValueColours>(std::shared_ptr<void>(), &CycleColours()),
+      nullptr);
+  for (std::size_t job = 0; job < tiles.size(); ++job) {
+    const MergedOutput::Added added = merged.Add(job, [&](ObjectTarget& target, bool) {
+      const TileName& tile = *request.jobs[job];
+      TileReader reader(tiles[job].string(), GridOf(tile));
+      return FormedObjects{"", ConvertGrid(reader, kFused, target.SinkFor(GridOf(tile)))};
+    });
+    if (!added.failure.empty()) return added.failure;
+  }
+  return merged.Commit("", {}).front().failure;
 }
 
 // `work` in a child process, timed, with its peak memory.

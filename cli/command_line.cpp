@@ -53,10 +53,8 @@ class Parser {
       return UsageError(problem);
     }
     if (const std::string problem = BoxProblem(); !problem.empty()) return UsageError(problem);
-    if (!result_.plan.mergeName.empty() && !result_.format->merges) {
-      return UsageError(
-          "--merge with --format gpkg is not written yet: merge into MIF pairs "
-          "(--format mif), or convert the squares to GeoPackages one by one");
+    if (const std::string problem = MergeFormatProblem(); !problem.empty()) {
+      return UsageError(problem);
     }
     if (const std::string problem = ShapesProblem(); !problem.empty()) return UsageError(problem);
     if (result_.inputs.empty()) {
@@ -214,6 +212,17 @@ class Parser {
     return true;
   }
 
+  std::string MergeFormatProblem() const {
+    const std::string& name = result_.plan.mergeName;
+    if (name.empty()) return {};
+    if (!result_.format->merges) {
+      return "--merge with --format " + std::string(result_.format->name) +
+             " is not written yet: merge into MIF pairs (--format mif)";
+    }
+    return result_.format->mergeNameProblem ? result_.format->mergeNameProblem(name)
+                                            : std::string();
+  }
+
   // Shapes are drawn where no cells are: options about cells have nothing to
   // work on.
   std::string ShapesProblem() const {
@@ -230,12 +239,14 @@ class Parser {
                                                : "--contours draws no cells but contour lines";
       return "--fuse joins cells into rectangles, and " + shapes + ": give one of them";
     }
-    if (!result_.format->takesShapes) {
-      return std::string(result_.bands ? "--bands" : "--contours") + " with --format " +
-             std::string(result_.format->name) +
-             " is not written yet: draw the shapes into MIF pairs (--format mif)";
-    }
+    if (result_.bands && !result_.format->takesShapes) return NotWrittenInTheFormat("--bands");
+    if (result_.contours && !result_.format->takesLines) return NotWrittenInTheFormat("--contours");
     return {};
+  }
+
+  std::string NotWrittenInTheFormat(const std::string& option) const {
+    return option + " with --format " + std::string(result_.format->name) +
+           " is not written yet: draw the shapes into MIF pairs (--format mif)";
   }
 
   bool TakeBox(const std::string& argument) {
@@ -446,7 +457,8 @@ std::string UsageText(Tool tool) {
              "  --preview     a PNG of each pair beside it, 120 pixels a degree, with its\n"
              "                world file (.pgw)\n"
              "  --merge NAME  every tile and square of a kind into one pair, NAME and the\n"
-             "                kind's letter (NAMEa.mif, NAMEa.mid for avg), in report order\n"
+             "                kind's letter (NAMEa.mif, NAMEa.mid for avg), in report order;\n"
+             "                with --format gpkg, into one NAME.gpkg, a table a kind (NAMEa)\n"
              "  --box XMIN,YMIN,XMAX,YMAX\n"
              "                with --merge, only what lies in the box (degrees, as GDAL's\n"
              "                -te; west and south negative): the cells that overlap it, cut\n"
@@ -454,8 +466,9 @@ std::string UsageText(Tool tool) {
              "                outside it are not read; not with --squares\n"
              "  --bands       in place of the cells, one polygon (with its holes) for each\n"
              "                area of cells of one band of elevation joined by their edges,\n"
-             "                into E006N45a-bands.mif/.mid, with the band's lower and upper\n"
-             "                limits; every value with data is drawn; not with --fuse\n"
+             "                into E006N45a-bands.mif/.mid (with --format gpkg, the table\n"
+             "                E006N45a_bands of E006N45a.gpkg), with the band's lower and\n"
+             "                upper limits; every value with data is drawn; not with --fuse\n"
              "  --contours    in place of the cells, contour lines through the cells' centres\n"
              "                at the levels, into E006N45a-contours.mif/.mid, with the level;\n"
              "                with --bands too, both; not with --fuse\n"

@@ -1,5 +1,6 @@
 #include "engine/gpkg/geometry_blob.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace globetile {
@@ -41,6 +42,12 @@ std::uint8_t* PutPosition(std::uint8_t* out, double longitude, double latitude) 
   return PutDouble(PutDouble(out, longitude), latitude);
 }
 
+double Degrees(std::int32_t step) { return static_cast<double>(step) / kShapeStepsPerDegree; }
+
+std::uint8_t* PutShapePoint(std::uint8_t* out, ShapePoint point) {
+  return PutPosition(out, Degrees(point.x), Degrees(point.y));
+}
+
 }  // namespace
 
 std::span<const std::uint8_t> GeometryBlob::Rectangle(const GeoBox& box) {
@@ -62,6 +69,35 @@ std::span<const std::uint8_t> GeometryBlob::Point(double longitude, double latit
   out = PutWkbStart(out, kWkbPoint);
   out = PutPosition(out, longitude, latitude);
   return {bytes_.data(), static_cast<std::size_t>(out - bytes_.data())};
+}
+
+std::span<const std::uint8_t> GeometryBlob::Polygon(const std::vector<ShapeRing>& rings,
+                                                    const GeoBox& envelope) {
+  // The header and envelope, the polygon's start and count, and each ring's
+  // count and points.
+  std::size_t size = 8 + 32 + 9;
+  for (const ShapeRing& ring : rings) size += 4 + 16 * (ring.size() + 1);
+  if (shapeBytes_.size() < size) shapeBytes_.resize(size);
+  std::uint8_t* out = PutHeader(shapeBytes_.data(), envelope);
+  out = PutWkbStart(out, kWkbPolygon);
+  out = PutUnsigned(out, rings.size(), 4);
+  for (const ShapeRing& ring : rings) {
+    out = PutUnsigned(out, ring.size() + 1, 4);
+    for (const ShapePoint point : ring) out = PutShapePoint(out, point);
+    out = PutShapePoint(out, ring.front());
+  }
+  return {shapeBytes_.data(), size};
+}
+
+GeoBox GeometryBlob::EnvelopeOf(const ShapeRing& ring) {
+  const auto [west, east] = std::minmax_element(
+      ring.begin(), ring.end(), [](ShapePoint a, ShapePoint b) { return a.x < b.x; });
+  const auto [south, north] = std::minmax_element(
+      ring.begin(), ring.end(), [](ShapePoint a, ShapePoint b) { return a.y < b.y; });
+  return {.west = Degrees(west->x),
+          .south = Degrees(south->y),
+          .east = Degrees(east->x),
+          .north = Degrees(north->y)};
 }
 
 }  // namespace globetile

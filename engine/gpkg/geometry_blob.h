@@ -3,7 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
+#include "engine/seams/object_sink.h"
 #include "engine/tile/geo_box.h"
 
 namespace globetile {
@@ -19,11 +21,20 @@ class GeometryBlob {
   // anticlockwise, as GDAL reads a MIF's RECT.
   std::span<const std::uint8_t> Rectangle(const GeoBox& box);
   std::span<const std::uint8_t> Point(double longitude, double latitude);
+  // A polygon of the lattice of shapes, its rings as they come (the outer
+  // ring anticlockwise, the holes clockwise, as the Simple Features
+  // readers of GeoPackage expect) and each closed by its first point again,
+  // within `envelope` (EnvelopeOf its outer ring).
+  std::span<const std::uint8_t> Polygon(const std::vector<ShapeRing>& rings,
+                                        const GeoBox& envelope);
+
+  static GeoBox EnvelopeOf(const ShapeRing& ring);
 
  private:
   // The header, an envelope and a polygon of one ring of five points.
   static constexpr std::size_t kRoom = 8 + 32 + 13 + 5 * 16;
   std::array<std::uint8_t, kRoom> bytes_{};
+  std::vector<std::uint8_t> shapeBytes_;  // grown to the largest polygon yet
 };
 
 }  // namespace globetile

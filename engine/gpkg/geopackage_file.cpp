@@ -6,6 +6,7 @@
 
 #include "engine/gpkg/layer_style.h"
 #include "engine/output/kind_marks.h"
+#include "engine/tile/tile_characters.h"
 
 namespace globetile {
 
@@ -60,8 +61,6 @@ INSERT INTO gpkg_contents (table_name, data_type, identifier, description)
   VALUES ('layer_styles', 'attributes', 'layer_styles', '');
 )sql";
 
-std::string GeometryType(TileKind kind) { return IsNodeKind(kind) ? "POINT" : "POLYGON"; }
-
 std::size_t Index(int index) { return static_cast<std::size_t>(index); }
 
 GeoBox Union(const GeoBox& a, const GeoBox& b) {
@@ -71,16 +70,61 @@ GeoBox Union(const GeoBox& a, const GeoBox& b) {
           .north = std::max(a.north, b.north)};
 }
 
+// GeoPackage's type of a MIF column: MIF's integers are 32 bits, as
+// GeoPackage's MEDIUMINT is; its decimals are REAL.
+std::string ColumnType(std::string_view mifType) {
+  const std::string type = UpperCaseAscii(mifType);
+  if (type == "INTEGER") return "MEDIUMINT";
+  if (type == "SMALLINT") return "SMALLINT";
+  if (type == "FLOAT" || type.starts_with("DECIMAL")) return "REAL";
+  throw std::logic_error("a MIF column of type " + type + " has no GeoPackage type here");
+}
+
+std::vector<LayerColumn> ColumnsOf(TileKind kind, const ObjectLayer* layer) {
+  if (layer) return layer->columns;
+  return {{std::string(ColumnNameOf(kind)), "integer"}};
+}
+
+std::optional<std::int32_t> ColourOf(Rgba colour) {
+  if (colour.alpha == 0) return std::nullopt;
+  return MifColour(colour);
+}
+
+std::optional<std::int32_t> ColourOf(ShapeFill fill) {
+  if (fill.alpha == 0) return std::nullopt;
+  return fill.colour;
+}
+
 }  // namespace
 
+std::string LayerTableName(const std::string& stem, const ObjectLayer* layer) {
+  if (!layer) return stem;
+  std::string suffix = layer->nameSuffix;
+  if (suffix.starts_with('-')) suffix.erase(0, 1);
+  return stem + "_" + suffix;
+}
+
 LayerTable::LayerTable(SqliteDatabase& database, std::string name, TileKind kind,
-                       const ValueColours& colours)
-    : database_(database), name_(std::move(name)), kind_(kind), colours_(colours) {
+                       const ValueColours& colours, const ObjectLayer* layer)
+    : database_(database),
+      name_(std::move(name)),
+      points_(!layer && IsNodeKind(kind)),
+      colours_(colours) {
+  const std::string geometryType = points_ ? "POINT" : "POLYGON";
+  std::string columns;
+  std::string names;
+  std::string parameters;
+  const std::vector<LayerColumn> layerColumns = ColumnsOf(kind, layer);
+  for (const LayerColumn& column : layerColumns) {
+    columns += ", " + QuotedIdentifier(column.name) + " " + ColumnType(column.type);
+    names += ", " + QuotedIdentifier(column.name);
+    parameters += ", ?";
+  }
+  colourPosition_ = static_cast<int>(layerColumns.size()) + 3;
   const std::string table = QuotedIdentifier(name_);
-  const std::string column = QuotedIdentifier(ColumnNameOf(kind_));
   const std::string colour = QuotedIdentifier(kColourColumn);
   database_.Execute("CREATE TABLE " + table + " (fid INTEGER PRIMARY KEY NOT NULL, geom " +
-                    GeometryType(kind_) + ", " + column + " MEDIUMINT, " + colour + " MEDIUMINT)");
+                    geometryType + columns + ", " + colour + " MEDIUMINT)");
   SqliteStatement contents(database_,
                            "INSERT INTO gpkg_contents (table_name, data_type, identifier, "
                            "description, srs_id) VALUES (?, 'features', ?, '', 4326)");
@@ -91,29 +135,37 @@ LayerTable::LayerTable(SqliteDatabase& database, std::string name, TileKind kind
                                  "INSERT INTO gpkg_geometry_columns VALUES (?, 'geom', ?, 4326, "
                                  "0, 0)");
   geometryColumn.Bind(1, name_);
-  geometryColumn.Bind(2, GeometryType(kind_));
+  geometryColumn.Bind(2, geometryType);
   geometryColumn.Run();
-  insert_.emplace(database_, "INSERT INTO " + table + " (fid, geom, " + column + ", " + colour +
-                                 ") VALUES (?, ?, ?, ?)");
+  insert_.emplace(database_, "INSERT INTO " + table + " (fid, geom" + names + ", " + colour +
+                                 ") VALUES (?, ?" + parameters + ", ?)");
 }
 
 void LayerTable::UseLines(const GridLines& lines) { lines_ = lines; }
 
-void LayerTable::WriteRow(std::span<const std::uint8_t> geometry, const GeoBox& box,
-                          std::int16_t value) {
-  if (database_.Failed()) return;
+bool LayerTable::BeginRow(std::span<const std::uint8_t> geometry, const GeoBox& box) {
+  if (database_.Failed()) return false;
   boxes_.Add(box);
   extent_ = extent_ ? Union(*extent_, box) : box;
   insert_->Bind(1, static_cast<std::int64_t>(++rowCount_));
   insert_->Bind(2, geometry);
-  insert_->Bind(3, std::int64_t{value});
-  const Rgba colour = colours_.ColourOf(value);
-  if (colour.alpha == 0) {
-    insert_->BindNull(4);
+  return true;
+}
+
+void LayerTable::EndRow(std::optional<std::int32_t> colour) {
+  if (colour) {
+    insert_->Bind(colourPosition_, std::int64_t{*colour});
   } else {
-    insert_->Bind(4, std::int64_t{MifColour(colour)});
+    insert_->BindNull(colourPosition_);
   }
   insert_->Run();
+}
+
+void LayerTable::WriteValueRow(std::span<const std::uint8_t> geometry, const GeoBox& box,
+                               std::int16_t value) {
+  if (!BeginRow(geometry, box)) return;
+  insert_->Bind(3, std::int64_t{value});
+  EndRow(ColourOf(colours_.ColourOf(value)));
 }
 
 void LayerTable::WriteCellObject(int west, int east, int north, std::int16_t value) {
@@ -122,18 +174,24 @@ void LayerTable::WriteCellObject(int west, int east, int north, std::int16_t val
                    .south = lines_.latitudes[Index(north + 1)],
                    .east = lines_.longitudes[Index(east)],
                    .north = lines_.latitudes[Index(north)]};
-  WriteRow(blob_.Rectangle(box), box, value);
+  WriteValueRow(blob_.Rectangle(box), box, value);
 }
 
 void LayerTable::WriteNodeObject(int column, int row, std::int16_t value) {
   const double longitude = lines_.longitudes[Index(column)];
   const double latitude = lines_.latitudes[Index(row)];
-  WriteRow(blob_.Point(longitude, latitude),
-           {.west = longitude, .south = latitude, .east = longitude, .north = latitude}, value);
+  WriteValueRow(blob_.Point(longitude, latitude),
+                {.west = longitude, .south = latitude, .east = longitude, .north = latitude},
+                value);
 }
 
-void LayerTable::WritePolygonObject(const ShapeObject& /*polygon*/) {
-  throw std::logic_error("a GeoPackage table was given a shape");
+// The holes lie inside the outer ring, which alone makes the envelope.
+void LayerTable::WritePolygonObject(const ShapeObject& polygon) {
+  const GeoBox box = GeometryBlob::EnvelopeOf(polygon.rings.front());
+  if (!BeginRow(blob_.Polygon(polygon.rings, box), box)) return;
+  int position = 3;
+  for (const double attribute : polygon.attributes) insert_->Bind(position++, attribute);
+  EndRow(ColourOf(polygon.fill));
 }
 
 void LayerTable::WriteLineObject(const LineObject& /*line*/) {
@@ -197,7 +255,7 @@ bool LayerTable::Finish() {
                         "description, owner) VALUES ('', '', ?, 'geom', ?, ?, '', 1, ?, '')");
   style.Bind(1, name_);
   style.Bind(2, name_);
-  style.Bind(3, LayerStyleQml(IsNodeKind(kind_), kColourColumn));
+  style.Bind(3, LayerStyleQml(points_, kColourColumn));
   style.Bind(4, std::string_view("Each object in its own colour"));
   return style.Run();
 }
@@ -208,8 +266,8 @@ GeoPackageFile::GeoPackageFile(const std::string& path, const std::string& repor
 }
 
 LayerTable& GeoPackageFile::AddTable(const std::string& name, TileKind kind,
-                                     const ValueColours& colours) {
-  tables_.push_back(std::make_unique<LayerTable>(database_, name, kind, colours));
+                                     const ValueColours& colours, const ObjectLayer* layer) {
+  tables_.push_back(std::make_unique<LayerTable>(database_, name, kind, colours, layer));
   return *tables_.back();
 }
 

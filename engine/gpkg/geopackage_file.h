@@ -9,6 +9,7 @@
 #include "engine/gpkg/geometry_blob.h"
 #include "engine/gpkg/rtree_bulk_load.h"
 #include "engine/gpkg/sqlite_database.h"
+#include "engine/seams/object_layer.h"
 #include "engine/seams/object_sink.h"
 #include "engine/tile/tile_kind.h"
 
@@ -17,12 +18,19 @@ namespace globetile {
 // The column that holds each object's colour beside the kind's own.
 inline constexpr std::string_view kColourColumn = "Colour";
 
-// One feature table of a GeoPackage: the MIF layer's column (the kind's, an
-// integer) and the object's colour, each object a row as it comes.
+// The table of `stem`'s objects of `layer` (none: the cells or nodes):
+// the stem itself (E006N45a), or with the layer's suffix after an
+// underscore (E006N45a_bands), which SQL takes without quotes, as QGIS
+// users type it.
+std::string LayerTableName(const std::string& stem, const ObjectLayer* layer);
+
+// One feature table of a GeoPackage: the MIF layer's columns (for cells and
+// nodes the kind's, an integer; for shapes their producer's) and the
+// object's colour, each object a row as it comes.
 class LayerTable : public ObjectSink {
  public:
-  LayerTable(SqliteDatabase& database, std::string name, TileKind kind,
-             const ValueColours& colours);
+  LayerTable(SqliteDatabase& database, std::string name, TileKind kind, const ValueColours& colours,
+             const ObjectLayer* layer);
 
   void UseLines(const GridLines& lines) override;
   void WriteCellObject(int west, int east, int north, std::int16_t value) override;
@@ -30,9 +38,11 @@ class LayerTable : public ObjectSink {
   // A wholly transparent point would show nothing: it is left out, as the
   // pair's points are.
   bool TakesNode(std::int16_t value) const override;
-  // Not written yet: a run asking for shapes in a GeoPackage is refused
-  // where it begins; one that comes here is a fault of the program.
+  // Its attributes in the layer's columns, its colour its fill's (NULL
+  // where the fill is wholly transparent).
   void WritePolygonObject(const ShapeObject& polygon) override;
+  // Not written yet: a run asking for lines in a GeoPackage is refused
+  // where it begins; one that comes here is a fault of the program.
   void WriteLineObject(const LineObject& line) override;
 
   // The spatial index, the extent, the index's triggers and the style, once
@@ -42,14 +52,21 @@ class LayerTable : public ObjectSink {
   std::size_t RowCount() const { return rowCount_; }
 
  private:
-  void WriteRow(std::span<const std::uint8_t> geometry, const GeoBox& box, std::int16_t value);
+  // Binds the next row's id and geometry and indexes its envelope; false
+  // once the database has failed, when nothing is written.
+  bool BeginRow(std::span<const std::uint8_t> geometry, const GeoBox& box);
+  // Binds the colour after the attributes, 0xRRGGBB or none, and writes the
+  // row.
+  void EndRow(std::optional<std::int32_t> colour);
+  void WriteValueRow(std::span<const std::uint8_t> geometry, const GeoBox& box, std::int16_t value);
   std::string Rtree() const { return "rtree_" + name_ + "_geom"; }
   bool CreateTriggers();
 
   SqliteDatabase& database_;
   std::string name_;
-  TileKind kind_;
+  bool points_;
   const ValueColours& colours_;
+  int colourPosition_;  // of the colour's parameter, after the attributes
   std::optional<SqliteStatement> insert_;
   GridLines lines_;
   GeometryBlob blob_;
@@ -68,9 +85,11 @@ class GeoPackageFile {
   // name failures give.
   GeoPackageFile(const std::string& path, const std::string& reportedPath);
 
-  // A table, which takes objects until Finish. Table names that differ only
-  // in case are one name to SQLite; the caller gives distinct ones.
-  LayerTable& AddTable(const std::string& name, TileKind kind, const ValueColours& colours);
+  // A table of the cells or nodes of `kind`, or of the shapes of `layer`,
+  // which takes objects until Finish. Table names that differ only in case
+  // are one name to SQLite; the caller gives distinct ones.
+  LayerTable& AddTable(const std::string& name, TileKind kind, const ValueColours& colours,
+                       const ObjectLayer* layer = nullptr);
 
   // Completes every table and closes the file: "" or what failed.
   std::string Finish();

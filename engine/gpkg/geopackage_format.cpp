@@ -6,6 +6,7 @@
 #include "engine/files/pair_commit.h"
 #include "engine/files/pending_output_file.h"
 #include "engine/gpkg/geopackage_file.h"
+#include "engine/gpkg/merged_geopackage.h"
 #include "engine/output/kind_marks.h"
 #include "engine/tile/tile_name.h"
 
@@ -18,13 +19,14 @@ constexpr std::string_view kExtension = ".gpkg";
 class PendingGeoPackage : public PendingOutput {
  public:
   PendingGeoPackage(const std::filesystem::path& folder, const TileName& tile,
-                    std::shared_ptr<const ValueColours> colours)
+                    std::shared_ptr<const ValueColours> colours, const ObjectLayer* layer)
       : file_(PathInFolder(folder, OutputStem(tile.fileName) + std::string(kExtension)),
               PendingOutputFile::Naming::kNamed),
         colours_(std::move(colours)) {
     if (!file_.IsOpen()) return;
     geoPackage_.emplace(file_.TemporaryPath(), file_.FinalPath());
-    table_ = &geoPackage_->AddTable(OutputStem(tile.fileName), tile.kind, *colours_);
+    table_ = &geoPackage_->AddTable(LayerTableName(OutputStem(tile.fileName), layer), tile.kind,
+                                    *colours_, layer);
   }
 
   std::string Failure() const {
@@ -60,10 +62,23 @@ std::vector<std::string> GeoPackageFormat::FileNames(const TileName& tile) const
 std::unique_ptr<PendingOutput> GeoPackageFormat::Open(const TileName& tile, const GridDescription&,
                                                       const std::filesystem::path& folder,
                                                       std::string& failure) const {
-  auto pending = std::make_unique<PendingGeoPackage>(folder, tile, colours_);
+  auto pending = std::make_unique<PendingGeoPackage>(folder, tile, colours_, layer_);
   failure = pending->Failure();
   if (!failure.empty()) return nullptr;
   return pending;
+}
+
+std::vector<std::string> GeoPackageFormat::MergedFileNames(const std::string& name,
+                                                           TileKind /*kind*/) const {
+  return {MergedGeoPackage::FileName(name)};
+}
+
+std::string GeoPackageFormat::MergedPictureStem(const std::string& name, TileKind kind) const {
+  return MergedGeoPackage::TableName(name, kind, nullptr);
+}
+
+std::unique_ptr<MergedOutput> GeoPackageFormat::Merged(const MergeRequest& request) const {
+  return std::make_unique<MergedGeoPackage>(request, colours_, layer_);
 }
 
 }  // namespace globetile

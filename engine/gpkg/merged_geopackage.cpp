@@ -1,24 +1,26 @@
 #include "engine/gpkg/merged_geopackage.h"
 
+#include <new>
 #include <utility>
 
 #include "engine/files/directory_text.h"
+#include "engine/files/folder_lock.h"
+#include "engine/files/out_of_memory.h"
 #include "engine/files/pair_commit.h"
 #include "engine/output/kind_marks.h"
+#include "engine/tile/tile_characters.h"
 
 namespace globetile {
 
-std::string MergedGeoPackage::TableName(const std::string& name, TileKind kind) {
-  return name + OutputLetterOf(kind);
+std::string MergedGeoPackage::TableName(const std::string& name, TileKind kind,
+                                        const ObjectLayer* layer) {
+  return LayerTableName(name + OutputLetterOf(kind), layer);
 }
 
 std::string MergedGeoPackage::NameProblem(const std::string& name) {
-  std::string lower = name;
-  for (char& character : lower) {
-    if (character >= 'A' && character <= 'Z') character = static_cast<char>(character - 'A' + 'a');
-  }
+  const std::string upper = UpperCaseAscii(name);
   for (const std::string_view reserved : {"gpkg_", "rtree_"}) {
-    if (lower.starts_with(reserved)) {
+    if (upper.starts_with(UpperCaseAscii(reserved))) {
       return "--merge wants a name whose tables do not begin with \"" + std::string(reserved) +
              "\", which GeoPackage keeps for its own, not " + name;
     }
@@ -28,41 +30,112 @@ std::string MergedGeoPackage::NameProblem(const std::string& name) {
 
 std::string MergedGeoPackage::FileName(const std::string& name) { return name + ".gpkg"; }
 
-MergedGeoPackage::MergedGeoPackage(const std::filesystem::path& folder, const std::string& name,
-                                   std::shared_ptr<const ValueColours> colours)
-    : name_(name),
-      file_(PathInFolder(folder, FileName(name)), PendingOutputFile::Naming::kNamed),
-      colours_(std::move(colours)) {
+// The tables are made before any worker runs, in the order their kinds
+// first come.
+MergedGeoPackage::MergedGeoPackage(const MergeRequest& request,
+                                   std::shared_ptr<const ValueColours> colours,
+                                   const ObjectLayer* layer)
+    : groups_(request.jobs),
+      keepEmpty_(request.keepEmpty),
+      colours_(std::move(colours)),
+      tail_(request.tail),
+      file_(PathInDirectory(request.folder, FileName(request.name)),
+            PendingOutputFile::Naming::kNamed) {
   if (file_.IsOpen()) geoPackage_.emplace(file_.TemporaryPath(), file_.FinalPath());
+  for (std::size_t group = 0; group < groups_.kinds.size(); ++group) {
+    const TileKind kind = groups_.kinds[group];
+    tableNames_.push_back(TableName(request.name, kind, layer));
+    merged_.push_back(
+        std::make_unique<MergedGroup>(groups_.jobsOf[group].size(), request.stopRequested));
+    if (geoPackage_)
+      tables_.push_back(&geoPackage_->AddTable(tableNames_.back(), kind, *colours_, layer));
+  }
 }
 
-std::string MergedGeoPackage::Failure() const {
+MergedOutput::Added MergedGeoPackage::Add(std::size_t job, const ObjectForming& form) {
+  const std::size_t group = groups_.groupOf[job];
+  MergedGroup& merged = *merged_[group];
+  const std::optional<RunOrderTurns::Turn> turn = merged.Turns().Take(groups_.positionOf[job]);
+  if (!turn) return {.failure = {}, .stopped = true};
+  std::string failure;
+  int objectCount = 0;
+  {
+    const std::lock_guard guard(writing_);
+    try {
+      failure = FileFailure({});
+      if (failure.empty()) {
+        AnyGridTarget target(*tables_[group]);
+        const FormedObjects formed = form(target, true);
+        failure = formed.failure.empty() ? geoPackage_->Failure() : formed.failure;
+        objectCount = formed.objectCount;
+      }
+    } catch (const std::bad_alloc&) {
+      failure = kOutOfMemory;
+    }
+  }
+  merged.JobWritten(failure, objectCount);
+  return {failure};
+}
+
+bool MergedGeoPackage::EndTurn(std::size_t job, bool meantToAdd) {
+  return Merges(job) && merged_[groups_.groupOf[job]]->EndTurn(groups_.positionOf[job], meantToAdd);
+}
+
+void MergedGeoPackage::Fail(TileKind kind, std::string_view failure) {
+  merged_[GroupOfKind(groups_.kinds, kind)]->Fail(failure);
+}
+
+std::string MergedGeoPackage::FileFailure(const std::string& runFailure) const {
+  if (!runFailure.empty()) return runFailure;
   if (!file_.IsOpen()) return file_.Error();
+  for (const std::unique_ptr<MergedGroup>& merged : merged_) {
+    if (std::string failure = merged->Failure(); !failure.empty()) return failure;
+  }
   return geoPackage_->Failure();
 }
 
-// A kind's table is made when its first square comes, so that the file
-// holds the kinds of the run in the order they first came.
-ObjectSink& MergedGeoPackage::SquareSink(TileKind kind) {
-  LayerTable*& table = tables_[kind];
-  if (!table) table = &geoPackage_->AddTable(TableName(name_, kind), kind, *colours_);
-  return *table;
-}
-
-std::map<TileKind, std::size_t> MergedGeoPackage::RowCounts() const {
-  std::map<TileKind, std::size_t> counts;
-  for (const auto& [kind, table] : tables_) counts[kind] = table->RowCount();
-  return counts;
-}
-
-std::string MergedGeoPackage::Finish() {
-  if (std::string failure = geoPackage_->Finish(); !failure.empty()) return failure;
-  return file_.Finish() ? std::string() : file_.Error();
-}
-
-std::string MergedGeoPackage::Commit(KeptFolder* kept, KeptGroup& replaced,
-                                     const std::vector<PendingOutputFile*>& beside) {
-  return CommitGroup(file_, beside, kept, replaced);
+// Each group settles what it comes to, its tail written and its pictures
+// finished, as if it were committed alone; the one file, and every group's
+// pictures with it, is then committed once, unless a group failed, and a
+// failure there is every group's.
+std::vector<MergedOutcome> MergedGeoPackage::Commit(const std::string& runFailure,
+                                                    const BesideGroup& beside) {
+  const std::string fileFailure = FileFailure(runFailure);
+  std::vector<PendingOutputFile*> besideFiles;
+  std::vector<MergedOutcome> outcomes;
+  for (std::size_t group = 0; group < merged_.size(); ++group) {
+    const TileKind kind = groups_.kinds[group];
+    const auto tail = [&](std::uint64_t& objects) {
+      objects += tail_(kind, *tables_[group]);
+      return geoPackage_->Failure();
+    };
+    const auto finish = [&]() -> std::string {
+      return beside ? beside(kind, besideFiles) : std::string();
+    };
+    outcomes.push_back(merged_[group]->Commit(
+        {file_.FinalPath() + ", table " + tableNames_[group], file_.FinalPath()}, fileFailure,
+        keepEmpty_, tail_ ? std::function<std::string(std::uint64_t&)>(tail) : nullptr, finish,
+        [] { return std::string(); }));
+  }
+  bool anyWritten = false;
+  std::string failure;
+  for (const MergedOutcome& outcome : outcomes) {
+    anyWritten = anyWritten || outcome.Written();
+    if (failure.empty()) failure = outcome.failure;
+  }
+  if (!anyWritten) return outcomes;
+  if (failure.empty()) failure = geoPackage_->Finish();
+  if (failure.empty() && !file_.Finish()) failure = file_.Error();
+  if (failure.empty()) {
+    const FolderLock lock(FolderOf(file_.FinalPath()));
+    KeptGroup replaced;
+    failure = lock.Failure().empty() ? CommitGroup(file_, besideFiles, nullptr, replaced)
+                                     : lock.Failure();
+  }
+  for (MergedOutcome& outcome : outcomes) {
+    if (outcome.Written()) outcome.failure = failure;
+  }
+  return outcomes;
 }
 
 }  // namespace globetile

@@ -1,66 +1,74 @@
 #pragma once
 
-#include <filesystem>
-#include <map>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/colour/value_colours.h"
-#include "engine/files/kept_folder.h"
 #include "engine/files/pending_output_file.h"
 #include "engine/gpkg/geopackage_file.h"
-#include "engine/seams/object_sink.h"
+#include "engine/merge/kind_groups.h"
+#include "engine/merge/merged_group.h"
+#include "engine/output/merged_output.h"
+#include "engine/seams/object_layer.h"
 #include "engine/tile/tile_kind.h"
 
 namespace globetile {
 
 // The merged GeoPackage of a run: one NAME.gpkg holding a table per kind
-// (NAMEa, NAMEh, ...), the rows of every square in the order the squares
-// are given, all in one transaction, each table's spatial index bulk-loaded
-// at the end. SQLite takes one writer a file, so the squares come one at a
-// time, in the run's order: the caller takes turns for its workers. What
-// the file costs in memory is SQLite's page cache and 20 bytes a row for
-// the index, whatever the number of squares. Written and committed as a
-// square's GeoPackage is.
-class MergedGeoPackage {
+// (NAMEa, NAMEh, ...; NAMEa_bands for the shapes of a layer), in the order
+// the kinds first come, each table's rows those of its jobs in the run's
+// order, then the request's tail (shapes joined across the squares'
+// edges), all in one transaction, each spatial index bulk-loaded at the end.
+// SQLite takes one writer a file: a job forms its objects straight into its
+// table in its turn, holding the file while it does, so that workers take
+// turns at the one connection. What the file costs in memory is SQLite's
+// page cache and 20 bytes a row for the index, whatever the number of
+// squares. The file is put in place whole, every table in it, or not at
+// all: a group that fails keeps the file out.
+class MergedGeoPackage : public MergedOutput {
  public:
-  MergedGeoPackage(const std::filesystem::path& folder, const std::string& name,
-                   std::shared_ptr<const ValueColours> colours);
+  // Objects take `colours` (a palette's, or the five-colour cycle's); with
+  // `layer`, the tables hold that producer's shapes instead of the cells.
+  MergedGeoPackage(const MergeRequest& request, std::shared_ptr<const ValueColours> colours,
+                   const ObjectLayer* layer);
 
-  // "" once the file is begun, else why it could not be.
-  std::string Failure() const;
+  bool MergesAny() const override { return !groups_.kinds.empty(); }
+  bool Merges(std::size_t job) const override { return groups_.groupOf[job] != KindGroups::kNone; }
+  Added Add(std::size_t job, const ObjectForming& form) override;
+  bool EndTurn(std::size_t job, bool meantToAdd) override;
+  void Fail(TileKind kind, std::string_view failure) override;
+  std::vector<MergedOutcome> Commit(const std::string& runFailure,
+                                    const BesideGroup& beside) override;
 
-  // The table of `kind` takes the next square's objects (from UseLines on),
-  // after those of the squares before it.
-  ObjectSink& SquareSink(TileKind kind);
-
-  // The tables' names, by kind.
-  static std::string TableName(const std::string& name, TileKind kind);
+  // The tables' names, by kind and layer.
+  static std::string TableName(const std::string& name, TileKind kind, const ObjectLayer* layer);
   // Why `name` cannot name a merged GeoPackage ("" when it can): its tables
   // would begin with "gpkg_" or "rtree_", in any case, as SQLite compares
   // names, which GeoPackage keeps for its own tables.
   static std::string NameProblem(const std::string& name);
   static std::string FileName(const std::string& name);
 
-  // Completes the file: "" or what failed.
-  std::string Finish();
-
-  // Puts the file in place with the files `beside` it (CommitGroup), under
-  // the folder's lock the caller holds.
-  std::string Commit(KeptFolder* kept, KeptGroup& replaced,
-                     const std::vector<PendingOutputFile*>& beside);
-
-  // The objects written into each kind's table, for the run's report.
-  std::map<TileKind, std::size_t> RowCounts() const;
-
  private:
-  std::string name_;
+  // "" or the first failure of the file: a group's, or the file's own.
+  std::string FileFailure(const std::string& runFailure) const;
+
+  const KindGroups groups_;
+  const bool keepEmpty_;
+  const std::shared_ptr<const ValueColours> colours_;
+  const std::function<std::uint64_t(TileKind, ObjectSink&)> tail_;
+  std::vector<std::string> tableNames_;  // by group
   PendingOutputFile file_;
-  std::shared_ptr<const ValueColours> colours_;
   std::optional<GeoPackageFile> geoPackage_;
-  std::map<TileKind, LayerTable*> tables_;
+  std::vector<LayerTable*> tables_;                   // by group
+  std::vector<std::unique_ptr<MergedGroup>> merged_;  // by group
+  std::mutex writing_;  // the connection, which one job at a time writes through
 };
 
 }  // namespace globetile

@@ -59,6 +59,13 @@ class OutputFormat {
     return {};
   }
 
+  // The name, without its extension, that a picture of the merged group of
+  // `kind` takes beside its files: by default its first file's.
+  virtual std::string MergedPictureStem(const std::string& name, TileKind kind) const {
+    const std::string first = MergedFileNames(name, kind).front();
+    return first.substr(0, first.rfind('.'));
+  }
+
   // The merged output `request` asks for; none where the format cannot
   // merge.
   virtual std::unique_ptr<MergedOutput> Merged(const MergeRequest& /*request*/) const {

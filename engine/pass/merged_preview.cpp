@@ -29,19 +29,19 @@ MergedPreview::MergedPreview(std::unique_ptr<MergedOutput> inner, const OutputFo
   }
   pictures_.resize(kinds_.size());
   for (std::size_t group = 0; group < kinds_.size(); ++group) {
-    const std::string first = innerFormat.MergedFileNames(request.name, kinds_[group]).front();
-    Start(group, groups.jobsOf[group], PathInDirectory(request.folder, first), request.box);
+    const std::string stem = innerFormat.MergedPictureStem(request.name, kinds_[group]);
+    Start(group, groups.jobsOf[group], PathInDirectory(request.folder, stem), request.box);
   }
 }
 
 // The picture spans the box of the group's squares, or the request's box
 // rounded out to whole pixels.
 void MergedPreview::Start(std::size_t group, const std::vector<std::size_t>& jobs,
-                          const std::string& firstPath, const std::optional<GeoBox>& box) {
+                          const std::string& stemPath, const std::optional<GeoBox>& box) {
   Picture& picture = pictures_[group];
-  const std::string pngPath = BesideFile(firstPath, ".png");
+  const std::string pngPath = stemPath + ".png";
   picture.png = std::make_unique<PendingOutputFile>(pngPath);
-  picture.world = std::make_unique<PendingOutputFile>(BesideFile(firstPath, ".pgw"));
+  picture.world = std::make_unique<PendingOutputFile>(stemPath + ".pgw");
   picture.auxiliary = std::make_unique<PendingOutputFile>(AuxiliaryFilePath(pngPath));
   for (const auto* file : {&picture.png, &picture.world, &picture.auxiliary}) {
     if (!(*file)->IsOpen()) {

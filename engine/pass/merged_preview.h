@@ -19,7 +19,8 @@ namespace globetile {
 // Another format's merged output with a picture of each group beside it:
 // one PNG of the box the group's squares span, or of the request's box
 // rounded out to whole pixels, with its world file and auxiliary file,
-// named like the group's first file, put in place with the group as one.
+// named as the format names it (MergedPictureStem: by default like the
+// group's first file), put in place with the group as one.
 // A square paints the picture as its objects are kept.
 class MergedPreview : public MergedOutput {
  public:
@@ -44,7 +45,8 @@ class MergedPreview : public MergedOutput {
     std::unique_ptr<MergedPicture> picture;  // none where its files could not be made
   };
 
-  void Start(std::size_t group, const std::vector<std::size_t>& jobs, const std::string& firstPath,
+  // The picture of `group` at `stemPath` with its extensions.
+  void Start(std::size_t group, const std::vector<std::size_t>& jobs, const std::string& stemPath,
              const std::optional<GeoBox>& box);
   void SquareDone(std::size_t job);
   std::string Finish(Picture& picture, std::vector<PendingOutputFile*>& files);

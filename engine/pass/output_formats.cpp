@@ -1,6 +1,7 @@
 #include "engine/pass/output_formats.h"
 
 #include "engine/gpkg/geopackage_format.h"
+#include "engine/gpkg/merged_geopackage.h"
 #include "engine/mif/mif_pair_format.h"
 #include "engine/pass/previewed_format.h"
 #include "engine/tile/tile_characters.h"
@@ -17,11 +18,11 @@ std::shared_ptr<const OutputFormat> MakeMifPair(std::shared_ptr<const ValueColou
 // A GeoPackage holds each object's colour: without a palette, the cycle's,
 // which live as long as the program and are shared without an owner.
 std::shared_ptr<const OutputFormat> MakeGeoPackage(std::shared_ptr<const ValueColours> palette,
-                                                   const ObjectLayer* /*layer*/) {
+                                                   const ObjectLayer* layer) {
   std::shared_ptr<const ValueColours> colours =
       palette ? std::move(palette)
               : std::shared_ptr<const ValueColours>(std::shared_ptr<void>(), &CycleColours());
-  return std::make_shared<const GeoPackageFormat>(std::move(colours));
+  return std::make_shared<const GeoPackageFormat>(std::move(colours), layer);
 }
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -32,8 +33,8 @@ bool SameName(std::string_view a, std::string_view b) {
 
 std::span<const OutputFormatEntry> OutputFormatTable() {
   static const std::vector<OutputFormatEntry> table = {
-      {"mif", "MapInfo File", true, true, &MakeMifPair},
-      {"gpkg", "GPKG", false, false, &MakeGeoPackage},
+      {"mif", "MapInfo File", true, true, true, nullptr, &MakeMifPair},
+      {"gpkg", "GPKG", true, true, false, &MergedGeoPackage::NameProblem, &MakeGeoPackage},
   };
   return table;
 }

@@ -18,6 +18,10 @@ struct OutputFormatEntry {
   std::string_view gdalName;  // GDAL's name of its driver, taken too: "MapInfo File"
   bool merges;                // --merge can write a run's squares into one output
   bool takesShapes;           // it writes polygons (--bands)
+  bool takesLines;            // it writes lines (--contours)
+  // Why --merge NAME cannot name the format's merged output ("" when it
+  // can); none: every plain name can.
+  std::string (*mergeNameProblem)(const std::string& name);
   // The format in the colours of `palette` (none: the five-colour cycle),
   // for the objects of `layer` (none: the cells or nodes).
   std::shared_ptr<const OutputFormat> (*make)(std::shared_ptr<const ValueColours> palette,

@@ -137,6 +137,10 @@ std::vector<std::string> PreviewedFormat::MergedFileNames(const std::string& nam
   return inner_->MergedFileNames(name, kind);
 }
 
+std::string PreviewedFormat::MergedPictureStem(const std::string& name, TileKind kind) const {
+  return inner_->MergedPictureStem(name, kind);
+}
+
 std::unique_ptr<MergedOutput> PreviewedFormat::Merged(const MergeRequest& request) const {
   std::unique_ptr<MergedOutput> inner = inner_->Merged(request);
   if (!inner) return nullptr;

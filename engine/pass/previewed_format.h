@@ -50,6 +50,7 @@ class PreviewedFormat : public OutputFormat {
                                       const std::filesystem::path& folder,
                                       std::string& failure) const override;
   std::vector<std::string> MergedFileNames(const std::string& name, TileKind kind) const override;
+  std::string MergedPictureStem(const std::string& name, TileKind kind) const override;
   // The other format's merged output with a picture of each group
   // (MergedPreview); none where that format cannot merge.
   std::unique_ptr<MergedOutput> Merged(const MergeRequest& request) const override;

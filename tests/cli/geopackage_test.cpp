@@ -58,17 +58,27 @@ std::optional<std::int32_t> ColourOf(const std::string& feature) {
   return std::nullopt;
 }
 
-// The objects of the layer named like the file (a GeoPackage holds
-// layer_styles too).
-std::vector<OgrObject> ReadObjects(const fs::path& file, const std::string& column) {
+// The text ogrinfo prints of each feature of `layer`.
+std::vector<std::string> FeatureTexts(const fs::path& file, const std::string& layer) {
   const ProgramRun run =
-      RunProgram("ogrinfo", {"-ro", "-q", file.string(), file.stem().string()}, file.parent_path());
+      RunProgram("ogrinfo", {"-ro", "-q", file.string(), layer}, file.parent_path());
   EXPECT_EQ(run.exitStatus, 0) << run.standardError;
-  std::vector<OgrObject> objects;
+  std::vector<std::string> features;
   std::istringstream lines(run.standardOutput);
-  std::string feature;
-  const auto take = [&] {
-    if (feature.empty()) return;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("OGRFeature(")) features.emplace_back();
+    if (!features.empty()) features.back() += line + "\n";
+  }
+  return features;
+}
+
+// The objects of `layer`, by default the one named like the file (a
+// GeoPackage holds layer_styles too).
+std::vector<OgrObject> ReadObjects(const fs::path& file, const std::string& column,
+                                   const std::string& layer = {}) {
+  std::vector<OgrObject> objects;
+  for (const std::string& feature :
+       FeatureTexts(file, layer.empty() ? file.stem().string() : layer)) {
     OgrObject object;
     std::smatch match;
     if (std::regex_search(feature, match, std::regex(column + " \\(Integer\\) = (-?\\d+)"))) {
@@ -79,13 +89,7 @@ std::vector<OgrObject> ReadObjects(const fs::path& file, const std::string& colu
       object.coordinates = NumbersIn(match[2]);
     }
     objects.push_back(object);
-    feature.clear();
-  };
-  for (std::string line; std::getline(lines, line);) {
-    if (line.starts_with("OGRFeature(")) take();
-    if (line.starts_with("OGRFeature(") || !feature.empty()) feature += line + "\n";
   }
-  take();
   return objects;
 }
 
@@ -175,36 +179,266 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NodesInAPalette", "E010N85.SW", {"--palette", "hypsometric"}}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
+// A band polygon as ogrinfo prints it: its limits, its colour and its
+// rings' coordinates, x and y in turn, each ring closed.
+struct OgrShape {
+  std::string lower;
+  std::string upper;
+  std::optional<std::int32_t> colour;
+  std::vector<std::vector<double>> rings;
+};
+
+std::vector<OgrShape> ReadShapes(const fs::path& file, const std::string& layer) {
+  std::vector<OgrShape> shapes;
+  for (const std::string& feature : FeatureTexts(file, layer)) {
+    OgrShape shape;
+    std::smatch match;
+    if (std::regex_search(feature, match, std::regex("Lower \\(Real\\) = (\\S+)"))) {
+      shape.lower = match[1];
+    }
+    if (std::regex_search(feature, match, std::regex("Upper \\(Real\\) = (\\S+)"))) {
+      shape.upper = match[1];
+    }
+    shape.colour = ColourOf(feature);
+    if (std::regex_search(feature, match, std::regex("\n  (MULTI)?POLYGON \\(\\((.*)\\)\\)\n"))) {
+      const std::string rings = match[2];
+      const std::regex between("\\),\\(");
+      for (std::sregex_token_iterator it(rings.begin(), rings.end(), between, -1), end; it != end;
+           ++it) {
+        shape.rings.push_back(NumbersIn(*it));
+      }
+    }
+    shapes.push_back(shape);
+  }
+  return shapes;
+}
+
+// Twice the area a closed ring of x, y pairs encloses: positive where it
+// turns anticlockwise.
+double TwiceSignedArea(const std::vector<double>& ring) {
+  double sum = 0;
+  for (std::size_t at = 0; at + 3 < ring.size(); at += 2) {
+    sum += ring[at] * ring[at + 3] - ring[at + 2] * ring[at + 1];
+  }
+  return sum;
+}
+
+// What the polygons compared held: holes, fills wholly transparent.
+struct ShapesSeen {
+  bool holed = false;
+  bool transparent = false;
+};
+
+// Polygon by polygon the pair's: the same rings in the same order, holes
+// as further rings, the outer one anticlockwise and the holes clockwise as
+// Simple Features has them, the same limits and colour; valid to GEOS.
+ShapesSeen ExpectSameShapes(const std::vector<OgrShape>& pair, const fs::path& geoPackage,
+                            const std::string& table) {
+  const std::vector<OgrShape> shapes = ReadShapes(geoPackage, table);
+  ShapesSeen seen;
+  EXPECT_EQ(pair.size(), shapes.size());
+  EXPECT_FALSE(pair.empty());
+  for (std::size_t index = 0; index < std::min(pair.size(), shapes.size()); ++index) {
+    SCOPED_TRACE("polygon " + std::to_string(index + 1));
+    EXPECT_EQ(pair[index].lower, shapes[index].lower);
+    EXPECT_EQ(pair[index].upper, shapes[index].upper);
+    EXPECT_EQ(pair[index].colour, shapes[index].colour);
+    EXPECT_EQ(pair[index].rings.size(), shapes[index].rings.size());
+    EXPECT_FALSE(shapes[index].rings.empty());
+    seen.holed = seen.holed || shapes[index].rings.size() > 1;
+    seen.transparent = seen.transparent || !shapes[index].colour;
+    for (std::size_t ring = 0;
+         ring < std::min(pair[index].rings.size(), shapes[index].rings.size()); ++ring) {
+      const std::vector<double>& expected = pair[index].rings[ring];
+      const std::vector<double>& got = shapes[index].rings[ring];
+      EXPECT_EQ(expected.size(), got.size()) << "ring " << ring;
+      for (std::size_t at = 0; at < std::min(expected.size(), got.size()); ++at) {
+        EXPECT_NEAR(expected[at], got[at], 1e-12) << "ring " << ring;
+      }
+      EXPECT_EQ(TwiceSignedArea(got) > 0, ring == 0) << "ring " << ring;
+    }
+  }
+  const ProgramRun valid =
+      RunProgram("ogrinfo",
+                 {"-ro", "-q", "-dialect", "sqlite", "-sql",
+                  "SELECT COUNT(*) - SUM(ST_IsValid(geom)) AS invalid FROM \"" + table + "\"",
+                  geoPackage.string()},
+                 geoPackage.parent_path());
+  EXPECT_NE(valid.standardOutput.find("invalid (Integer) = 0\n"), std::string::npos)
+      << valid.standardOutput << valid.standardError;
+  return seen;
+}
+
+// Land and sea in runs, with a band round holes, one of them meeting its
+// outer ring at a corner, in a moat of another band, and a checkerboard of
+// two bands; missing columns cut through everything.
+std::int16_t Holed(int row, int column) {
+  static const char* const kPattern[] = {"1111", "1..1", "1.1.", "111."};
+  const int dx = column - 2;
+  const int dy = row - 2;
+  if (dx >= -1 && dx <= 4 && dy >= -1 && dy <= 4) {
+    const bool inPattern = dx >= 0 && dx < 4 && dy >= 0 && dy < 4;
+    return inPattern && kPattern[dy][dx] == '1' ? 250 : 350;
+  }
+  if (row >= 10 && row < 16 && column >= 6 && column < 12) return (row + column) % 2 ? 50 : 150;
+  if (column % 9 == 4) return kMissingValue;
+  return static_cast<std::int16_t>(120 * ((row / 7 + column / 5) % 9) - 200);
+}
+
+// A band wholly transparent in the palette (NULL colour, a hollow brush in
+// the pair) and one partly so.
+constexpr const char* kTransparentBandPalette =
+    "-500 0 0 255\n0 10 20 30\n100 0 0 0 0\n200 0 0 0 0\n300 200 100 50\n1000 250 250 250\n";
+
+struct BandCase {
+  const char* name;
+  const char* tile;
+  std::vector<std::string> options;
+  bool someTransparent = false;  // a band of the palette is wholly transparent
+};
+
+std::ostream& operator<<(std::ostream& out, const BandCase& c) { return out << c.name; }
+
+class GeoPackageBands : public ::testing::TestWithParam<BandCase> {
+ protected:
+  void SetUp() override {
+    if (!IsOnPath("ogrinfo")) GTEST_SKIP() << "GDAL's ogrinfo is not on PATH (gdal-bin)";
+    WriteBytes(folder_.Path() / "transparent.txt", kTransparentBandPalette);
+  }
+
+  void Convert(std::vector<std::string> options, const std::string& out) const {
+    const fs::path tile = WriteGeneratedTile(folder_.Path(), GetParam().tile, Holed);
+    options.insert(options.end(), {"-q", "--bands", "-o", out, tile.string()});
+    const ProgramRun run = RunProgram(GLOBETILE_CONVERT_PATH, options, folder_.Path());
+    ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+  }
+
+  TemporaryFolder folder_;
+};
+
+// The file holds the bands' table alone, valid, with the pair's polygons.
+TEST_P(GeoPackageBands, AreThePairsPolygonsValidAndTurningAsGeoPackageHasThem) {
+  ASSERT_TRUE(fs::exists(kValidator)) << "python3-gdal's samples are not installed";
+  const BandCase& c = GetParam();
+  Convert(c.options, "pair");
+  std::vector<std::string> options = c.options;
+  options.insert(options.end(), {"--format", "gpkg"});
+  Convert(options, "gpkg");
+  const std::string stem = std::string(c.tile).substr(0, 7) + "a";
+  EXPECT_EQ(FileNamesIn(folder_.Path() / "gpkg"), std::vector<std::string>{stem + ".gpkg"});
+  const fs::path geoPackage = folder_.Path() / "gpkg" / (stem + ".gpkg");
+  EXPECT_EQ(ValidatorSays(geoPackage), "exit 0");
+  const ShapesSeen seen =
+      ExpectSameShapes(ReadShapes(folder_.Path() / "pair" / (stem + "-bands.mif"), stem + "-bands"),
+                       geoPackage, stem + "_bands");
+  EXPECT_TRUE(seen.holed) << "no polygon with holes: the fixture no longer tests them";
+  EXPECT_EQ(seen.transparent, c.someTransparent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, GeoPackageBands,
+    ::testing::Values(
+        BandCase{"CycleColours", "E006N45.AVG", {"--interval", "100"}},
+        BandCase{"WideCells", "E010N85.AVG", {"--levels", "-100,0,150,300"}},
+        BandCase{"PaletteWithTransparency", "E006N45.AVG", {"--palette", "transparent.txt"}, true}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// A merged run into one GeoPackage against the same run into pairs: a table
+// per kind, in the order the kinds first come, each holding its pair's
+// objects in the same order, whichever worker converted them; the bands
+// joined across the tiles' edges as the pairs join them; the pictures
+// named like the tables.
+TEST(GeoPackageMerged, HoldsATablePerKindWithTheMergedPairsObjects) {
+  if (!IsOnPath("ogrinfo")) GTEST_SKIP() << "GDAL's ogrinfo is not on PATH (gdal-bin)";
+  ASSERT_TRUE(fs::exists(kValidator)) << "python3-gdal's samples are not installed";
+  const TemporaryFolder folder;
+  std::vector<std::string> tiles;
+  for (const char* tile : {"E006N45.AVG", "E007N45.AVG", "E006N45.MAX", "E006N46.AVG"}) {
+    tiles.push_back(WriteGeneratedTile(folder.Path(), tile, Holed).string());
+  }
+  const struct {
+    std::vector<std::string> options;
+    const char* suffix;
+  } cases[] = {{{"--fuse"}, ""}, {{"--bands"}, "bands"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options.front());
+    for (const char* format : {"mif", "gpkg"}) {
+      std::vector<std::string> arguments = c.options;
+      arguments.insert(arguments.end(), {"-q", "-j4", "--preview", "--merge", "region", "--format",
+                                         format, "-o", (folder.Path() / format).string()});
+      arguments.insert(arguments.end(), tiles.begin(), tiles.end());
+      const ProgramRun run = RunProgram(GLOBETILE_CONVERT_PATH, arguments, folder.Path());
+      ASSERT_EQ(run.exitStatus, 0) << format << ": " << run.standardError;
+    }
+    const fs::path geoPackage = folder.Path() / "gpkg" / "region.gpkg";
+    EXPECT_EQ(ValidatorSays(geoPackage), "exit 0");
+    EXPECT_EQ(FileNamesIn(folder.Path() / "gpkg"),
+              (std::vector<std::string>{"region.gpkg", "regiona.pgw", "regiona.png",
+                                        "regiona.png.aux.xml", "regionh.pgw", "regionh.png",
+                                        "regionh.png.aux.xml"}));
+    const std::string suffix = *c.suffix ? std::string("-") + c.suffix : std::string();
+    const std::string tableSuffix = *c.suffix ? std::string("_") + c.suffix : std::string();
+    const ProgramRun tables =
+        RunProgram("ogrinfo", {"-ro", "-q", geoPackage.string()}, folder.Path());
+    EXPECT_NE(tables.standardOutput.find("1: regiona" + tableSuffix + " (Polygon)\n2: regionh" +
+                                         tableSuffix + " (Polygon)\n"),
+              std::string::npos)
+        << tables.standardOutput;
+    for (const auto& [kind, column] : {std::pair{"a", "Aver_alt"}, std::pair{"h", "Alt_maxi"}}) {
+      SCOPED_TRACE(kind);
+      const std::string pairStem = "region" + std::string(kind) + suffix;
+      const fs::path mif = folder.Path() / "mif" / (pairStem + ".mif");
+      const std::string table = "region" + std::string(kind) + tableSuffix;
+      EXPECT_EQ(FileBytes(folder.Path() / "gpkg" / ("region" + std::string(kind) + ".png")),
+                FileBytes(folder.Path() / "mif" / (pairStem + ".png")));
+      if (*c.suffix) {
+        ExpectSameShapes(ReadShapes(mif, pairStem), geoPackage, table);
+      } else {
+        ExpectSameObjects(ReadObjects(mif, column), ReadObjects(geoPackage, column, table));
+      }
+    }
+  }
+}
+
 // The style QGIS applies as the file opens: its row names the table with an
 // empty schema (NULL lists the style without applying it) and is the
-// default; it colours each object from the Colour column.
+// default; it fills each object, cell or band, from the Colour column.
 TEST(GeoPackageStyle, IsTheDefaultOfItsTableAndDrawsTheColourColumn) {
   if (!IsOnPath("ogrinfo")) GTEST_SKIP() << "GDAL's ogrinfo is not on PATH (gdal-bin)";
   const TemporaryFolder folder;
   const fs::path tile = WriteGeneratedTile(folder.Path(), "E010N85.AVG", Value);
-  ASSERT_EQ(
-      RunProgram(GLOBETILE_CONVERT_PATH, {"-q", "--format", "gpkg", tile.string()}, folder.Path())
-          .exitStatus,
-      0);
-  const ProgramRun run =
-      RunProgram("ogrinfo",
-                 {"-ro", "-q", "E010N85a.gpkg", "-sql",
-                  "SELECT f_table_name, f_table_schema IS NULL AS no_schema, f_table_schema, "
-                  "f_geometry_column, useAsDefault, styleQML FROM layer_styles"},
-                 folder.Path());
-  ASSERT_EQ(run.exitStatus, 0) << run.standardError;
-  const std::string& out = run.standardOutput;
-  const std::regex row("OGRFeature\\(SELECT\\)");
-  EXPECT_EQ(
-      std::distance(std::sregex_iterator(out.begin(), out.end(), row), std::sregex_iterator()), 1)
-      << "one style row for the one table:\n"
-      << out;
-  for (const char* field :
-       {"f_table_name (String) = E010N85a\n", "no_schema (Integer) = 0\n",
-        "f_table_schema (String) = \n", "f_geometry_column (String) = geom\n",
-        "useAsDefault (Integer(Boolean)) = 1\n", "<Option name=\"fillColor\" type=\"Map\">",
-        "&quot;Colour&quot; % 256"}) {
-    EXPECT_NE(out.find(field), std::string::npos) << field << " not in\n" << out;
+  const struct {
+    std::vector<std::string> options;
+    std::string table;
+  } cases[] = {{{}, "E010N85a"}, {{"--bands"}, "E010N85a_bands"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    std::vector<std::string> arguments = c.options;
+    arguments.insert(arguments.end(), {"-q", "--format", "gpkg", tile.string()});
+    ASSERT_EQ(RunProgram(GLOBETILE_CONVERT_PATH, arguments, folder.Path()).exitStatus, 0);
+    const ProgramRun run =
+        RunProgram("ogrinfo",
+                   {"-ro", "-q", "E010N85a.gpkg", "-sql",
+                    "SELECT f_table_name, f_table_schema IS NULL AS no_schema, f_table_schema, "
+                    "f_geometry_column, useAsDefault, styleQML FROM layer_styles"},
+                   folder.Path());
+    ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+    const std::string& out = run.standardOutput;
+    const std::regex row("OGRFeature\\(SELECT\\)");
+    EXPECT_EQ(
+        std::distance(std::sregex_iterator(out.begin(), out.end(), row), std::sregex_iterator()), 1)
+        << "one style row for the one table:\n"
+        << out;
+    for (const std::string& field :
+         {"f_table_name (String) = " + c.table + "\n", std::string("no_schema (Integer) = 0\n"),
+          std::string("f_table_schema (String) = \n"),
+          std::string("f_geometry_column (String) = geom\n"),
+          std::string("useAsDefault (Integer(Boolean)) = 1\n"),
+          std::string("<symbol type=\"fill\""),
+          std::string("<Option name=\"fillColor\" type=\"Map\">"),
+          std::string("&quot;Colour&quot; % 256")}) {
+      EXPECT_NE(out.find(field), std::string::npos) << field << " not in\n" << out;
+    }
   }
 }
 
@@ -250,6 +484,8 @@ TEST(GeoPackageInQgis, OpensLookingLikeThePreview) {
     const char* says;
   } cases[] = {
       {"E010N45.AVG", {"--fuse"}, "1.0000 "},
+      {"E010N45.AVG", {"--bands"}, "1.0000 "},
+      {"E010N85.AVG", {"--bands", "--palette", "grey"}, "1.0000 "},
       {"E010N85.AVG", {"--fuse", "--palette", "grey"}, "1.0000 "},
       {"E010N85.AVG", {"--all-values", "--palette", "hypsometric"}, "1.0000 "},
       {"E010N85.SW", {"--all-values"}, ""},
@@ -261,9 +497,11 @@ TEST(GeoPackageInQgis, OpensLookingLikeThePreview) {
     std::vector<std::string> arguments = c.options;
     arguments.insert(arguments.end(), {"-q", "--preview", "--format", "gpkg", tile.string()});
     ASSERT_EQ(RunProgram(GLOBETILE_CONVERT_PATH, arguments, folder.Path()).exitStatus, 0);
-    const ProgramRun render =
-        RunProgram(kPython, {GLOBETILE_QGIS_RENDER_SCRIPT, stem + ".gpkg", stem, stem + ".png"},
-                   folder.Path());
+    const bool bands = c.options.front() == std::string("--bands");
+    const ProgramRun render = RunProgram(kPython,
+                                         {GLOBETILE_QGIS_RENDER_SCRIPT, stem + ".gpkg",
+                                          bands ? stem + "_bands" : stem, stem + ".png"},
+                                         folder.Path());
     ASSERT_EQ(render.exitStatus, 0) << render.standardOutput << render.standardError;
     EXPECT_TRUE(render.standardOutput.starts_with(c.says))
         << c.tile << ": " << render.standardOutput;
@@ -273,7 +511,7 @@ TEST(GeoPackageInQgis, OpensLookingLikeThePreview) {
 }
 
 // Usage errors, exit status 2, before anything is written.
-TEST(GeoPackageUsage, UnknownFormatsAndMergingAreRefused) {
+TEST(GeoPackageUsage, UnknownFormatsGeoPackagesNamesAndContoursAreRefused) {
   const TemporaryFolder folder;
   const fs::path tile = WriteGeneratedTile(folder.Path(), "E010N85.AVG", Value);
   const struct {
@@ -283,7 +521,11 @@ TEST(GeoPackageUsage, UnknownFormatsAndMergingAreRefused) {
       {{"--format", "shp"},
        "--format wants one of mif (\"MapInfo File\"), gpkg (\"GPKG\"), not shp"},
       {{"--format="}, "--format needs a value"},
-      {{"--format", "gpkg", "--merge", "region"}, "--merge with --format gpkg is not written yet"},
+      {{"--format", "gpkg", "--merge", "GPKG_region"},
+       "--merge wants a name whose tables do not begin with \"gpkg_\""},
+      {{"--format", "gpkg", "--contours"}, "--contours with --format gpkg is not written yet"},
+      {{"--format", "gpkg", "--bands", "--contours"},
+       "--contours with --format gpkg is not written yet"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> arguments = c.options;

@@ -18,9 +18,10 @@
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "engine/files/folder_lock.h"
+#include "engine/files/directory_text.h"
 #include "engine/gpkg/merged_geopackage.h"
 #include "tile_fixture.h"
 
@@ -170,6 +171,54 @@ TEST(GeoPackageRtree, EmptyTableHasAnEmptyIndexAndNoExtent) {
   EXPECT_EQ(reader.One("SELECT geometry_type_name FROM gpkg_geometry_columns"), "POINT");
 }
 
+// Shapes of a layer of decimal columns: the columns REAL, each polygon's
+// envelope in the index its outer ring's (a hole reaching no further), the
+// extent theirs, the colour its fill's or NULL for a fill wholly
+// transparent, the blob the points on the lattice in degrees.
+TEST(GeoPackageShapes, TakeTheLayersColumnsAndTheirOuterRingsEnvelopes) {
+  const TemporaryFolder folder;
+  const fs::path path = folder.Path() / "shapes.gpkg";
+  const ObjectLayer layer{"-bands", {{"Lower", "Float"}, {"Upper", "Float"}}};
+  // A square of 12 steps round a hole, south-west of 0 degrees.
+  const ShapeObject holed{{{{-120, -60}, {-108, -60}, {-108, -48}, {-120, -48}},
+                           {{-118, -58}, {-118, -50}, {-110, -50}, {-110, -58}}},
+                          {-12.5, 100},
+                          {0x123456, 255}};
+  const ShapeObject clear{{{{0, 0}, {1, 0}, {1, 1}}}, {100, 200}, {0x654321, 0}};
+  {
+    GeoPackageFile file(path.string(), path.string());
+    LayerTable& table = file.AddTable("shapes_bands", TileKind::kAverage, kGrey, &layer);
+    table.UseLines(RandomCells(0).lines);
+    table.WritePolygonObject(holed);
+    table.WritePolygonObject(clear);
+    ASSERT_EQ(file.Finish(), "");
+  }
+  Reader reader(path);
+  EXPECT_EQ(reader.Column("SELECT name || ' ' || type FROM pragma_table_info('shapes_bands')"),
+            (std::vector<std::string>{"fid INTEGER", "geom POLYGON", "Lower REAL", "Upper REAL",
+                                      "Colour MEDIUMINT"}));
+  EXPECT_EQ(reader.Column("SELECT Lower || ' ' || Upper || ' ' || ifnull(Colour, 'NULL') FROM "
+                          "shapes_bands ORDER BY fid"),
+            (std::vector<std::string>{"-12.5 100.0 1193046", "100.0 200.0 NULL"}));
+  EXPECT_EQ(reader.One("SELECT geometry_type_name FROM gpkg_geometry_columns"), "POLYGON");
+  EXPECT_EQ(reader.One("SELECT minx || ' ' || maxx || ' ' || miny || ' ' || maxy FROM "
+                       "rtree_shapes_bands_geom WHERE id = 1"),
+            "-1.0 -0.899999976158142 -0.5 -0.399999976158142");
+  EXPECT_EQ(reader.One("SELECT min_x || ' ' || min_y || ' ' || max_x || ' ' || max_y FROM "
+                       "gpkg_contents WHERE table_name = 'shapes_bands'"),
+            "-1.0 -0.5 0.00833333333333333 0.00833333333333333");
+  // The header (8 bytes), the envelope (32), the polygon's start (9), then
+  // each ring's count and its points closed: 5 and 5.
+  EXPECT_EQ(reader.One("SELECT length(geom) FROM shapes_bands WHERE fid = 1"),
+            std::to_string(49 + 2 * (4 + 5 * 16)));
+  EXPECT_EQ(reader.One("SELECT hex(substr(geom, 50, 4)) || ' ' || hex(substr(geom, 134, 4)) "
+                       "FROM shapes_bands WHERE fid = 1"),
+            "05000000 05000000");
+  // The first point, -1 and -0.5 degrees, as little-endian doubles.
+  EXPECT_EQ(reader.One("SELECT hex(substr(geom, 54, 16)) FROM shapes_bands WHERE fid = 1"),
+            "000000000000F0BF000000000000E0BF");
+}
+
 // A write the limit on file size stops fails with the system's reason and
 // the file's name; in a child, whose limit it is.
 TEST(GeoPackageFailure, AWriteRefusedIsSaidInTheSystemsWords) {
@@ -200,46 +249,97 @@ TEST(GeoPackageFailure, AWriteRefusedIsSaidInTheSystemsWords) {
   EXPECT_EQ(failure, "Cannot write shown/big.gpkg: File too large");
 }
 
-// Two squares of the average and one of the maximum, in that order, into
-// a file whose name needs its quotes.
-TEST(MergedGeoPackageFile, HoldsATablePerKindWithTheSquaresRowsInTheirOrder) {
+// A merged request for `jobs`' tiles into NAME.gpkg in `folder`.
+MergeRequest RequestFor(const std::string& name, const TemporaryFolder& folder,
+                        const std::vector<const char*>& jobs) {
+  MergeRequest request;
+  request.name = name;
+  request.folder = folder.Text();
+  for (const char* job : jobs) request.jobs.emplace_back(*ReadTileName(job));
+  return request;
+}
+
+// The forming of a job: `cells` in any grid, or the failure given.
+ObjectForming FormingOf(const RandomCells& cells, std::string failure = {}) {
+  return [&cells, failure](ObjectTarget& target, bool) {
+    cells.WriteTo(target.SinkFor(GridDescription{}));
+    return FormedObjects{failure, static_cast<int>(cells.indexes.size())};
+  };
+}
+
+// Two squares of the average and one of the maximum, in that order, added
+// from the last to the first on workers of their own, into a file whose
+// name needs its quotes; the joined shapes of the tail after the rows.
+TEST(MergedGeoPackageFile, HoldsATablePerKindWithTheJobsRowsInTheRunsOrderThenTheTail) {
   const TemporaryFolder folder;
   const std::string name = "my \"region\"";
   const RandomCells first(300);
+  const RandomCells maximum(100);
   const RandomCells second(200);
-  MergedGeoPackage merged(folder.Path(), name, std::make_shared<ValueColours>(kGrey));
-  ASSERT_EQ(merged.Failure(), "");
-  first.WriteTo(merged.SquareSink(TileKind::kAverage));
-  first.WriteTo(merged.SquareSink(TileKind::kMaximum));
-  second.WriteTo(merged.SquareSink(TileKind::kAverage));
-  ASSERT_EQ(merged.Finish(), "");
-  EXPECT_EQ(merged.RowCounts(), (std::map<TileKind, std::size_t>{{TileKind::kAverage, 500},
-                                                                 {TileKind::kMaximum, 300}}));
+  MergeRequest request = RequestFor(name, folder, {"E006N45.AVG", "E006N45.MAX", "E007N45.AVG"});
+  request.tail = [&first](TileKind kind, ObjectSink& sink) -> std::uint64_t {
+    if (kind != TileKind::kAverage) return 0;
+    sink.UseLines(first.lines);
+    sink.WriteCellObject(0, 1, 0, 7);
+    return 1;
+  };
+  MergedGeoPackage merged(request, std::make_shared<ValueColours>(kGrey), nullptr);
+  const std::vector<const RandomCells*> jobs{&first, &maximum, &second};
   {
-    const FolderLock lock(folder.Text());
-    KeptGroup replaced;
-    ASSERT_EQ(merged.Commit(nullptr, replaced, {}), "");
+    std::vector<std::jthread> workers;
+    for (std::size_t job = jobs.size(); job-- > 0;) {
+      workers.emplace_back(
+          [&, job] { EXPECT_EQ(merged.Add(job, FormingOf(*jobs[job])).failure, ""); });
+    }
   }
+  for (std::size_t job = 0; job < jobs.size(); ++job) EXPECT_TRUE(merged.EndTurn(job, true));
+  const std::vector<MergedOutcome> outcomes = merged.Commit("", {});
+  ASSERT_EQ(outcomes.size(), 2u);
+  const std::string path = PathInDirectory(folder.Text(), name + ".gpkg");
+  EXPECT_EQ(outcomes[0].names, path + ", table " + name + "a");
+  EXPECT_EQ(outcomes[0].objects, 501u);
+  EXPECT_EQ(outcomes[0].squares, 2u);
+  EXPECT_EQ(outcomes[1].objects, 100u);
+  EXPECT_TRUE(outcomes[0].Written() && outcomes[1].Written()) << outcomes[0].failure;
   EXPECT_EQ(FileNamesIn(folder.Path()), std::vector<std::string>{name + ".gpkg"});
   Reader reader(folder.Path() / (name + ".gpkg"));
   EXPECT_EQ(reader.Column("SELECT table_name FROM gpkg_contents WHERE data_type = 'features' "
-                          "ORDER BY table_name"),
+                          "ORDER BY rowid"),
             (std::vector<std::string>{name + "a", name + "h"}));
   const std::string average = "\"my \"\"region\"\"a\"";
-  EXPECT_EQ(reader.One("SELECT count(*) FROM " + average), "500");
-  // The rows of the first square, then those of the second.
+  // The rows of the first square, then those of the second, then the tail.
   std::vector<std::string> expected;
   for (const RandomCells* cells : {&first, &second}) {
     for (std::size_t cell = 0; cell < cells->indexes.size(); ++cell) {
       expected.push_back(std::to_string(cell % 3000));
     }
   }
+  expected.emplace_back("7");
   EXPECT_EQ(reader.Column("SELECT Aver_alt FROM " + average + " ORDER BY fid"), expected);
-  EXPECT_EQ(reader.One("SELECT count(*) FROM \"my \"\"region\"\"h\""), "300");
-  EXPECT_EQ(reader.One("SELECT Alt_maxi FROM \"my \"\"region\"\"h\" WHERE fid = 2"), "1");
+  EXPECT_EQ(reader.One("SELECT count(*) FROM \"my \"\"region\"\"h\""), "100");
   EXPECT_EQ(reader.One("SELECT rtreecheck('rtree_my \"region\"a_geom')"), "ok");
+  EXPECT_EQ(reader.One("SELECT count(*) FROM \"rtree_my \"\"region\"\"a_geom\""), "501");
   EXPECT_EQ(reader.One("SELECT count(*) FROM layer_styles WHERE useAsDefault = 1"), "2");
   EXPECT_EQ(reader.One("SELECT count(*) FROM sqlite_master WHERE type = 'trigger'"), "12");
+}
+
+// The file is one: a group that fails keeps every table out, and an
+// earlier file of the name stands.
+TEST(MergedGeoPackageFile, AGroupThatFailsKeepsTheWholeFileOut) {
+  const TemporaryFolder folder;
+  globetile::testing::WriteBytes(folder.Path() / "region.gpkg", "earlier");
+  const RandomCells cells(50);
+  MergedGeoPackage merged(RequestFor("region", folder, {"E006N45.AVG", "E006N45.MAX"}),
+                          std::make_shared<ValueColours>(kGrey), nullptr);
+  EXPECT_EQ(merged.Add(0, FormingOf(cells)).failure, "");
+  EXPECT_EQ(merged.Add(1, FormingOf(cells, "Cannot read E006N45.MAX")).failure,
+            "Cannot read E006N45.MAX");
+  const std::vector<MergedOutcome> outcomes = merged.Commit("", {});
+  ASSERT_EQ(outcomes.size(), 2u);
+  for (const MergedOutcome& outcome : outcomes) {
+    EXPECT_EQ(outcome.failure, "Cannot read E006N45.MAX") << outcome.names;
+  }
+  EXPECT_EQ(globetile::testing::FileBytes(folder.Path() / "region.gpkg"), "earlier");
 }
 
 TEST(MergedGeoPackageFile, NamesOfGeoPackagesOwnTablesAreRefusedInAnyCase) {
@@ -253,12 +353,15 @@ TEST(MergedGeoPackageFile, NamesOfGeoPackagesOwnTablesAreRefusedInAnyCase) {
 
 TEST(MergedGeoPackageFile, AFolderThatCannotBeWrittenIsSaid) {
   const TemporaryFolder folder;
-  MergedGeoPackage merged(folder.Path() / "missing", "region",
-                          std::make_shared<ValueColours>(kGrey));
-  EXPECT_EQ(
-      merged.Failure().rfind("Cannot create a file in " + (folder.Path() / "missing").string(), 0),
-      0u)
-      << merged.Failure();
+  MergeRequest request = RequestFor("region", folder, {"E006N45.AVG"});
+  request.folder = (folder.Path() / "missing").string();
+  MergedGeoPackage merged(request, std::make_shared<ValueColours>(kGrey), nullptr);
+  const RandomCells cells(5);
+  const std::string failure = merged.Add(0, FormingOf(cells)).failure;
+  EXPECT_EQ(failure.rfind("Cannot create a file in " + request.folder, 0), 0u) << failure;
+  const std::vector<MergedOutcome> outcomes = merged.Commit("", {});
+  ASSERT_EQ(outcomes.size(), 1u);
+  EXPECT_EQ(outcomes[0].failure, failure);
 }
 
 }  // namespace
