@@ -18,4 +18,23 @@ Call FoundCall(void* library, const char* name) {
   return reinterpret_cast<Call>(FoundSymbol(library, name));
 }
 
+// The calls of the library of `fileName`, found one by one, and whether
+// every one was: a library of another version may lack one.
+class LibraryCalls {
+ public:
+  explicit LibraryCalls(const char* fileName) : library_(LoadedLibrary(fileName)) {}
+
+  template <typename Call>
+  void Find(Call& call, const char* name) {
+    call = FoundCall<Call>(library_, name);
+    complete_ = complete_ && call != nullptr;
+  }
+
+  bool Complete() const { return complete_; }
+
+ private:
+  void* library_;
+  bool complete_ = true;
+};
+
 }  // namespace globetile

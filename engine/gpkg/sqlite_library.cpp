@@ -9,33 +9,28 @@ namespace globetile {
 namespace {
 
 std::optional<SqliteCalls> Load() {
-  void* library = LoadedLibrary(GLOBETILE_SQLITE_SONAME);
-  bool complete = true;
-  const auto find = [library, &complete]<typename Call>(Call& call, const char* name) {
-    call = FoundCall<Call>(library, name);
-    complete = complete && call != nullptr;
-  };
+  LibraryCalls library(GLOBETILE_SQLITE_SONAME);
   SqliteCalls calls{};
-  find(calls.config, "sqlite3_config");
-  find(calls.initialize, "sqlite3_initialize");
-  find(calls.open, "sqlite3_open_v2");
-  find(calls.close, "sqlite3_close");
-  find(calls.execute, "sqlite3_exec");
-  find(calls.errorMessage, "sqlite3_errmsg");
-  find(calls.extendedErrorCode, "sqlite3_extended_errcode");
-  find(calls.systemErrorNumber, "sqlite3_system_errno");
-  find(calls.fileControl, "sqlite3_file_control");
-  find(calls.prepare, "sqlite3_prepare_v3");
-  find(calls.finalize, "sqlite3_finalize");
-  find(calls.bindInt64, "sqlite3_bind_int64");
-  find(calls.bindDouble, "sqlite3_bind_double");
-  find(calls.bindText, "sqlite3_bind_text");
-  find(calls.bindBlob, "sqlite3_bind_blob");
-  find(calls.bindNull, "sqlite3_bind_null");
-  find(calls.step, "sqlite3_step");
-  find(calls.reset, "sqlite3_reset");
-  find(calls.columnInt64, "sqlite3_column_int64");
-  if (!complete) return std::nullopt;
+  library.Find(calls.config, "sqlite3_config");
+  library.Find(calls.initialize, "sqlite3_initialize");
+  library.Find(calls.open, "sqlite3_open_v2");
+  library.Find(calls.close, "sqlite3_close");
+  library.Find(calls.execute, "sqlite3_exec");
+  library.Find(calls.errorMessage, "sqlite3_errmsg");
+  library.Find(calls.extendedErrorCode, "sqlite3_extended_errcode");
+  library.Find(calls.systemErrorNumber, "sqlite3_system_errno");
+  library.Find(calls.fileControl, "sqlite3_file_control");
+  library.Find(calls.prepare, "sqlite3_prepare_v3");
+  library.Find(calls.finalize, "sqlite3_finalize");
+  library.Find(calls.bindInt64, "sqlite3_bind_int64");
+  library.Find(calls.bindDouble, "sqlite3_bind_double");
+  library.Find(calls.bindText, "sqlite3_bind_text");
+  library.Find(calls.bindBlob, "sqlite3_bind_blob");
+  library.Find(calls.bindNull, "sqlite3_bind_null");
+  library.Find(calls.step, "sqlite3_step");
+  library.Find(calls.reset, "sqlite3_reset");
+  library.Find(calls.columnInt64, "sqlite3_column_int64");
+  if (!library.Complete()) return std::nullopt;
   return calls;
 }
 

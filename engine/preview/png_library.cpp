@@ -9,28 +9,23 @@ namespace globetile {
 namespace {
 
 std::optional<PngCalls> Load() {
-  void* library = LoadedLibrary(GLOBETILE_PNG_SONAME);
-  bool complete = true;
-  const auto find = [library, &complete]<typename Call>(Call& call, const char* name) {
-    call = FoundCall<Call>(library, name);
-    complete = complete && call != nullptr;
-  };
+  LibraryCalls library(GLOBETILE_PNG_SONAME);
   PngCalls calls{};
-  find(calls.createWriteStruct, "png_create_write_struct");
-  find(calls.createInfoStruct, "png_create_info_struct");
-  find(calls.destroyWriteStruct, "png_destroy_write_struct");
-  find(calls.ioPointer, "png_get_io_ptr");
-  find(calls.errorPointer, "png_get_error_ptr");
-  find(calls.setJumpBack, "png_set_longjmp_fn");
-  find(calls.jumpBack, "png_longjmp");
-  find(calls.setWriteCalls, "png_set_write_fn");
-  find(calls.setHeader, "png_set_IHDR");
-  find(calls.setFilters, "png_set_filter");
-  find(calls.setCompressionLevel, "png_set_compression_level");
-  find(calls.writeInfo, "png_write_info");
-  find(calls.writeRow, "png_write_row");
-  find(calls.writeEnd, "png_write_end");
-  if (!complete) return std::nullopt;
+  library.Find(calls.createWriteStruct, "png_create_write_struct");
+  library.Find(calls.createInfoStruct, "png_create_info_struct");
+  library.Find(calls.destroyWriteStruct, "png_destroy_write_struct");
+  library.Find(calls.ioPointer, "png_get_io_ptr");
+  library.Find(calls.errorPointer, "png_get_error_ptr");
+  library.Find(calls.setJumpBack, "png_set_longjmp_fn");
+  library.Find(calls.jumpBack, "png_longjmp");
+  library.Find(calls.setWriteCalls, "png_set_write_fn");
+  library.Find(calls.setHeader, "png_set_IHDR");
+  library.Find(calls.setFilters, "png_set_filter");
+  library.Find(calls.setCompressionLevel, "png_set_compression_level");
+  library.Find(calls.writeInfo, "png_write_info");
+  library.Find(calls.writeRow, "png_write_row");
+  library.Find(calls.writeEnd, "png_write_end");
+  if (!library.Complete()) return std::nullopt;
   return calls;
 }
 

@@ -9,12 +9,11 @@ namespace globetile {
 namespace {
 
 std::optional<IgzipCalls> Load() {
-  void* library = LoadedLibrary(GLOBETILE_ISAL_SONAME);
-  const IgzipCalls calls{
-      FoundCall<decltype(IgzipCalls::init)>(library, "isal_inflate_init"),
-      FoundCall<decltype(IgzipCalls::inflate)>(library, "isal_inflate"),
-  };
-  if (calls.init == nullptr || calls.inflate == nullptr) return std::nullopt;
+  LibraryCalls library(GLOBETILE_ISAL_SONAME);
+  IgzipCalls calls{};
+  library.Find(calls.init, "isal_inflate_init");
+  library.Find(calls.inflate, "isal_inflate");
+  if (!library.Complete()) return std::nullopt;
   return calls;
 }
 
