@@ -27,9 +27,9 @@ PreviewPainter MakePreviewPainter(PixelRows& out, const GridDescription& grid,
 // where a preview goes beside a file.
 std::string BesideFile(const std::string& name, const char* extension);
 
-// The note for a pair written without a preview (its first file at
+// The note for a map written without a preview (its first file at
 // `firstFilePath`) where a picture of its name stands: it may be the user's
-// own, so it is left as it stood, but it no longer shows the pair. "" where
+// own, so it is left as it stood, but it no longer shows the map. "" where
 // none stands.
 std::string PictureLeftBeside(const std::string& firstFilePath);
 

@@ -36,7 +36,7 @@ ParsedBreaks Problem(std::string text) { return {{}, std::move(text)}; }
 std::string TooManyProblem(std::string what, double count) {
   return what + " gives " + Plain(count) +
          " levels within the values' range (-32768 to 32767), more than the " + Plain(kMostBreaks) +
-         " a map of bands can hold";
+         " a map can hold";
 }
 
 }  // namespace

@@ -341,7 +341,7 @@ TEST_F(MergeTest, PictureLeftBesideAPairWrittenWithoutPreviewIsSaid) {
                                        : std::vector<std::string>{});
     EXPECT_EQ(run.exitStatus, 0) << run.standardError;
     EXPECT_NE(run.standardError.find((folder / (base + ".png")).string() +
-                                     " was left as it stood and no longer shows the pair"),
+                                     " was left as it stood and no longer shows the map beside it"),
               std::string::npos)
         << run.standardError;
     EXPECT_EQ(FileBytes(folder / (base + ".png")), "mine");
