@@ -7,6 +7,7 @@
 
 #include "engine/colour/value_colours.h"
 #include "engine/gpkg/geometry_blob.h"
+#include "engine/gpkg/layer_style.h"
 #include "engine/gpkg/rtree_bulk_load.h"
 #include "engine/gpkg/sqlite_database.h"
 #include "engine/seams/object_layer.h"
@@ -41,8 +42,8 @@ class LayerTable : public ObjectSink {
   // Its attributes in the layer's columns, its colour its fill's (NULL
   // where the fill is wholly transparent).
   void WritePolygonObject(const ShapeObject& polygon) override;
-  // Not written yet: a run asking for lines in a GeoPackage is refused
-  // where it begins; one that comes here is a fault of the program.
+  // Its attributes in the layer's columns, its colour its pen's; a closed
+  // line is a line string that ends on its first point.
   void WriteLineObject(const LineObject& line) override;
 
   // The spatial index, the extent, the index's triggers and the style, once
@@ -50,6 +51,11 @@ class LayerTable : public ObjectSink {
   bool Finish();
 
   std::size_t RowCount() const { return rowCount_; }
+
+  // Removes the table and its rows in gpkg_contents and
+  // gpkg_geometry_columns, before Finish; false on failure, which the
+  // database keeps.
+  bool Drop();
 
  private:
   // Binds the next row's id and geometry and indexes its envelope; false
@@ -59,12 +65,15 @@ class LayerTable : public ObjectSink {
   // row.
   void EndRow(std::optional<std::int32_t> colour);
   void WriteValueRow(std::span<const std::uint8_t> geometry, const GeoBox& box, std::int16_t value);
+  void WriteAttributeRow(std::span<const std::uint8_t> geometry, const GeoBox& box,
+                         const std::vector<double>& attributes, std::optional<std::int32_t> colour);
   std::string Rtree() const { return "rtree_" + name_ + "_geom"; }
   bool CreateTriggers();
 
   SqliteDatabase& database_;
   std::string name_;
-  bool points_;
+  StyledGeometry geometry_;
+  const ObjectLayer* layer_;
   const ValueColours& colours_;
   int colourPosition_;  // of the colour's parameter, after the attributes
   std::optional<SqliteStatement> insert_;
@@ -90,6 +99,11 @@ class GeoPackageFile {
   // are one name to SQLite; the caller gives distinct ones.
   LayerTable& AddTable(const std::string& name, TileKind kind, const ValueColours& colours,
                        const ObjectLayer* layer = nullptr);
+
+  // Takes `table`, which no longer takes objects, out of the file with its
+  // rows and every row that names it, so that Finish neither indexes nor
+  // styles it.
+  void DropTable(LayerTable& table);
 
   // Completes every table and closes the file: "" or what failed.
   std::string Finish();

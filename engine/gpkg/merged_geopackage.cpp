@@ -124,6 +124,10 @@ std::vector<MergedOutcome> MergedGeoPackage::Commit(const std::string& runFailur
     if (failure.empty()) failure = outcome.failure;
   }
   if (!anyWritten) return outcomes;
+  // A kind of no object leaves no table, as it leaves no pair.
+  for (std::size_t group = 0; group < outcomes.size(); ++group) {
+    if (outcomes[group].empty) geoPackage_->DropTable(*tables_[group]);
+  }
   if (failure.empty()) failure = geoPackage_->Finish();
   if (failure.empty() && !file_.Finish()) failure = file_.Error();
   if (failure.empty()) {

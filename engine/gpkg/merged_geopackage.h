@@ -31,7 +31,9 @@ namespace globetile {
 // turns at the one connection. What the file costs in memory is SQLite's
 // page cache and 20 bytes a row for the index, whatever the number of
 // squares. The file is put in place whole, every table in it, or not at
-// all: a group that fails keeps the file out.
+// all: a group that fails keeps the file out. A kind of no object leaves no
+// table (unless the request keeps empty groups), and a file none of whose
+// kinds holds one is not written, as a merged pair of no object is not.
 class MergedGeoPackage : public MergedOutput {
  public:
   // Objects take `colours` (a palette's, or the five-colour cycle's); with

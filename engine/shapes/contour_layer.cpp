@@ -7,6 +7,9 @@ namespace globetile {
 
 namespace {
 
+// An index contour's pen, in pixels; every other is one pixel wide.
+constexpr int kIndexPenWidth = 2;
+
 std::vector<bool> IndexContours(const std::vector<double>& levels, std::optional<double> interval,
                                 int every) {
   std::vector<bool> index(levels.size());
@@ -29,7 +32,7 @@ ContourLayer MakeContourLayer(const std::vector<double>& levels, std::optional<d
   for (std::size_t at = 0; at < levels.size(); ++at) {
     const std::int32_t colour = palette ? MifColour(palette->ColourOf(levels[at])) : 0;
     const bool index = !layer.index.empty() && layer.index[at];
-    layer.pens.push_back({colour, index ? 2 : 1});
+    layer.pens.push_back({colour, index ? kIndexPenWidth : 1});
   }
   return layer;
 }
@@ -49,8 +52,11 @@ LineObject ContourObject(const ContourLine& line, const ContourLayer& layer,
 }
 
 const ObjectLayer& ContourObjectLayer(bool withIndex) {
-  static const ObjectLayer plain{"-contours", {{"Level", "Float"}}};
-  static const ObjectLayer indexed{"-contours", {{"Level", "Float"}, {"Index", "Integer"}}};
+  static const ObjectLayer plain{"-contours", {{"Level", "Float"}}, true, std::nullopt};
+  static const ObjectLayer indexed{"-contours",
+                                   {{"Level", "Float"}, {"Index", "Integer"}},
+                                   true,
+                                   WiderLines{"Index", kIndexPenWidth}};
   return withIndex ? indexed : plain;
 }
 

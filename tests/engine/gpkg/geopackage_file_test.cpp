@@ -178,7 +178,7 @@ TEST(GeoPackageRtree, EmptyTableHasAnEmptyIndexAndNoExtent) {
 TEST(GeoPackageShapes, TakeTheLayersColumnsAndTheirOuterRingsEnvelopes) {
   const TemporaryFolder folder;
   const fs::path path = folder.Path() / "shapes.gpkg";
-  const ObjectLayer layer{"-bands", {{"Lower", "Float"}, {"Upper", "Float"}}};
+  const ObjectLayer layer{"-bands", {{"Lower", "Float"}, {"Upper", "Float"}}, false, std::nullopt};
   // A square of 12 steps round a hole, south-west of 0 degrees.
   const ShapeObject holed{{{{-120, -60}, {-108, -60}, {-108, -48}, {-120, -48}},
                            {{-118, -58}, {-118, -50}, {-110, -50}, {-110, -58}}},
