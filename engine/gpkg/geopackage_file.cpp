@@ -104,9 +104,12 @@ StyledGeometry GeometryOf(TileKind kind, const ObjectLayer* layer) {
 // object is one point, polygon or line.
 std::string GeometryTypeName(StyledGeometry geometry) {
   switch (geometry) {
-    case StyledGeometry::kPoints: return "POINT";
-    case StyledGeometry::kLines: return "LINESTRING";
-    case StyledGeometry::kPolygons: break;
+    case StyledGeometry::kPoints:
+      return "POINT";
+    case StyledGeometry::kLines:
+      return "LINESTRING";
+    case StyledGeometry::kPolygons:
+      break;
   }
   return "POLYGON";
 }

@@ -23,7 +23,8 @@ std::string ColourExpression(std::string_view column) {
 
 // Properties of a symbol layer that each object's columns give: the name
 // QGIS knows each by and its expression.
-std::string DataDefined(std::initializer_list<std::pair<std::string_view, std::string>> properties) {
+std::string DataDefined(
+    std::initializer_list<std::pair<std::string_view, std::string>> properties) {
   std::string options;
   for (const auto& [name, expression] : properties) {
     options += "<Option name=\"" + std::string(name) + "\" type=\"Map\">" +
@@ -53,14 +54,13 @@ std::string MarkerLayer(std::string_view column) {
 
 std::string LineLayer(std::string_view column, const WiderLines* wider) {
   const std::string colour = ColourExpression(column);
-  const std::string options = "<layer class=\"SimpleLine\" enabled=\"1\" locked=\"0\" "
-                              "pass=\"0\"><Option type=\"Map\">" +
-                              Option("capstyle", "QString", "flat") +
-                              Option("joinstyle", "QString", "round") +
-                              Option("line_color", "QString", "0,0,0,255") +
-                              Option("line_style", "QString", "solid") +
-                              Option("line_width", "QString", "1") +
-                              Option("line_width_unit", "QString", "Pixel") + "</Option>";
+  const std::string options =
+      "<layer class=\"SimpleLine\" enabled=\"1\" locked=\"0\" "
+      "pass=\"0\"><Option type=\"Map\">" +
+      Option("capstyle", "QString", "flat") + Option("joinstyle", "QString", "round") +
+      Option("line_color", "QString", "0,0,0,255") + Option("line_style", "QString", "solid") +
+      Option("line_width", "QString", "1") + Option("line_width_unit", "QString", "Pixel") +
+      "</Option>";
   if (!wider) return options + DataDefined({{"outlineColor", colour}}) + "</layer>";
   const std::string width =
       "if(" + Field(wider->column) + " = 1, " + std::to_string(wider->width) + ", 1)";
@@ -74,19 +74,24 @@ struct Symbol {
 
 Symbol SymbolOf(StyledGeometry geometry) {
   switch (geometry) {
-    case StyledGeometry::kPoints: return {"marker", "0"};
-    case StyledGeometry::kLines: return {"line", "1"};
-    case StyledGeometry::kPolygons: break;
+    case StyledGeometry::kPoints:
+      return {"marker", "0"};
+    case StyledGeometry::kLines:
+      return {"line", "1"};
+    case StyledGeometry::kPolygons:
+      break;
   }
   return {"fill", "2"};
 }
 
-std::string SymbolLayer(StyledGeometry geometry, std::string_view column,
-                        const WiderLines* wider) {
+std::string SymbolLayer(StyledGeometry geometry, std::string_view column, const WiderLines* wider) {
   switch (geometry) {
-    case StyledGeometry::kPoints: return MarkerLayer(column);
-    case StyledGeometry::kLines: return LineLayer(column, wider);
-    case StyledGeometry::kPolygons: break;
+    case StyledGeometry::kPoints:
+      return MarkerLayer(column);
+    case StyledGeometry::kLines:
+      return LineLayer(column, wider);
+    case StyledGeometry::kPolygons:
+      break;
   }
   return FillLayer(column);
 }
@@ -100,7 +105,8 @@ std::string LayerStyleQml(StyledGeometry geometry, std::string_view colourColumn
          "<qgis version=\"3.22.0\" styleCategories=\"Symbology\">\n"
          "<renderer-v2 type=\"singleSymbol\" symbollevels=\"0\" enableorderby=\"0\" "
          "forceraster=\"0\"><symbols><symbol type=\"" +
-         std::string(symbol.type) + "\" name=\"0\" alpha=\"1\" clip_to_extent=\"1\" force_rhr=\"0\">" +
+         std::string(symbol.type) +
+         "\" name=\"0\" alpha=\"1\" clip_to_extent=\"1\" force_rhr=\"0\">" +
          SymbolLayer(geometry, colourColumn, wider) +
          "</symbol></symbols></renderer-v2>\n<layerGeometryType>" + symbol.geometryType +
          "</layerGeometryType>\n</qgis>\n";
