@@ -57,7 +57,7 @@ std::string LineLayer(std::string_view column, const WiderLines* wider) {
   const std::string options =
       "<layer class=\"SimpleLine\" enabled=\"1\" locked=\"0\" "
       "pass=\"0\"><Option type=\"Map\">" +
-      Option("capstyle", "QString", "flat") + Option("joinstyle", "QString", "round") +
+      Option("capstyle", "QString", "square") + Option("joinstyle", "QString", "round") +
       Option("line_color", "QString", "0,0,0,255") + Option("line_style", "QString", "solid") +
       Option("line_width", "QString", "1") + Option("line_width_unit", "QString", "Pixel") +
       "</Option>";

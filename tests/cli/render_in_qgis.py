@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """Renders a GeoPackage's table headless in QGIS, with the style QGIS finds
 in the file, over the area and at the size of a picture beside it (its world
-file), and prints the share of pixels of the same colour in both, and
-whether every colour QGIS drew is one of the picture's."""
+file), and prints the share of pixels of the same colour in both, whether
+every colour QGIS drew is one of the picture's, and the share of the
+pixels the picture draws (those not wholly transparent) that QGIS drew
+alike, which says more of lines, where most pixels are blank in both."""
 import os
 import sys
 
@@ -41,18 +43,25 @@ def main(path, table, picture_path):
     job.waitForFinished()
     painter.end()
     same = 0
+    painted = 0
+    painted_alike = 0
     drawn = set()
     pictured = set()
     for y in range(picture.height()):
         for x in range(picture.width()):
             ours = image.pixelColor(x, y).rgba()
-            theirs = picture.pixelColor(x, y).rgba()
+            theirs = picture.pixelColor(x, y)
             drawn.add(ours)
-            pictured.add(theirs)
-            same += ours == theirs
+            pictured.add(theirs.rgba())
+            same += ours == theirs.rgba()
+            if theirs.alpha() != 0:
+                painted += 1
+                painted_alike += ours == theirs.rgba()
     share = same / (picture.width() * picture.height())
+    alike = painted_alike / painted if painted else 1.0
     print(f"{share:.4f} {len(drawn)} colours drawn, "
-          f"{'all' if drawn <= pictured else 'not all'} of them the picture's")
+          f"{'all' if drawn <= pictured else 'not all'} of them the picture's; "
+          f"{alike:.4f} of its painted pixels alike")
     return 0
 
 
