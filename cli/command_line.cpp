@@ -241,6 +241,11 @@ class Parser {
     }
     if (result_.bands && !result_.format->takesShapes) return NotWrittenInTheFormat("--bands");
     if (result_.contours && !result_.format->takesLines) return NotWrittenInTheFormat("--contours");
+    if (result_.bands && result_.contours && !result_.format->layersApart) {
+      return "--bands with --contours into one file of --format " +
+             std::string(result_.format->name) +
+             " is not written yet: draw each in a run of its own, into folders of their own";
+    }
     return {};
   }
 

@@ -33,8 +33,8 @@ bool SameName(std::string_view a, std::string_view b) {
 
 std::span<const OutputFormatEntry> OutputFormatTable() {
   static const std::vector<OutputFormatEntry> table = {
-      {"mif", "MapInfo File", true, true, true, nullptr, &MakeMifPair},
-      {"gpkg", "GPKG", true, true, true, &MergedGeoPackage::NameProblem, &MakeGeoPackage},
+      {"mif", "MapInfo File", true, true, true, true, nullptr, &MakeMifPair},
+      {"gpkg", "GPKG", true, true, true, false, &MergedGeoPackage::NameProblem, &MakeGeoPackage},
   };
   return table;
 }

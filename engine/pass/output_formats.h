@@ -19,6 +19,10 @@ struct OutputFormatEntry {
   bool merges;                // --merge can write a run's squares into one output
   bool takesShapes;           // it writes polygons (--bands)
   bool takesLines;            // it writes lines (--contours)
+  // Each layer goes into files of its own, so that with --bands and
+  // --contours a run of each writes them; a format that holds every layer
+  // of a square in one file would have the second run replace the first's.
+  bool layersApart;
   // Why --merge NAME cannot name the format's merged output ("" when it
   // can); none: every plain name can.
   std::string (*mergeNameProblem)(const std::string& name);

@@ -710,6 +710,8 @@ TEST(GeoPackageUsage, UnknownFormatsAndGeoPackagesNamesAreRefused) {
       {{"--format="}, "--format needs a value"},
       {{"--format", "gpkg", "--merge", "GPKG_region"},
        "--merge wants a name whose tables do not begin with \"gpkg_\""},
+      {{"--format", "gpkg", "--bands", "--contours"},
+       "--bands with --contours into one file of --format gpkg is not written yet"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> arguments = c.options;
