@@ -241,11 +241,6 @@ class Parser {
     }
     if (result_.bands && !result_.format->takesShapes) return NotWrittenInTheFormat("--bands");
     if (result_.contours && !result_.format->takesLines) return NotWrittenInTheFormat("--contours");
-    if (result_.bands && result_.contours && !result_.format->layersApart) {
-      return "--bands with --contours into one file of --format " +
-             std::string(result_.format->name) +
-             " is not written yet: draw each in a run of its own, into folders of their own";
-    }
     return {};
   }
 
@@ -464,6 +459,7 @@ std::string UsageText(Tool tool) {
              "  --merge NAME  every tile and square of a kind into one pair, NAME and the\n"
              "                kind's letter (NAMEa.mif, NAMEa.mid for avg), in report order;\n"
              "                with --format gpkg, into one NAME.gpkg, a table a kind (NAMEa)\n"
+             "                and layer (NAMEa_bands, NAMEa_contours)\n"
              "  --box XMIN,YMIN,XMAX,YMAX\n"
              "                with --merge, only what lies in the box (degrees, as GDAL's\n"
              "                -te; west and south negative): the cells that overlap it, cut\n"
@@ -475,8 +471,10 @@ std::string UsageText(Tool tool) {
              "                E006N45a_bands of E006N45a.gpkg), with the band's lower and\n"
              "                upper limits; every value with data is drawn; not with --fuse\n"
              "  --contours    in place of the cells, contour lines through the cells' centres\n"
-             "                at the levels, into E006N45a-contours.mif/.mid, with the level;\n"
-             "                with --bands too, both; not with --fuse\n"
+             "                at the levels, into E006N45a-contours.mif/.mid (with --format\n"
+             "                gpkg, the table E006N45a_contours), with the level; with\n"
+             "                --bands too, both (in a GeoPackage, both tables); not with\n"
+             "                --fuse\n"
              "  --index K     with --contours, every level that is a multiple of K\n"
              "                intervals (with --levels, every K-th from the first) an index\n"
              "                contour, said in an attribute and drawn wider\n"

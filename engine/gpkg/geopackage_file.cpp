@@ -123,6 +123,23 @@ std::string LayerTableName(const std::string& stem, const ObjectLayer* layer) {
   return stem + "_" + suffix;
 }
 
+std::vector<std::string> LayerTableNames(const std::string& stem,
+                                         const std::vector<const ObjectLayer*>& layers) {
+  if (layers.empty()) return {stem};
+  std::vector<std::string> names;
+  for (const ObjectLayer* layer : layers) names.push_back(LayerTableName(stem, layer));
+  return names;
+}
+
+std::string TableNamesText(const std::vector<std::string>& names) {
+  std::string text = names.size() == 1 ? "table " : "tables ";
+  for (std::size_t at = 0; at < names.size(); ++at) {
+    if (at > 0) text += at + 1 == names.size() ? " and " : ", ";
+    text += names[at];
+  }
+  return text;
+}
+
 LayerTable::LayerTable(SqliteDatabase& database, std::string name, TileKind kind,
                        const ValueColours& colours, const ObjectLayer* layer)
     : database_(database),
@@ -303,6 +320,16 @@ bool LayerTable::Finish() {
   return style.Run();
 }
 
+void LayerTables::Add(LayerTable& table) {
+  tables_.push_back(&table);
+  if (table.Geometry() == StyledGeometry::kPolygons && !polygons_) polygons_ = &table;
+  if (table.Geometry() == StyledGeometry::kLines) lines_ = &table;
+}
+
+void LayerTables::UseLines(const GridLines& lines) {
+  for (LayerTable* table : tables_) table->UseLines(lines);
+}
+
 GeoPackageFile::GeoPackageFile(const std::string& path, const std::string& reportedPath)
     : database_(path, reportedPath) {
   database_.Execute(kSchema);
@@ -312,6 +339,17 @@ LayerTable& GeoPackageFile::AddTable(const std::string& name, TileKind kind,
                                      const ValueColours& colours, const ObjectLayer* layer) {
   tables_.push_back(std::make_unique<LayerTable>(database_, name, kind, colours, layer));
   return *tables_.back();
+}
+
+LayerTables GeoPackageFile::AddTables(const std::string& stem, TileKind kind,
+                                      const ValueColours& colours,
+                                      const std::vector<const ObjectLayer*>& layers) {
+  const std::vector<std::string> names = LayerTableNames(stem, layers);
+  LayerTables tables;
+  for (std::size_t at = 0; at < names.size(); ++at) {
+    tables.Add(AddTable(names[at], kind, colours, layers.empty() ? nullptr : layers[at]));
+  }
+  return tables;
 }
 
 void GeoPackageFile::DropTable(LayerTable& table) {

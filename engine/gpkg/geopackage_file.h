@@ -24,6 +24,12 @@ inline constexpr std::string_view kColourColumn = "Colour";
 // underscore (E006N45a_bands), which SQL takes without quotes, as QGIS
 // users type it.
 std::string LayerTableName(const std::string& stem, const ObjectLayer* layer);
+// The tables of `stem`'s objects of `layers`, one a layer (none: the stem's
+// alone, of the cells or nodes).
+std::vector<std::string> LayerTableNames(const std::string& stem,
+                                         const std::vector<const ObjectLayer*>& layers);
+// "table NAME", or "tables NAME_bands and NAME_contours", for reports.
+std::string TableNamesText(const std::vector<std::string>& names);
 
 // One feature table of a GeoPackage: the MIF layer's columns (for cells and
 // nodes the kind's, an integer; for shapes their producer's) and the
@@ -51,6 +57,8 @@ class LayerTable : public ObjectSink {
   bool Finish();
 
   std::size_t RowCount() const { return rowCount_; }
+  const std::string& Name() const { return name_; }
+  StyledGeometry Geometry() const { return geometry_; }
 
   // Removes the table and its rows in gpkg_contents and
   // gpkg_geometry_columns, before Finish; false on failure, which the
@@ -84,6 +92,34 @@ class LayerTable : public ObjectSink {
   std::size_t rowCount_ = 0;  // the last row's id
 };
 
+// The tables of one square's or kind's layers as one sink: cells and nodes
+// go into the first, the one table of them; polygons into the table of
+// polygons and lines into that of lines, so that bands and their contours
+// drawn in one pass each find their own.
+class LayerTables : public ObjectSink {
+ public:
+  void Add(LayerTable& table);
+  const std::vector<LayerTable*>& Tables() const { return tables_; }
+
+  void UseLines(const GridLines& lines) override;
+  void WriteCellObject(int west, int east, int north, std::int16_t value) override {
+    tables_.front()->WriteCellObject(west, east, north, value);
+  }
+  void WriteNodeObject(int column, int row, std::int16_t value) override {
+    tables_.front()->WriteNodeObject(column, row, value);
+  }
+  bool TakesNode(std::int16_t value) const override { return tables_.front()->TakesNode(value); }
+  void WritePolygonObject(const ShapeObject& polygon) override {
+    polygons_->WritePolygonObject(polygon);
+  }
+  void WriteLineObject(const LineObject& line) override { lines_->WriteLineObject(line); }
+
+ private:
+  std::vector<LayerTable*> tables_;
+  LayerTable* polygons_ = nullptr;
+  LayerTable* lines_ = nullptr;
+};
+
 // A new GeoPackage file of feature tables, written in one transaction: the
 // schema first, then each table's rows, then at Finish each table's spatial
 // index (the gpkg_rtree_index extension), its extent in gpkg_contents and a
@@ -99,6 +135,9 @@ class GeoPackageFile {
   // are one name to SQLite; the caller gives distinct ones.
   LayerTable& AddTable(const std::string& name, TileKind kind, const ValueColours& colours,
                        const ObjectLayer* layer = nullptr);
+  // The tables of `stem`'s objects of `layers` (LayerTableNames).
+  LayerTables AddTables(const std::string& stem, TileKind kind, const ValueColours& colours,
+                        const std::vector<const ObjectLayer*>& layers);
 
   // Takes `table`, which no longer takes objects, out of the file with its
   // rows and every row that names it, so that Finish neither indexes nor

@@ -60,14 +60,35 @@ const ObjectLayer& ContourObjectLayer(bool withIndex) {
   return withIndex ? indexed : plain;
 }
 
-ValueColours PenColours(const ContourLayer& layer) {
-  return ValueColours([&layer](std::int16_t value) {
-    if (layer.pens.empty()) return Rgba{0, 0, 0, 255};
-    const LinePen pen = layer.pens[static_cast<std::size_t>(value + 32768) % layer.pens.size()];
-    return Rgba{static_cast<std::uint8_t>(pen.colour >> 16),
-                static_cast<std::uint8_t>(pen.colour >> 8), static_cast<std::uint8_t>(pen.colour),
-                255};
+namespace {
+
+Rgba RgbaOf(std::int32_t colour, std::uint8_t alpha) {
+  return Rgba{static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8),
+              static_cast<std::uint8_t>(colour), alpha};
+}
+
+// Every value takes one of `colours` in turn, so that each has a slot.
+ValueColours CycledColours(const std::vector<Rgba>& colours) {
+  return ValueColours([&colours](std::int16_t value) {
+    if (colours.empty()) return Rgba{0, 0, 0, 255};
+    return colours[static_cast<std::size_t>(value + 32768) % colours.size()];
   });
+}
+
+std::vector<Rgba> PenRgbas(const ContourLayer& layer) {
+  std::vector<Rgba> colours;
+  for (const LinePen& pen : layer.pens) colours.push_back(RgbaOf(pen.colour, 255));
+  return colours;
+}
+
+}  // namespace
+
+ValueColours PenColours(const ContourLayer& layer) { return CycledColours(PenRgbas(layer)); }
+
+ValueColours PenAndFillColours(const ContourLayer& layer, const std::vector<ShapeFill>& fills) {
+  std::vector<Rgba> colours = PenRgbas(layer);
+  for (const ShapeFill& fill : fills) colours.push_back(RgbaOf(fill.colour, fill.alpha));
+  return CycledColours(colours);
 }
 
 }  // namespace globetile

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "generated_tile.h"
+#include "png_picture.h"
 #include "program_run.h"
 #include "tile_fixture.h"
 
@@ -551,6 +552,92 @@ TEST(GeoPackageMerged, HoldsATablePerKindWithTheMergedPairsObjects) {
   }
 }
 
+// The picture of lines over bands: the lines' pixels where they paint, the
+// bands' elsewhere.
+void ExpectLinesOverBands(const fs::path& both, const fs::path& bands, const fs::path& lines) {
+  const Picture picture = Decode(both);
+  const Picture under = Decode(bands);
+  const Picture over = Decode(lines);
+  ASSERT_EQ(picture.pixels.size(), under.pixels.size());
+  ASSERT_EQ(picture.pixels.size(), over.pixels.size());
+  ASSERT_FALSE(picture.pixels.empty());
+  std::size_t unlike = 0;
+  std::size_t linePixels = 0;
+  for (std::size_t at = 0; at < picture.pixels.size(); ++at) {
+    const bool line = over.pixels[at].alpha != 0;
+    linePixels += line;
+    unlike += !(picture.pixels[at] == (line ? over.pixels[at] : under.pixels[at]));
+  }
+  EXPECT_EQ(unlike, 0u);
+  EXPECT_GT(linePixels, 0u);
+}
+
+// Bands and contours in one run: per square and merged, one file holds
+// both tables of each kind, the bands' first, each with the objects of its
+// pair of the same options, and one picture beside it shows the lines over
+// the bands, as the pairs' two pictures laid on each other do.
+TEST(GeoPackageBandsAndContours, OneFileHoldsBothLayersTablesWithTheirPairsObjects) {
+  if (!IsOnPath("ogrinfo")) GTEST_SKIP() << "GDAL's ogrinfo is not on PATH (gdal-bin)";
+  ASSERT_TRUE(fs::exists(kValidator)) << "python3-gdal's samples are not installed";
+  const TemporaryFolder folder;
+  std::vector<std::string> tiles;
+  for (const char* tile : {"E006N45.AVG", "E007N45.AVG", "E006N45.MAX"}) {
+    tiles.push_back(WriteGeneratedTile(folder.Path(), tile, Holed).string());
+  }
+  const struct {
+    const char* name;
+    std::vector<std::string> options;
+    std::vector<std::string> stems;  // of the pairs and tables
+    std::vector<std::string> files;  // beside the pairs
+  } cases[] = {
+      {"PerSquare",
+       {},
+       {"E006N45a", "E007N45a", "E006N45h"},
+       {"E006N45a.gpkg", "E006N45a.pgw", "E006N45a.png", "E006N45a.png.aux.xml", "E006N45h.gpkg",
+        "E006N45h.pgw", "E006N45h.png", "E006N45h.png.aux.xml", "E007N45a.gpkg", "E007N45a.pgw",
+        "E007N45a.png", "E007N45a.png.aux.xml"}},
+      {"Merged",
+       {"--merge", "region"},
+       {"regiona", "regionh"},
+       {"region.gpkg", "regiona.pgw", "regiona.png", "regiona.png.aux.xml", "regionh.pgw",
+        "regionh.png", "regionh.png.aux.xml"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path pairs = folder.Path() / c.name / "mif";
+    const fs::path geoPackages = folder.Path() / c.name / "gpkg";
+    for (const auto& [format, out] : {std::pair{"mif", pairs}, std::pair{"gpkg", geoPackages}}) {
+      std::vector<std::string> arguments = c.options;
+      arguments.insert(arguments.end(), {"-q", "-j4", "--bands", "--contours", "--index", "3",
+                                         "--preview", "--format", format, "-o", out.string()});
+      arguments.insert(arguments.end(), tiles.begin(), tiles.end());
+      const ProgramRun run = RunProgram(GLOBETILE_CONVERT_PATH, arguments, folder.Path());
+      ASSERT_EQ(run.exitStatus, 0) << format << ": " << run.standardError;
+    }
+    EXPECT_EQ(FileNamesIn(geoPackages), c.files);
+    for (const std::string& stem : c.stems) {
+      SCOPED_TRACE(stem);
+      const bool merged = !c.options.empty();
+      const fs::path geoPackage = geoPackages / (merged ? "region.gpkg" : stem + ".gpkg");
+      EXPECT_EQ(ValidatorSays(geoPackage), "exit 0");
+      const ProgramRun tables =
+          RunProgram("ogrinfo", {"-ro", "-q", geoPackage.string()}, folder.Path());
+      EXPECT_NE(tables.standardOutput.find(stem + "_bands (Polygon)\n" +
+                                           std::to_string(merged && stem == "regionh" ? 4 : 2) +
+                                           ": " + stem + "_contours (Line String)\n"),
+                std::string::npos)
+          << tables.standardOutput;
+      ExpectSameShapes(ReadShapes(pairs / (stem + "-bands.mif"), stem + "-bands"), geoPackage,
+                       stem + "_bands");
+      const LinesSeen seen =
+          ExpectSameLines(pairs / (stem + "-contours.mif"), geoPackage, stem + "_contours");
+      EXPECT_TRUE(seen.indexed);
+      ExpectLinesOverBands(geoPackages / (stem + ".png"), pairs / (stem + "-bands.png"),
+                           pairs / (stem + "-contours.png"));
+    }
+  }
+}
+
 // The style QGIS applies as the file opens: its row names the table with an
 // empty schema (NULL lists the style without applying it) and is the
 // default; it fills each object, cell or band, from the Colour column, or
@@ -710,8 +797,6 @@ TEST(GeoPackageUsage, UnknownFormatsAndGeoPackagesNamesAreRefused) {
       {{"--format="}, "--format needs a value"},
       {{"--format", "gpkg", "--merge", "GPKG_region"},
        "--merge wants a name whose tables do not begin with \"gpkg_\""},
-      {{"--format", "gpkg", "--bands", "--contours"},
-       "--bands with --contours into one file of --format gpkg is not written yet"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> arguments = c.options;

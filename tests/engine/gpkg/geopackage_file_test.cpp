@@ -339,7 +339,7 @@ TEST(MergedGeoPackageFile, HoldsATablePerKindWithTheJobsRowsInTheRunsOrderThenTh
     sink.WriteCellObject(0, 1, 0, 7);
     return 1;
   };
-  MergedGeoPackage merged(request, std::make_shared<ValueColours>(kGrey), nullptr);
+  MergedGeoPackage merged(request, std::make_shared<ValueColours>(kGrey), {});
   const std::vector<const RandomCells*> jobs{&first, &maximum, &second};
   {
     std::vector<std::jthread> workers;
@@ -386,7 +386,7 @@ TEST(MergedGeoPackageFile, AGroupThatFailsKeepsTheWholeFileOut) {
   globetile::testing::WriteBytes(folder.Path() / "region.gpkg", "earlier");
   const RandomCells cells(50);
   MergedGeoPackage merged(RequestFor("region", folder, {"E006N45.AVG", "E006N45.MAX"}),
-                          std::make_shared<ValueColours>(kGrey), nullptr);
+                          std::make_shared<ValueColours>(kGrey), {});
   EXPECT_EQ(merged.Add(0, FormingOf(cells)).failure, "");
   EXPECT_EQ(merged.Add(1, FormingOf(cells, "Cannot read E006N45.MAX")).failure,
             "Cannot read E006N45.MAX");
@@ -421,7 +421,7 @@ TEST(MergedGeoPackageFile, AKindOfNoObjectLeavesNoTableUnlessEmptyOnesAreKept) {
     globetile::testing::WriteBytes(folder.Path() / "region.gpkg", "earlier");
     MergeRequest request = RequestFor("region", folder, {"E006N45.AVG", "E006N45.MAX"});
     request.keepEmpty = c.keepEmpty;
-    MergedGeoPackage merged(request, std::make_shared<ValueColours>(kGrey), nullptr);
+    MergedGeoPackage merged(request, std::make_shared<ValueColours>(kGrey), {});
     for (std::size_t job = 0; job < c.jobs.size(); ++job) {
       EXPECT_EQ(merged.Add(job, FormingOf(*c.jobs[job])).failure, "");
     }
@@ -470,7 +470,7 @@ TEST(MergedGeoPackageFile, AFolderThatCannotBeWrittenIsSaid) {
   const TemporaryFolder folder;
   MergeRequest request = RequestFor("region", folder, {"E006N45.AVG"});
   request.folder = (folder.Path() / "missing").string();
-  MergedGeoPackage merged(request, std::make_shared<ValueColours>(kGrey), nullptr);
+  MergedGeoPackage merged(request, std::make_shared<ValueColours>(kGrey), {});
   const RandomCells cells(5);
   const std::string failure = merged.Add(0, FormingOf(cells)).failure;
   EXPECT_EQ(failure.rfind("Cannot create a file in " + request.folder, 0), 0u) << failure;
