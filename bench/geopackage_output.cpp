@@ -91,8 +91,7 @@ std::string WriteMerged(const std::vector<fs::path>& tiles, const fs::path& fold
   for (const fs::path& path : tiles)
     request.jobs.emplace_back(*ReadTileName(path.filename().string()));
   MergedGeoPackage merged(
-      request, std::shared_ptr<const ValueColours>(std::shared_ptr<void>(), &CycleColours()),
-      {});
+      request, std::shared_ptr<const ValueColours>(std::shared_ptr<void>(), &CycleColours()), {});
   for (std::size_t job = 0; job < tiles.size(); ++job) {
     const MergedOutput::Added added = merged.Add(job, [&](ObjectTarget& target, bool) {
       const TileName& tile = *request.jobs[job];
