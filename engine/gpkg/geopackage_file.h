@@ -57,7 +57,6 @@ class LayerTable : public ObjectSink {
   bool Finish();
 
   std::size_t RowCount() const { return rowCount_; }
-  const std::string& Name() const { return name_; }
   StyledGeometry Geometry() const { return geometry_; }
 
   // Removes the table and its rows in gpkg_contents and

@@ -13,8 +13,7 @@ namespace globetile {
 // GeoPackage: per tile one file named like its cells' pair with ".gpkg"
 // (E006N45a.gpkg), holding a table (LayerTableName: E006N45a, or for the
 // shapes of each layer E006N45a_bands, E006N45a_contours) with the pair's
-// columns, each object's
-// colour and a QGIS style that draws it. SQLite
+// columns, each object's colour and a QGIS style that draws it. SQLite
 // writes it under a temporary name in the destination, locked while it is
 // written; it is put in place whole with the files beside it (CommitGroup),
 // replacing an existing file without ever opening it.
