@@ -720,13 +720,6 @@ TEST(GeoPackageFiles, PreviewBesideIsThePairsAndGdalNamesChooseTheFormats) {
   EXPECT_EQ(FileBytes(mapInfo / "E010N85a.mif"), FileBytes(pair / "E010N85a.mif"));
 }
 
-// The file opens in QGIS looking like the preview: rendered headless with
-// the style QGIS finds in it, over the preview's area at its size, every
-// pixel of cells and bands is the preview's; points, drawn larger than a
-// pixel, and lines, which QGIS draws a pixel wide by its own steps (index
-// contours two), in the preview's colours, most of the lines' pixels
-// alike. Needs python3-qgis, which the test set-up installs: where it was
-// there as the build was configured, the check must run.
 // Hills and hollows, and a column missing: lines far enough apart for
 // each to show.
 std::int16_t Smooth(int row, int column) {
@@ -734,6 +727,14 @@ std::int16_t Smooth(int row, int column) {
   return static_cast<std::int16_t>(300 + 250 * std::sin(row / 9.0) * std::cos(column / 11.0));
 }
 
+// The file opens in QGIS looking like the preview: rendered headless with
+// the styles QGIS finds in it, over the preview's area at its size, every
+// pixel of cells and bands is the preview's; points, drawn larger than a
+// pixel, and lines, which QGIS draws a pixel wide by its own steps (index
+// contours two), in the preview's colours, most of the lines' pixels
+// alike, and lines over bands as the one picture beside them shows them.
+// Needs python3-qgis, which the test set-up installs: where it was there
+// as the build was configured, the check must run.
 TEST(GeoPackageInQgis, OpensLookingLikeThePreview) {
   if (RunProgram(kPython, {"-c", "import qgis.core"}, ".").exitStatus != 0) {
     if (GLOBETILE_QGIS_EXPECTED) FAIL() << "python3-qgis was there as the build was configured";
@@ -744,32 +745,42 @@ TEST(GeoPackageInQgis, OpensLookingLikeThePreview) {
     const char* tile;
     std::vector<std::string> options;
     const char* says;
-    const char* table;  // the layer's suffix
+    std::vector<std::string> tables;  // the layers' suffixes, the first drawn at the bottom
+    double alike = 0;                 // the least share of the picture's pixels alike
   } cases[] = {
-      {"E010N45.AVG", {"--fuse"}, "1.0000 ", ""},
-      {"E010N45.AVG", {"--bands"}, "1.0000 ", "_bands"},
-      {"E010N85.AVG", {"--bands", "--palette", "grey"}, "1.0000 ", "_bands"},
-      {"E010N85.AVG", {"--fuse", "--palette", "grey"}, "1.0000 ", ""},
-      {"E010N85.AVG", {"--all-values", "--palette", "hypsometric"}, "1.0000 ", ""},
-      {"E010N85.SW", {"--all-values"}, "", ""},
-      {"E010N45.AVG", {"--contours", "--interval", "100"}, "", "_contours"},
+      {"E010N45.AVG", {"--fuse"}, "1.0000 ", {""}},
+      {"E010N45.AVG", {"--bands"}, "1.0000 ", {"_bands"}},
+      {"E010N85.AVG", {"--bands", "--palette", "grey"}, "1.0000 ", {"_bands"}},
+      {"E010N85.AVG", {"--fuse", "--palette", "grey"}, "1.0000 ", {""}},
+      {"E010N85.AVG", {"--all-values", "--palette", "hypsometric"}, "1.0000 ", {""}},
+      {"E010N85.SW", {"--all-values"}, "", {""}},
+      {"E010N45.AVG", {"--contours", "--interval", "100"}, "", {"_contours"}, 0.8},
       {"E010N45.AVG",
        {"--contours", "--interval", "50", "--index", "4", "--palette", "hypsometric"},
        "",
-       "_contours"},
+       {"_contours"},
+       0.8},
+      {"E010N45.AVG",
+       {"--bands", "--contours", "--interval", "100", "--index", "5"},
+       "",
+       {"_bands", "_contours"},
+       0.9},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.options.back());
     const std::string stem =
         std::string(c.tile).substr(0, 7) + (std::string(c.tile).ends_with(".SW") ? "d" : "a");
-    const bool lines = c.table == std::string("_contours");
+    const bool lines = c.alike > 0;
+    std::string tables;
+    for (const std::string& suffix : c.tables)
+      tables += (tables.empty() ? "" : ",") + stem + suffix;
     const fs::path tile = WriteGeneratedTile(folder.Path(), c.tile, lines ? Smooth : Value);
     std::vector<std::string> arguments = c.options;
     arguments.insert(arguments.end(), {"-q", "--preview", "--format", "gpkg", tile.string()});
     ASSERT_EQ(RunProgram(GLOBETILE_CONVERT_PATH, arguments, folder.Path()).exitStatus, 0);
-    const ProgramRun render = RunProgram(
-        kPython, {GLOBETILE_QGIS_RENDER_SCRIPT, stem + ".gpkg", stem + c.table, stem + ".png"},
-        folder.Path());
+    const ProgramRun render =
+        RunProgram(kPython, {GLOBETILE_QGIS_RENDER_SCRIPT, stem + ".gpkg", tables, stem + ".png"},
+                   folder.Path());
     ASSERT_EQ(render.exitStatus, 0) << render.standardOutput << render.standardError;
     const std::string& says = render.standardOutput;
     EXPECT_TRUE(says.starts_with(c.says)) << c.tile << ": " << says;
@@ -779,7 +790,7 @@ TEST(GeoPackageInQgis, OpensLookingLikeThePreview) {
       std::smatch alike;
       ASSERT_TRUE(std::regex_search(says, alike, std::regex("; ([0-9.]+) of its painted pixels")))
           << says;
-      EXPECT_GE(std::stod(alike[1]), 0.8) << says;
+      EXPECT_GE(std::stod(alike[1]), c.alike) << says;
     }
   }
 }
