@@ -322,7 +322,7 @@ bool LayerTable::Finish() {
 
 void LayerTables::Add(LayerTable& table) {
   tables_.push_back(&table);
-  if (table.Geometry() == StyledGeometry::kPolygons && !polygons_) polygons_ = &table;
+  if (table.Geometry() == StyledGeometry::kPolygons) polygons_ = &table;
   if (table.Geometry() == StyledGeometry::kLines) lines_ = &table;
 }
 
