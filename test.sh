@@ -7,8 +7,11 @@
 # a bounded time, and the soak run of globetile-convert.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
-# A folder of its own, so that warnings as errors stay out of the user's build.
-GLOBETILE_BUILD_DIR=build-test scripts/prepare.sh -DGLOBETILE_WERROR=ON
+# A folder of its own, so that warnings as errors stay out of the user's build;
+# QGIS for the check that a GeoPackage opens in it as the preview shows it,
+# which the tests alone need (it is large).
+GLOBETILE_EXTRA_PACKAGES="python3-qgis" GLOBETILE_BUILD_DIR=build-test \
+  scripts/prepare.sh -DGLOBETILE_WERROR=ON
 scripts/check_format.sh
 scripts/check_layers.sh
 ctest --test-dir build-test --output-on-failure --parallel "$(nproc)" --timeout 300

@@ -9,7 +9,10 @@
 //   transaction, the floor of one connection;
 // - the R-tree bulk-loaded from the envelopes against the same envelopes
 //   inserted into SQLite's R-tree module row by row, in one transaction;
-// - per square, globetile-convert --format gpkg against the pairs.
+// - per square, globetile-convert --format gpkg against the pairs;
+// - merged contour lines (--contours, every 100 m): globetile-convert into
+//   one GeoPackage against the merged MIF pair, and ogr2ogr -f GPKG of that
+//   pair against the GeoPackage.
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -88,8 +91,7 @@ std::string WriteMerged(const std::vector<fs::path>& tiles, const fs::path& fold
   for (const fs::path& path : tiles)
     request.jobs.emplace_back(*ReadTileName(path.filename().string()));
   MergedGeoPackage merged(
-      request, std::shared_ptr<const ValueColours>(std::shared_ptr<void>(), &CycleColours()),
-      nullptr);
+      request, std::shared_ptr<const ValueColours>(std::shared_ptr<void>(), &CycleColours()), {});
   for (std::size_t job = 0; job < tiles.size(); ++job) {
     const MergedOutput::Added added = merged.Add(job, [&](ObjectTarget& target, bool) {
       const TileName& tile = *request.jobs[job];
@@ -256,6 +258,17 @@ double RtreeBulk(const Rows& rows, const fs::path& path) {
   return SecondsSince(start);
 }
 
+std::int64_t RowCount(const fs::path& path, const std::string& table) {
+  sqlite3* database = nullptr;
+  sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* count = nullptr;
+  sqlite3_prepare_v2(database, ("SELECT count(*) FROM " + table).c_str(), -1, &count, nullptr);
+  const std::int64_t rows = sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int64(count, 0) : -1;
+  sqlite3_finalize(count);
+  sqlite3_close(database);
+  return rows;
+}
+
 void Print(const char* label, const std::vector<double>& seconds, const std::vector<double>& base,
            const char* baseLabel) {
   std::printf("  %-34s %7.3f s  %6.2f x %s\n", label, Median(seconds),
@@ -280,7 +293,8 @@ int main(int argc, char** argv) {
   const fs::path out = scratch.Path() / "out";
 
   std::vector<double> mergedMif, ogr, merged, squaresMif, squaresGpkg;
-  long ogrPeak = 0, mergedPeak = 0, squaresPeak = 0;
+  std::vector<double> contoursMif, contoursGpkg, contoursOgr;
+  long ogrPeak = 0, mergedPeak = 0, squaresPeak = 0, contoursPeak = 0;
   for (int repetition = 0; repetition < kRepetitions; ++repetition) {
     fs::remove_all(out);
     fs::create_directory(out);
@@ -310,8 +324,24 @@ int main(int argc, char** argv) {
     const ChildRun squares = Checked(RunChild(gpkg), "GeoPackages");
     squaresGpkg.push_back(squares.seconds);
     squaresPeak = std::max(squaresPeak, squares.peakResidentKiB);
+    fs::remove_all(out);
+    fs::create_directory(out);
+    const std::vector<std::string> contours{
+        GLOBETILE_CONVERT_PATH, "-q",          "--contours", "--merge", "box", "-o",
+        out.string(),           tiles.string()};
+    contoursMif.push_back(Checked(RunChild(contours), "merged contours, MIF").seconds);
+    std::vector<std::string> contoursInGpkg = contours;
+    contoursInGpkg.insert(contoursInGpkg.end() - 1, {"--format", "gpkg"});
+    const ChildRun lines = Checked(RunChild(contoursInGpkg), "merged contours, GeoPackage");
+    contoursGpkg.push_back(lines.seconds);
+    contoursPeak = std::max(contoursPeak, lines.peakResidentKiB);
+    contoursOgr.push_back(Checked(RunChild({"ogr2ogr", "-f", "GPKG", (out / "ogr.gpkg").string(),
+                                            (out / "boxa-contours.mif").string()}),
+                                  "ogr2ogr of the contours")
+                              .seconds);
   }
 
+  const std::int64_t lineCount = RowCount(out / "box.gpkg", "boxa_contours");
   Rows rows;
   ConvertTiles(tileFiles, [&](const TileName&) -> ObjectSink& { return rows; });
   std::vector<double> bare, writer, index, rowByRow, bulk;
@@ -343,5 +373,11 @@ int main(int argc, char** argv) {
   Print(("per square, pairs, -j " + std::to_string(cores)).c_str(), squaresMif, squaresMif,
         "itself");
   Print("per square, --format gpkg", squaresGpkg, squaresMif, "the pairs");
+  std::printf("  merged contours: %lld lines every 100 m\n", static_cast<long long>(lineCount));
+  Print("merged contours, MIF", contoursMif, contoursMif, "itself");
+  Print("merged contours, --format gpkg", contoursGpkg, contoursMif, "the MIF");
+  Print("ogr2ogr -f GPKG of contours' MIF", contoursOgr, contoursGpkg, "the GeoPackage");
+  std::printf("  peak memory: merged contours into a GeoPackage %.1f MB\n",
+              static_cast<double>(contoursPeak) / 1024);
   return 0;
 }

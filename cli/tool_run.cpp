@@ -345,16 +345,15 @@ class RunMerge {
       : shapes_(jobs, Merges(commandLine) && commandLine.plan.options.bands) {
     if (!Merges(commandLine)) return;
     MergeRequest request = MergeRequestOf(commandLine, jobs, stopRequested);
-    if (commandLine.plan.options.bands) {
+    const bool bands = commandLine.plan.options.bands != nullptr;
+    if (commandLine.plan.options.contours) contours_.emplace(*commandLine.plan.options.contours);
+    // With both layers in one run, the joined polygons and then the lines.
+    if (bands || contours_) {
       const unsigned workers = WorkerCount(commandLine);
-      request.tail = [this, workers](TileKind kind, ObjectSink& sink) {
-        return shapes_.WriteJoined(kind, workers, sink);
-      };
-    }
-    if (commandLine.plan.options.contours) {
-      contours_.emplace(*commandLine.plan.options.contours);
-      request.tail = [this](TileKind kind, ObjectSink& sink) {
-        return WriteJoinedLines(*contours_, kind, sink);
+      request.tail = [this, workers, bands](TileKind kind, ObjectSink& sink) {
+        std::uint64_t objects = bands ? shapes_.WriteJoined(kind, workers, sink) : 0;
+        if (contours_) objects += WriteJoinedLines(*contours_, kind, sink);
+        return objects;
       };
     }
     output_ = commandLine.plan.Format().Merged(request);
@@ -518,8 +517,11 @@ int RunCommandLine(Tool tool, int argc, char** argv) {
     commandLine.plan.options.contours = std::make_shared<const ContourLayer>(
         MakeContourLayer(levels, interval, commandLine.indexEvery, paletteTable.get()));
   }
-  if (!commandLine.bands || !commandLine.contours) return RunInFormat(commandLine);
-  // Both layers: a run of each, the bands' first; a stop ends both.
+  if (!commandLine.bands || !commandLine.contours || !commandLine.format->layersApart) {
+    return RunInFormat(commandLine);
+  }
+  // Both layers into files of their own: a run of each, the bands' first; a
+  // stop ends both.
   CommandLine bands = commandLine;
   bands.contours = false;
   bands.plan.options.contours = nullptr;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs when any is missing, then
-# configures and builds GlobeTile in build/, or in the folder that
+# Installs the Debian packages the build needs when any is missing, and
+# those GLOBETILE_EXTRA_PACKAGES names (test.sh's, which only the tests
+# need), then configures and builds GlobeTile in build/, or in the folder that
 # GLOBETILE_BUILD_DIR names. Quick when all is already there. Extra arguments
 # go to CMake's configure step.
 set -euo pipefail
@@ -17,6 +18,8 @@ packages=(
   lintian desktop-file-utils appstream shellcheck
   xvfb openbox x11-utils
 )
+read -r -a extra <<< "${GLOBETILE_EXTRA_PACKAGES:-}"
+packages+=("${extra[@]}")
 
 missing=()
 for package in "${packages[@]}"; do

@@ -8,6 +8,7 @@ namespace globetile {
 namespace {
 
 constexpr std::uint32_t kWkbPoint = 1;
+constexpr std::uint32_t kWkbLineString = 2;
 constexpr std::uint32_t kWkbPolygon = 3;
 // Little-endian, an envelope of x and y (GeoPackage's flags byte).
 constexpr std::uint8_t kFlags = 0x01 | 1 << 1;
@@ -87,6 +88,31 @@ std::span<const std::uint8_t> GeometryBlob::Polygon(const std::vector<ShapeRing>
     out = PutShapePoint(out, ring.front());
   }
   return {shapeBytes_.data(), size};
+}
+
+std::span<const std::uint8_t> GeometryBlob::LineString(const std::vector<LinePoint>& points,
+                                                       const GeoBox& envelope) {
+  // The header and envelope, the line's start and count, and its points.
+  const std::size_t size = 8 + 32 + 9 + 16 * points.size();
+  if (shapeBytes_.size() < size) shapeBytes_.resize(size);
+  std::uint8_t* out = PutHeader(shapeBytes_.data(), envelope);
+  out = PutWkbStart(out, kWkbLineString);
+  out = PutUnsigned(out, points.size(), 4);
+  for (const LinePoint point : points) out = PutPosition(out, point.longitude, point.latitude);
+  return {shapeBytes_.data(), size};
+}
+
+GeoBox GeometryBlob::EnvelopeOf(const std::vector<LinePoint>& points) {
+  const auto [west, east] =
+      std::minmax_element(points.begin(), points.end(),
+                          [](LinePoint a, LinePoint b) { return a.longitude < b.longitude; });
+  const auto [south, north] =
+      std::minmax_element(points.begin(), points.end(),
+                          [](LinePoint a, LinePoint b) { return a.latitude < b.latitude; });
+  return {.west = west->longitude,
+          .south = south->latitude,
+          .east = east->longitude,
+          .north = north->latitude};
 }
 
 GeoBox GeometryBlob::EnvelopeOf(const ShapeRing& ring) {

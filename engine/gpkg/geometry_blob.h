@@ -28,13 +28,19 @@ class GeometryBlob {
   std::span<const std::uint8_t> Polygon(const std::vector<ShapeRing>& rings,
                                         const GeoBox& envelope);
 
+  // A line string of `points` as they come, a closed line ending on its
+  // first point, within `envelope` (EnvelopeOf its points).
+  std::span<const std::uint8_t> LineString(const std::vector<LinePoint>& points,
+                                           const GeoBox& envelope);
+
   static GeoBox EnvelopeOf(const ShapeRing& ring);
+  static GeoBox EnvelopeOf(const std::vector<LinePoint>& points);
 
  private:
   // The header, an envelope and a polygon of one ring of five points.
   static constexpr std::size_t kRoom = 8 + 32 + 13 + 5 * 16;
   std::array<std::uint8_t, kRoom> bytes_{};
-  std::vector<std::uint8_t> shapeBytes_;  // grown to the largest polygon yet
+  std::vector<std::uint8_t> shapeBytes_;  // grown to the largest polygon or line yet
 };
 
 }  // namespace globetile

@@ -95,6 +95,25 @@ std::optional<std::int32_t> ColourOf(ShapeFill fill) {
   return fill.colour;
 }
 
+StyledGeometry GeometryOf(TileKind kind, const ObjectLayer* layer) {
+  if (layer) return layer->lines ? StyledGeometry::kLines : StyledGeometry::kPolygons;
+  return IsNodeKind(kind) ? StyledGeometry::kPoints : StyledGeometry::kPolygons;
+}
+
+// GeoPackage's name of the geometry type of every row of a table: each
+// object is one point, polygon or line.
+std::string GeometryTypeName(StyledGeometry geometry) {
+  switch (geometry) {
+    case StyledGeometry::kPoints:
+      return "POINT";
+    case StyledGeometry::kLines:
+      return "LINESTRING";
+    case StyledGeometry::kPolygons:
+      break;
+  }
+  return "POLYGON";
+}
+
 }  // namespace
 
 std::string LayerTableName(const std::string& stem, const ObjectLayer* layer) {
@@ -104,13 +123,31 @@ std::string LayerTableName(const std::string& stem, const ObjectLayer* layer) {
   return stem + "_" + suffix;
 }
 
+std::vector<std::string> LayerTableNames(const std::string& stem,
+                                         const std::vector<const ObjectLayer*>& layers) {
+  if (layers.empty()) return {stem};
+  std::vector<std::string> names;
+  for (const ObjectLayer* layer : layers) names.push_back(LayerTableName(stem, layer));
+  return names;
+}
+
+std::string TableNamesText(const std::vector<std::string>& names) {
+  std::string text = names.size() == 1 ? "table " : "tables ";
+  for (std::size_t at = 0; at < names.size(); ++at) {
+    if (at > 0) text += at + 1 == names.size() ? " and " : ", ";
+    text += names[at];
+  }
+  return text;
+}
+
 LayerTable::LayerTable(SqliteDatabase& database, std::string name, TileKind kind,
                        const ValueColours& colours, const ObjectLayer* layer)
     : database_(database),
       name_(std::move(name)),
-      points_(!layer && IsNodeKind(kind)),
+      geometry_(GeometryOf(kind, layer)),
+      layer_(layer),
       colours_(colours) {
-  const std::string geometryType = points_ ? "POINT" : "POLYGON";
+  const std::string geometryType = GeometryTypeName(geometry_);
   std::string columns;
   std::string names;
   std::string parameters;
@@ -185,17 +222,39 @@ void LayerTable::WriteNodeObject(int column, int row, std::int16_t value) {
                 value);
 }
 
+// An integer column takes a whole number bound as a double as the integer,
+// as SQLite's affinity has it.
+void LayerTable::WriteAttributeRow(std::span<const std::uint8_t> geometry, const GeoBox& box,
+                                   const std::vector<double>& attributes,
+                                   std::optional<std::int32_t> colour) {
+  if (!BeginRow(geometry, box)) return;
+  int position = 3;
+  for (const double attribute : attributes) insert_->Bind(position++, attribute);
+  EndRow(colour);
+}
+
 // The holes lie inside the outer ring, which alone makes the envelope.
 void LayerTable::WritePolygonObject(const ShapeObject& polygon) {
   const GeoBox box = GeometryBlob::EnvelopeOf(polygon.rings.front());
-  if (!BeginRow(blob_.Polygon(polygon.rings, box), box)) return;
-  int position = 3;
-  for (const double attribute : polygon.attributes) insert_->Bind(position++, attribute);
-  EndRow(ColourOf(polygon.fill));
+  WriteAttributeRow(blob_.Polygon(polygon.rings, box), box, polygon.attributes,
+                    ColourOf(polygon.fill));
 }
 
-void LayerTable::WriteLineObject(const LineObject& /*line*/) {
-  throw std::logic_error("a GeoPackage table was given a line");
+void LayerTable::WriteLineObject(const LineObject& line) {
+  const GeoBox box = GeometryBlob::EnvelopeOf(line.points);
+  WriteAttributeRow(blob_.LineString(line.points, box), box, line.attributes, line.pen.colour);
+}
+
+bool LayerTable::Drop() {
+  insert_.reset();
+  if (!database_.Execute("DROP TABLE " + QuotedIdentifier(name_))) return false;
+  for (const std::string_view registry : {"gpkg_geometry_columns", "gpkg_contents"}) {
+    SqliteStatement forget(database_,
+                           "DELETE FROM " + std::string(registry) + " WHERE table_name = ?");
+    forget.Bind(1, name_);
+    if (!forget.Run()) return false;
+  }
+  return true;
 }
 
 bool LayerTable::TakesNode(std::int16_t value) const { return colours_.ColourOf(value).alpha != 0; }
@@ -255,9 +314,20 @@ bool LayerTable::Finish() {
                         "description, owner) VALUES ('', '', ?, 'geom', ?, ?, '', 1, ?, '')");
   style.Bind(1, name_);
   style.Bind(2, name_);
-  style.Bind(3, LayerStyleQml(points_, kColourColumn));
+  style.Bind(3, LayerStyleQml(geometry_, kColourColumn,
+                              layer_ && layer_->wider ? &*layer_->wider : nullptr));
   style.Bind(4, std::string_view("Each object in its own colour"));
   return style.Run();
+}
+
+void LayerTables::Add(LayerTable& table) {
+  tables_.push_back(&table);
+  if (table.Geometry() == StyledGeometry::kPolygons) polygons_ = &table;
+  if (table.Geometry() == StyledGeometry::kLines) lines_ = &table;
+}
+
+void LayerTables::UseLines(const GridLines& lines) {
+  for (LayerTable* table : tables_) table->UseLines(lines);
 }
 
 GeoPackageFile::GeoPackageFile(const std::string& path, const std::string& reportedPath)
@@ -269,6 +339,24 @@ LayerTable& GeoPackageFile::AddTable(const std::string& name, TileKind kind,
                                      const ValueColours& colours, const ObjectLayer* layer) {
   tables_.push_back(std::make_unique<LayerTable>(database_, name, kind, colours, layer));
   return *tables_.back();
+}
+
+LayerTables GeoPackageFile::AddTables(const std::string& stem, TileKind kind,
+                                      const ValueColours& colours,
+                                      const std::vector<const ObjectLayer*>& layers) {
+  const std::vector<std::string> names = LayerTableNames(stem, layers);
+  LayerTables tables;
+  for (std::size_t at = 0; at < names.size(); ++at) {
+    tables.Add(AddTable(names[at], kind, colours, layers.empty() ? nullptr : layers[at]));
+  }
+  return tables;
+}
+
+void GeoPackageFile::DropTable(LayerTable& table) {
+  const auto dropped = std::find_if(tables_.begin(), tables_.end(),
+                                    [&](const auto& held) { return held.get() == &table; });
+  table.Drop();
+  tables_.erase(dropped);
 }
 
 std::string GeoPackageFile::Finish() {

@@ -19,14 +19,14 @@ constexpr std::string_view kExtension = ".gpkg";
 class PendingGeoPackage : public PendingOutput {
  public:
   PendingGeoPackage(const std::filesystem::path& folder, const TileName& tile,
-                    std::shared_ptr<const ValueColours> colours, const ObjectLayer* layer)
+                    std::shared_ptr<const ValueColours> colours,
+                    const std::vector<const ObjectLayer*>& layers)
       : file_(PathInFolder(folder, OutputStem(tile.fileName) + std::string(kExtension)),
               PendingOutputFile::Naming::kNamed),
         colours_(std::move(colours)) {
     if (!file_.IsOpen()) return;
     geoPackage_.emplace(file_.TemporaryPath(), file_.FinalPath());
-    table_ = &geoPackage_->AddTable(LayerTableName(OutputStem(tile.fileName), layer), tile.kind,
-                                    *colours_, layer);
+    tables_ = geoPackage_->AddTables(OutputStem(tile.fileName), tile.kind, *colours_, layers);
   }
 
   std::string Failure() const {
@@ -34,7 +34,7 @@ class PendingGeoPackage : public PendingOutput {
     return geoPackage_->Failure();
   }
 
-  ObjectSink& Sink() override { return *table_; }
+  ObjectSink& Sink() override { return tables_; }
 
   std::string Finish() override {
     if (std::string failure = geoPackage_->Finish(); !failure.empty()) return failure;
@@ -50,7 +50,7 @@ class PendingGeoPackage : public PendingOutput {
   PendingOutputFile file_;
   std::shared_ptr<const ValueColours> colours_;  // held while the table uses them
   std::optional<GeoPackageFile> geoPackage_;
-  LayerTable* table_ = nullptr;
+  LayerTables tables_;
 };
 
 }  // namespace
@@ -62,7 +62,7 @@ std::vector<std::string> GeoPackageFormat::FileNames(const TileName& tile) const
 std::unique_ptr<PendingOutput> GeoPackageFormat::Open(const TileName& tile, const GridDescription&,
                                                       const std::filesystem::path& folder,
                                                       std::string& failure) const {
-  auto pending = std::make_unique<PendingGeoPackage>(folder, tile, colours_, layer_);
+  auto pending = std::make_unique<PendingGeoPackage>(folder, tile, colours_, layers_);
   failure = pending->Failure();
   if (!failure.empty()) return nullptr;
   return pending;
@@ -78,7 +78,7 @@ std::string GeoPackageFormat::MergedPictureStem(const std::string& name, TileKin
 }
 
 std::unique_ptr<MergedOutput> GeoPackageFormat::Merged(const MergeRequest& request) const {
-  return std::make_unique<MergedGeoPackage>(request, colours_, layer_);
+  return std::make_unique<MergedGeoPackage>(request, colours_, layers_);
 }
 
 }  // namespace globetile

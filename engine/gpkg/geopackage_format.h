@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "engine/colour/value_colours.h"
 #include "engine/output/output_format.h"
@@ -10,18 +11,20 @@
 namespace globetile {
 
 // GeoPackage: per tile one file named like its cells' pair with ".gpkg"
-// (E006N45a.gpkg), holding one table (LayerTableName: E006N45a, or for the
-// shapes of a layer E006N45a_bands) with the pair's columns, each object's
-// colour and a QGIS style that draws it. SQLite
+// (E006N45a.gpkg), holding a table (LayerTableName: E006N45a, or for the
+// shapes of each layer E006N45a_bands, E006N45a_contours) with the pair's
+// columns, each object's colour and a QGIS style that draws it. SQLite
 // writes it under a temporary name in the destination, locked while it is
 // written; it is put in place whole with the files beside it (CommitGroup),
 // replacing an existing file without ever opening it.
 class GeoPackageFormat : public OutputFormat {
  public:
   // The colours objects take: a palette's, or the five-colour cycle's; with
-  // `layer`, the file holds that producer's shapes instead of the cells.
-  GeoPackageFormat(std::shared_ptr<const ValueColours> colours, const ObjectLayer* layer)
-      : colours_(std::move(colours)), layer_(layer) {}
+  // `layers`, the file holds a table of each producer's shapes instead of
+  // the cells.
+  GeoPackageFormat(std::shared_ptr<const ValueColours> colours,
+                   std::vector<const ObjectLayer*> layers)
+      : colours_(std::move(colours)), layers_(std::move(layers)) {}
 
   std::vector<std::string> FileNames(const TileName& tile) const override;
   std::unique_ptr<PendingOutput> Open(const TileName& tile, const GridDescription& grid,
@@ -36,7 +39,7 @@ class GeoPackageFormat : public OutputFormat {
 
  private:
   std::shared_ptr<const ValueColours> colours_;
-  const ObjectLayer* layer_;
+  std::vector<const ObjectLayer*> layers_;
 };
 
 }  // namespace globetile

@@ -34,7 +34,7 @@ std::string MergedGeoPackage::FileName(const std::string& name) { return name + 
 // first come.
 MergedGeoPackage::MergedGeoPackage(const MergeRequest& request,
                                    std::shared_ptr<const ValueColours> colours,
-                                   const ObjectLayer* layer)
+                                   const std::vector<const ObjectLayer*>& layers)
     : groups_(request.jobs),
       keepEmpty_(request.keepEmpty),
       colours_(std::move(colours)),
@@ -44,11 +44,13 @@ MergedGeoPackage::MergedGeoPackage(const MergeRequest& request,
   if (file_.IsOpen()) geoPackage_.emplace(file_.TemporaryPath(), file_.FinalPath());
   for (std::size_t group = 0; group < groups_.kinds.size(); ++group) {
     const TileKind kind = groups_.kinds[group];
-    tableNames_.push_back(TableName(request.name, kind, layer));
+    const std::string stem = TableName(request.name, kind, nullptr);
+    tableNames_.push_back(TableNamesText(LayerTableNames(stem, layers)));
     merged_.push_back(
         std::make_unique<MergedGroup>(groups_.jobsOf[group].size(), request.stopRequested));
-    if (geoPackage_)
-      tables_.push_back(&geoPackage_->AddTable(tableNames_.back(), kind, *colours_, layer));
+    if (geoPackage_) {
+      tables_.push_back(geoPackage_->AddTables(stem, kind, *colours_, layers));
+    }
   }
 }
 
@@ -64,7 +66,7 @@ MergedOutput::Added MergedGeoPackage::Add(std::size_t job, const ObjectForming& 
     try {
       failure = FileFailure({});
       if (failure.empty()) {
-        AnyGridTarget target(*tables_[group]);
+        AnyGridTarget target(tables_[group]);
         const FormedObjects formed = form(target, true);
         failure = formed.failure.empty() ? geoPackage_->Failure() : formed.failure;
         objectCount = formed.objectCount;
@@ -106,15 +108,15 @@ std::vector<MergedOutcome> MergedGeoPackage::Commit(const std::string& runFailur
   for (std::size_t group = 0; group < merged_.size(); ++group) {
     const TileKind kind = groups_.kinds[group];
     const auto tail = [&](std::uint64_t& objects) {
-      objects += tail_(kind, *tables_[group]);
+      objects += tail_(kind, tables_[group]);
       return geoPackage_->Failure();
     };
     const auto finish = [&]() -> std::string {
       return beside ? beside(kind, besideFiles) : std::string();
     };
     outcomes.push_back(merged_[group]->Commit(
-        {file_.FinalPath() + ", table " + tableNames_[group], file_.FinalPath()}, fileFailure,
-        keepEmpty_, tail_ ? std::function<std::string(std::uint64_t&)>(tail) : nullptr, finish,
+        {file_.FinalPath() + ", " + tableNames_[group], file_.FinalPath()}, fileFailure, keepEmpty_,
+        tail_ ? std::function<std::string(std::uint64_t&)>(tail) : nullptr, finish,
         [] { return std::string(); }));
   }
   bool anyWritten = false;
@@ -124,6 +126,11 @@ std::vector<MergedOutcome> MergedGeoPackage::Commit(const std::string& runFailur
     if (failure.empty()) failure = outcome.failure;
   }
   if (!anyWritten) return outcomes;
+  // A kind of no object leaves no table, as it leaves no pair.
+  for (std::size_t group = 0; group < outcomes.size(); ++group) {
+    if (!outcomes[group].empty) continue;
+    for (LayerTable* table : tables_[group].Tables()) geoPackage_->DropTable(*table);
+  }
   if (failure.empty()) failure = geoPackage_->Finish();
   if (failure.empty() && !file_.Finish()) failure = file_.Error();
   if (failure.empty()) {

@@ -22,7 +22,8 @@
 namespace globetile {
 
 // The merged GeoPackage of a run: one NAME.gpkg holding a table per kind
-// (NAMEa, NAMEh, ...; NAMEa_bands for the shapes of a layer), in the order
+// (NAMEa, NAMEh, ...; NAMEa_bands, NAMEa_contours for the shapes of each
+// layer), in the order
 // the kinds first come, each table's rows those of its jobs in the run's
 // order, then the request's tail (shapes joined across the squares'
 // edges), all in one transaction, each spatial index bulk-loaded at the end.
@@ -31,13 +32,16 @@ namespace globetile {
 // turns at the one connection. What the file costs in memory is SQLite's
 // page cache and 20 bytes a row for the index, whatever the number of
 // squares. The file is put in place whole, every table in it, or not at
-// all: a group that fails keeps the file out.
+// all: a group that fails keeps the file out. A kind of no object leaves no
+// table (unless the request keeps empty groups), and a file none of whose
+// kinds holds one is not written, as a merged pair of no object is not.
 class MergedGeoPackage : public MergedOutput {
  public:
   // Objects take `colours` (a palette's, or the five-colour cycle's); with
-  // `layer`, the tables hold that producer's shapes instead of the cells.
+  // `layers`, each kind has a table of each producer's shapes instead of
+  // the cells.
   MergedGeoPackage(const MergeRequest& request, std::shared_ptr<const ValueColours> colours,
-                   const ObjectLayer* layer);
+                   const std::vector<const ObjectLayer*>& layers);
 
   bool MergesAny() const override { return !groups_.kinds.empty(); }
   bool Merges(std::size_t job) const override { return groups_.groupOf[job] != KindGroups::kNone; }
@@ -63,10 +67,10 @@ class MergedGeoPackage : public MergedOutput {
   const bool keepEmpty_;
   const std::shared_ptr<const ValueColours> colours_;
   const std::function<std::uint64_t(TileKind, ObjectSink&)> tail_;
-  std::vector<std::string> tableNames_;  // by group
+  std::vector<std::string> tableNames_;  // by group, as reports say them
   PendingOutputFile file_;
   std::optional<GeoPackageFile> geoPackage_;
-  std::vector<LayerTable*> tables_;                   // by group
+  std::vector<LayerTables> tables_;                   // by group
   std::vector<std::unique_ptr<MergedGroup>> merged_;  // by group
   std::mutex writing_;  // the connection, which one job at a time writes through
 };

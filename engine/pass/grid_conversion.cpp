@@ -156,6 +156,47 @@ int ConvertContours(GridValueSource& source, const GridWindow& window, const Con
   return static_cast<int>(traced.lines.size());
 }
 
+// The values of a square read once and given again, for a second
+// producer: a square's grid is small, its source a stream.
+class ReplayedValues : public GridValueSource {
+ public:
+  explicit ReplayedValues(GridValueSource& source)
+      : grid_(source.Grid()), values_(static_cast<std::size_t>(grid_.ValueCount())) {
+    const auto columns = static_cast<std::size_t>(grid_.columns);
+    for (std::size_t start = 0; start < values_.size(); start += columns) {
+      source.ReadValues(std::span(values_).subspan(start, columns));
+    }
+    failure_ = source.Failure();
+  }
+
+  const GridDescription& Grid() const override { return grid_; }
+  void ReadValues(std::span<std::int16_t> values) override {
+    std::copy_n(values_.begin() + static_cast<std::ptrdiff_t>(next_), values.size(),
+                values.begin());
+    next_ += values.size();
+  }
+  std::string Failure() const override { return failure_; }
+
+  void Rewind() { next_ = 0; }
+
+ private:
+  GridDescription grid_;
+  std::vector<std::int16_t> values_;
+  std::string failure_;
+  std::size_t next_ = 0;
+};
+
+// The bands' polygons, then the contours' lines over them, into the one
+// sink, which tells them apart.
+int ConvertBandsAndContours(GridValueSource& source, const GridWindow& window,
+                            const ConversionOptions& options, ObjectSink& sink, HeldPolygons* held,
+                            HeldContours* heldContours) {
+  ReplayedValues values(source);
+  const int polygons = ConvertBands(values, window, *options.bands, sink, held);
+  values.Rewind();
+  return polygons + ConvertContours(values, window, *options.contours, sink, heldContours);
+}
+
 }  // namespace
 
 std::string ConversionProblem(const GridDescription& grid, const ConversionOptions& options) {
@@ -173,6 +214,9 @@ GridWindow ConvertedWindow(const GridDescription& grid, const ConversionOptions&
 int ConvertGrid(GridValueSource& source, const ConversionOptions& options, ObjectSink& sink,
                 HeldPolygons* held, HeldContours* heldContours) {
   const GridWindow window = ConvertedWindow(source.Grid(), options);
+  if (options.bands && options.contours) {
+    return ConvertBandsAndContours(source, window, options, sink, held, heldContours);
+  }
   if (options.bands) return ConvertBands(source, window, *options.bands, sink, held);
   if (options.contours) {
     return ConvertContours(source, window, *options.contours, sink, heldContours);

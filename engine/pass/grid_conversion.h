@@ -21,7 +21,9 @@ GridWindow ConvertedWindow(const GridDescription& grid, const ConversionOptions&
 // grid; with a box, only those of its window. With the options' bands, the
 // polygons of the bands instead, those that `held` asks for kept there and
 // not written; with their contours, the contour lines, with `heldContours`
-// as a square of a merge. Returns the number of objects.
+// as a square of a merge; with both (a format that keeps every layer of a
+// square in one file), the polygons and then the lines. Returns the number
+// of objects.
 int ConvertGrid(GridValueSource& source, const ConversionOptions& options, ObjectSink& sink,
                 HeldPolygons* held = nullptr, HeldContours* heldContours = nullptr);
 

@@ -10,19 +10,21 @@ namespace globetile {
 
 namespace {
 
+// A run of pairs draws one layer.
 std::shared_ptr<const OutputFormat> MakeMifPair(std::shared_ptr<const ValueColours> palette,
-                                                const ObjectLayer* layer) {
-  return std::make_shared<const MifPairFormat>(std::move(palette), layer);
+                                                const std::vector<const ObjectLayer*>& layers) {
+  return std::make_shared<const MifPairFormat>(std::move(palette),
+                                               layers.empty() ? nullptr : layers.front());
 }
 
 // A GeoPackage holds each object's colour: without a palette, the cycle's,
 // which live as long as the program and are shared without an owner.
 std::shared_ptr<const OutputFormat> MakeGeoPackage(std::shared_ptr<const ValueColours> palette,
-                                                   const ObjectLayer* layer) {
+                                                   const std::vector<const ObjectLayer*>& layers) {
   std::shared_ptr<const ValueColours> colours =
       palette ? std::move(palette)
               : std::shared_ptr<const ValueColours>(std::shared_ptr<void>(), &CycleColours());
-  return std::make_shared<const GeoPackageFormat>(std::move(colours), layer);
+  return std::make_shared<const GeoPackageFormat>(std::move(colours), layers);
 }
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -33,8 +35,8 @@ bool SameName(std::string_view a, std::string_view b) {
 
 std::span<const OutputFormatEntry> OutputFormatTable() {
   static const std::vector<OutputFormatEntry> table = {
-      {"mif", "MapInfo File", true, true, true, nullptr, &MakeMifPair},
-      {"gpkg", "GPKG", true, true, false, &MergedGeoPackage::NameProblem, &MakeGeoPackage},
+      {"mif", "MapInfo File", true, true, true, true, nullptr, &MakeMifPair},
+      {"gpkg", "GPKG", true, true, true, false, &MergedGeoPackage::NameProblem, &MakeGeoPackage},
   };
   return table;
 }

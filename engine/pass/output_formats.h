@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/colour/value_colours.h"
 #include "engine/output/output_format.h"
@@ -19,13 +20,18 @@ struct OutputFormatEntry {
   bool merges;                // --merge can write a run's squares into one output
   bool takesShapes;           // it writes polygons (--bands)
   bool takesLines;            // it writes lines (--contours)
+  // Each layer goes into files of its own, so that with --bands and
+  // --contours a run of each writes them; else every layer of a square goes
+  // into its one file, which one run writes with both.
+  bool layersApart;
   // Why --merge NAME cannot name the format's merged output ("" when it
   // can); none: every plain name can.
   std::string (*mergeNameProblem)(const std::string& name);
   // The format in the colours of `palette` (none: the five-colour cycle),
-  // for the objects of `layer` (none: the cells or nodes).
+  // for the objects of `layers` (none: the cells or nodes; more than one
+  // only where not layersApart).
   std::shared_ptr<const OutputFormat> (*make)(std::shared_ptr<const ValueColours> palette,
-                                              const ObjectLayer* layer);
+                                              const std::vector<const ObjectLayer*>& layers);
 };
 
 std::span<const OutputFormatEntry> OutputFormatTable();

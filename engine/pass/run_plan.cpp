@@ -8,23 +8,32 @@
 
 namespace globetile {
 
-const ObjectLayer* RunPlan::Layer() const {
-  if (options.bands) return &BandObjectLayer();
-  if (options.contours) return &ContourObjectLayer(!options.contours->index.empty());
-  return nullptr;
+std::vector<const ObjectLayer*> RunPlan::Layers() const {
+  std::vector<const ObjectLayer*> layers;
+  if (options.bands) layers.push_back(&BandObjectLayer());
+  if (options.contours) layers.push_back(&ContourObjectLayer(!options.contours->index.empty()));
+  return layers;
 }
+
+namespace {
+
+// Lines are painted in their pens' colours, and with bands under them the
+// polygons in their fills', which a merged picture's palette must hold.
+std::shared_ptr<const ValueColours> PictureColours(const RunPlan& plan) {
+  const ConversionOptions& options = plan.options;
+  if (!options.contours) return plan.palette;
+  if (!options.bands) return std::make_shared<const ValueColours>(PenColours(*options.contours));
+  return std::make_shared<const ValueColours>(
+      PenAndFillColours(*options.contours, options.bands->fills));
+}
+
+}  // namespace
 
 std::shared_ptr<const OutputFormat> PlannedFormat(const OutputFormatEntry& entry,
                                                   const RunPlan& plan) {
-  std::shared_ptr<const OutputFormat> format = entry.make(plan.palette, plan.Layer());
+  std::shared_ptr<const OutputFormat> format = entry.make(plan.palette, plan.Layers());
   if (!plan.preview) return format;
-  // Lines are painted in their pens' colours, which a merged picture's
-  // palette must hold.
-  std::shared_ptr<const ValueColours> pictureColours =
-      plan.options.contours
-          ? std::make_shared<const ValueColours>(PenColours(*plan.options.contours))
-          : plan.palette;
-  return std::make_shared<const PreviewedFormat>(std::move(format), std::move(pictureColours));
+  return std::make_shared<const PreviewedFormat>(std::move(format), PictureColours(plan));
 }
 
 }  // namespace globetile

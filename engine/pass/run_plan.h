@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/colour/value_colours.h"
 #include "engine/output/output_format.h"
@@ -24,8 +25,9 @@ struct RunPlan {
   std::string destination;  // the folder
 
   const OutputFormat& Format() const { return *format; }
-  // The layer the objects make, where they are shapes; none for the cells.
-  const ObjectLayer* Layer() const;
+  // The layers the objects make, where they are shapes, the bands' first;
+  // none for the cells.
+  std::vector<const ObjectLayer*> Layers() const;
 };
 
 // `entry`'s format for the objects of `plan`, in its palette's colours,

@@ -40,7 +40,8 @@ BandLayer MakeBandLayer(const std::vector<double>& breaks, const ColourTable* pa
 }
 
 const ObjectLayer& BandObjectLayer() {
-  static const ObjectLayer layer{"-bands", {{"Lower", "Float"}, {"Upper", "Float"}}};
+  static const ObjectLayer layer{
+      "-bands", {{"Lower", "Float"}, {"Upper", "Float"}}, false, std::nullopt};
   return layer;
 }
 

@@ -7,6 +7,9 @@ namespace globetile {
 
 namespace {
 
+// An index contour's pen, in pixels; every other is one pixel wide.
+constexpr int kIndexPenWidth = 2;
+
 std::vector<bool> IndexContours(const std::vector<double>& levels, std::optional<double> interval,
                                 int every) {
   std::vector<bool> index(levels.size());
@@ -29,7 +32,7 @@ ContourLayer MakeContourLayer(const std::vector<double>& levels, std::optional<d
   for (std::size_t at = 0; at < levels.size(); ++at) {
     const std::int32_t colour = palette ? MifColour(palette->ColourOf(levels[at])) : 0;
     const bool index = !layer.index.empty() && layer.index[at];
-    layer.pens.push_back({colour, index ? 2 : 1});
+    layer.pens.push_back({colour, index ? kIndexPenWidth : 1});
   }
   return layer;
 }
@@ -49,19 +52,43 @@ LineObject ContourObject(const ContourLine& line, const ContourLayer& layer,
 }
 
 const ObjectLayer& ContourObjectLayer(bool withIndex) {
-  static const ObjectLayer plain{"-contours", {{"Level", "Float"}}};
-  static const ObjectLayer indexed{"-contours", {{"Level", "Float"}, {"Index", "Integer"}}};
+  static const ObjectLayer plain{"-contours", {{"Level", "Float"}}, true, std::nullopt};
+  static const ObjectLayer indexed{"-contours",
+                                   {{"Level", "Float"}, {"Index", "Integer"}},
+                                   true,
+                                   WiderLines{"Index", kIndexPenWidth}};
   return withIndex ? indexed : plain;
 }
 
-ValueColours PenColours(const ContourLayer& layer) {
-  return ValueColours([&layer](std::int16_t value) {
-    if (layer.pens.empty()) return Rgba{0, 0, 0, 255};
-    const LinePen pen = layer.pens[static_cast<std::size_t>(value + 32768) % layer.pens.size()];
-    return Rgba{static_cast<std::uint8_t>(pen.colour >> 16),
-                static_cast<std::uint8_t>(pen.colour >> 8), static_cast<std::uint8_t>(pen.colour),
-                255};
+namespace {
+
+Rgba RgbaOf(std::int32_t colour, std::uint8_t alpha) {
+  return Rgba{static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8),
+              static_cast<std::uint8_t>(colour), alpha};
+}
+
+// Every value takes one of `colours` in turn, so that each has a slot.
+ValueColours CycledColours(const std::vector<Rgba>& colours) {
+  return ValueColours([&colours](std::int16_t value) {
+    if (colours.empty()) return Rgba{0, 0, 0, 255};
+    return colours[static_cast<std::size_t>(value + 32768) % colours.size()];
   });
+}
+
+std::vector<Rgba> PenRgbas(const ContourLayer& layer) {
+  std::vector<Rgba> colours;
+  for (const LinePen& pen : layer.pens) colours.push_back(RgbaOf(pen.colour, 255));
+  return colours;
+}
+
+}  // namespace
+
+ValueColours PenColours(const ContourLayer& layer) { return CycledColours(PenRgbas(layer)); }
+
+ValueColours PenAndFillColours(const ContourLayer& layer, const std::vector<ShapeFill>& fills) {
+  std::vector<Rgba> colours = PenRgbas(layer);
+  for (const ShapeFill& fill : fills) colours.push_back(RgbaOf(fill.colour, fill.alpha));
+  return CycledColours(colours);
 }
 
 }  // namespace globetile

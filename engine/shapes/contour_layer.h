@@ -41,5 +41,7 @@ const ObjectLayer& ContourObjectLayer(bool withIndex);
 // The colours a merged picture of contours takes: its pens', every value
 // taking one of them so that each has a slot.
 ValueColours PenColours(const ContourLayer& layer);
+// Those of a picture of the contours over bands: the pens' and the fills'.
+ValueColours PenAndFillColours(const ContourLayer& layer, const std::vector<ShapeFill>& fills);
 
 }  // namespace globetile

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "generated_tile.h"
+#include "png_picture.h"
 #include "program_run.h"
 #include "tile_fixture.h"
 
@@ -52,7 +53,7 @@ std::optional<std::int32_t> ColourOf(const std::string& feature) {
   }
   if (feature.find("mapinfo-brush-1,") != std::string::npos) return std::nullopt;
   if (std::regex_search(feature, match,
-                        std::regex("(BRUSH\\(fc|SYMBOL\\([^)]*c):#([0-9a-f]{6})"))) {
+                        std::regex("(BRUSH\\(fc|SYMBOL\\([^)]*c|PEN\\([^)]*c):#([0-9a-f]{6})"))) {
     return std::stoi(match[2], nullptr, 16);
   }
   return std::nullopt;
@@ -343,11 +344,155 @@ INSTANTIATE_TEST_SUITE_P(
         BandCase{"PaletteWithTransparency", "E006N45.AVG", {"--palette", "transparent.txt"}, true}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
+// A contour line as ogrinfo prints it: its level and index (-1 where the
+// layer has none), its colour, its pen's width (MIF only: a GeoPackage's
+// style draws it from the index) and its points, x and y in turn.
+struct OgrLine {
+  std::string level;
+  int index = -1;
+  std::optional<std::int32_t> colour;
+  int width = 0;
+  std::vector<double> points;
+};
+
+std::vector<OgrLine> ReadLines(const fs::path& file, const std::string& layer) {
+  std::vector<OgrLine> lines;
+  for (const std::string& feature : FeatureTexts(file, layer)) {
+    OgrLine line;
+    std::smatch match;
+    if (std::regex_search(feature, match, std::regex("Level \\(Real\\) = (\\S+)"))) {
+      line.level = match[1];
+    }
+    if (std::regex_search(feature, match, std::regex("Index \\(Integer\\) = (\\d+)"))) {
+      line.index = std::stoi(match[1]);
+    }
+    line.colour = ColourOf(feature);
+    if (std::regex_search(feature, match, std::regex("PEN\\(w:(\\d+)px"))) {
+      line.width = std::stoi(match[1]);
+    }
+    if (std::regex_search(feature, match, std::regex("\n  LINESTRING \\(([^\n]*)\\)\n"))) {
+      line.points = NumbersIn(match[1]);
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// What the lines compared held.
+struct LinesSeen {
+  bool closed = false;
+  bool indexed = false;  // an index contour among them
+};
+
+// Line by line the pair's: the same points in the same order (the MIF
+// driver reads the .mif's to 9 decimals), a closed line closed, the same
+// level, index and colour, the pen two pixels wide where the line is an
+// index contour, as the GeoPackage's style draws it; the table's rows all
+// line strings, its R-tree as SQLite checks it.
+LinesSeen ExpectSameLines(const fs::path& mif, const fs::path& geoPackage,
+                          const std::string& table) {
+  const std::vector<OgrLine> pair = ReadLines(mif, mif.stem().string());
+  const std::vector<OgrLine> lines = ReadLines(geoPackage, table);
+  LinesSeen seen;
+  EXPECT_EQ(pair.size(), lines.size());
+  EXPECT_FALSE(pair.empty());
+  for (std::size_t index = 0; index < std::min(pair.size(), lines.size()); ++index) {
+    SCOPED_TRACE("line " + std::to_string(index + 1));
+    const OgrLine& expected = pair[index];
+    const OgrLine& got = lines[index];
+    EXPECT_EQ(expected.level, got.level);
+    EXPECT_EQ(expected.index, got.index);
+    EXPECT_EQ(expected.colour, got.colour);
+    EXPECT_TRUE(got.colour.has_value());
+    EXPECT_EQ(expected.width, got.index == 1 ? 2 : 1);
+    EXPECT_EQ(expected.points.size(), got.points.size());
+    EXPECT_GE(got.points.size(), 4u);
+    if (expected.points.size() != got.points.size() || got.points.size() < 4) continue;
+    for (std::size_t at = 0; at < got.points.size(); ++at) {
+      EXPECT_NEAR(expected.points[at], got.points[at], 1e-9);
+    }
+    const std::size_t last = got.points.size() - 2;
+    seen.closed =
+        seen.closed || (got.points[0] == got.points[last] && got.points[1] == got.points[last + 1]);
+    seen.indexed = seen.indexed || got.index == 1;
+  }
+  const ProgramRun checks = RunProgram(
+      "ogrinfo",
+      {"-ro", "-q", geoPackage.string(), "-sql",
+       "SELECT (SELECT geometry_type_name FROM gpkg_geometry_columns WHERE table_name = '" + table +
+           "') AS type, (SELECT count(*) FROM \"" + table +
+           "\" WHERE ST_GeometryType(geom) != 'LINESTRING') AS others, rtreecheck('rtree_" + table +
+           "_geom') AS rtree"},
+      geoPackage.parent_path());
+  for (const char* said :
+       {"type (String) = LINESTRING\n", "others (Integer) = 0\n", "rtree (String) = ok\n"}) {
+    EXPECT_NE(checks.standardOutput.find(said), std::string::npos)
+        << said << " not in " << checks.standardOutput << checks.standardError;
+  }
+  return seen;
+}
+
+struct LineCase {
+  const char* name;
+  const char* tile;
+  std::vector<std::string> options;
+};
+
+std::ostream& operator<<(std::ostream& out, const LineCase& c) { return out << c.name; }
+
+class GeoPackageContours : public ::testing::TestWithParam<LineCase> {
+ protected:
+  void SetUp() override {
+    if (!IsOnPath("ogrinfo")) GTEST_SKIP() << "GDAL's ogrinfo is not on PATH (gdal-bin)";
+  }
+
+  void Convert(std::vector<std::string> options, const std::string& out) const {
+    const fs::path tile = WriteGeneratedTile(folder_.Path(), GetParam().tile, Holed);
+    options.insert(options.end(), {"-q", "--contours", "-o", out, tile.string()});
+    const ProgramRun run = RunProgram(GLOBETILE_CONVERT_PATH, options, folder_.Path());
+    ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+  }
+
+  TemporaryFolder folder_;
+};
+
+// The file holds the contours' table alone, valid, with the pair's lines.
+TEST_P(GeoPackageContours, AreThePairsLinesValidAsLineStrings) {
+  ASSERT_TRUE(fs::exists(kValidator)) << "python3-gdal's samples are not installed";
+  const LineCase& c = GetParam();
+  Convert(c.options, "pair");
+  std::vector<std::string> options = c.options;
+  options.insert(options.end(), {"--format", "gpkg"});
+  Convert(options, "gpkg");
+  const std::string stem =
+      std::string(c.tile).substr(0, 7) + (std::string(c.tile).ends_with(".SW") ? "d" : "a");
+  EXPECT_EQ(FileNamesIn(folder_.Path() / "gpkg"), std::vector<std::string>{stem + ".gpkg"});
+  const fs::path geoPackage = folder_.Path() / "gpkg" / (stem + ".gpkg");
+  EXPECT_EQ(ValidatorSays(geoPackage), "exit 0");
+  const LinesSeen seen = ExpectSameLines(folder_.Path() / "pair" / (stem + "-contours.mif"),
+                                         geoPackage, stem + "_contours");
+  EXPECT_TRUE(seen.closed) << "no closed line: the fixture no longer tests them";
+  const bool indexed = std::find(c.options.begin(), c.options.end(), "--index") != c.options.end();
+  EXPECT_EQ(seen.indexed, indexed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, GeoPackageContours,
+    ::testing::Values(LineCase{"Black", "E006N45.AVG", {"--interval", "100"}},
+                      LineCase{"IndexInAPalette",
+                               "E006N45.AVG",
+                               {"--interval", "50", "--index", "4", "--palette", "hypsometric"}},
+                      LineCase{"WideCellsAtLevels",
+                               "E010N85.AVG",
+                               {"--levels", "-100,0,150,300", "--index", "2"}},
+                      LineCase{"Discrete", "E010N85.SW", {"--interval", "100", "--index", "3"}}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
 // A merged run into one GeoPackage against the same run into pairs: a table
 // per kind, in the order the kinds first come, each holding its pair's
 // objects in the same order, whichever worker converted them; the bands
-// joined across the tiles' edges as the pairs join them; the pictures
-// named like the tables.
+// joined across the tiles' edges as the pairs join them, and the contours'
+// lines; the pictures named like the tables.
 TEST(GeoPackageMerged, HoldsATablePerKindWithTheMergedPairsObjects) {
   if (!IsOnPath("ogrinfo")) GTEST_SKIP() << "GDAL's ogrinfo is not on PATH (gdal-bin)";
   ASSERT_TRUE(fs::exists(kValidator)) << "python3-gdal's samples are not installed";
@@ -359,9 +504,13 @@ TEST(GeoPackageMerged, HoldsATablePerKindWithTheMergedPairsObjects) {
   const struct {
     std::vector<std::string> options;
     const char* suffix;
-  } cases[] = {{{"--fuse"}, ""}, {{"--bands"}, "bands"}};
+    const char* geometry;
+  } cases[] = {{{"--fuse"}, "", "Polygon"},
+               {{"--bands"}, "bands", "Polygon"},
+               {{"--contours"}, "contours", "Line String"},
+               {{"--contours", "--index", "3"}, "contours", "Line String"}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.options.front());
+    SCOPED_TRACE(c.options.back());
     for (const char* format : {"mif", "gpkg"}) {
       std::vector<std::string> arguments = c.options;
       arguments.insert(arguments.end(), {"-q", "-j4", "--preview", "--merge", "region", "--format",
@@ -380,8 +529,9 @@ TEST(GeoPackageMerged, HoldsATablePerKindWithTheMergedPairsObjects) {
     const std::string tableSuffix = *c.suffix ? std::string("_") + c.suffix : std::string();
     const ProgramRun tables =
         RunProgram("ogrinfo", {"-ro", "-q", geoPackage.string()}, folder.Path());
-    EXPECT_NE(tables.standardOutput.find("1: regiona" + tableSuffix + " (Polygon)\n2: regionh" +
-                                         tableSuffix + " (Polygon)\n"),
+    const std::string geometry = std::string(" (") + c.geometry + ")\n";
+    EXPECT_NE(tables.standardOutput.find("1: regiona" + tableSuffix + geometry + "2: regionh" +
+                                         tableSuffix + geometry),
               std::string::npos)
         << tables.standardOutput;
     for (const auto& [kind, column] : {std::pair{"a", "Aver_alt"}, std::pair{"h", "Alt_maxi"}}) {
@@ -391,7 +541,9 @@ TEST(GeoPackageMerged, HoldsATablePerKindWithTheMergedPairsObjects) {
       const std::string table = "region" + std::string(kind) + tableSuffix;
       EXPECT_EQ(FileBytes(folder.Path() / "gpkg" / ("region" + std::string(kind) + ".png")),
                 FileBytes(folder.Path() / "mif" / (pairStem + ".png")));
-      if (*c.suffix) {
+      if (c.suffix == std::string("contours")) {
+        ExpectSameLines(mif, geoPackage, table);
+      } else if (*c.suffix) {
         ExpectSameShapes(ReadShapes(mif, pairStem), geoPackage, table);
       } else {
         ExpectSameObjects(ReadObjects(mif, column), ReadObjects(geoPackage, column, table));
@@ -400,19 +552,117 @@ TEST(GeoPackageMerged, HoldsATablePerKindWithTheMergedPairsObjects) {
   }
 }
 
+// The picture of lines over bands: the lines' pixels where they paint, the
+// bands' elsewhere.
+void ExpectLinesOverBands(const fs::path& both, const fs::path& bands, const fs::path& lines) {
+  const Picture picture = Decode(both);
+  const Picture under = Decode(bands);
+  const Picture over = Decode(lines);
+  ASSERT_EQ(picture.pixels.size(), under.pixels.size());
+  ASSERT_EQ(picture.pixels.size(), over.pixels.size());
+  ASSERT_FALSE(picture.pixels.empty());
+  std::size_t unlike = 0;
+  std::size_t linePixels = 0;
+  for (std::size_t at = 0; at < picture.pixels.size(); ++at) {
+    const bool line = over.pixels[at].alpha != 0;
+    linePixels += line;
+    unlike += !(picture.pixels[at] == (line ? over.pixels[at] : under.pixels[at]));
+  }
+  EXPECT_EQ(unlike, 0u);
+  EXPECT_GT(linePixels, 0u);
+}
+
+// Bands and contours in one run: per square and merged, one file holds
+// both tables of each kind, the bands' first, each with the objects of its
+// pair of the same options, and one picture beside it shows the lines over
+// the bands, as the pairs' two pictures laid on each other do.
+TEST(GeoPackageBandsAndContours, OneFileHoldsBothLayersTablesWithTheirPairsObjects) {
+  if (!IsOnPath("ogrinfo")) GTEST_SKIP() << "GDAL's ogrinfo is not on PATH (gdal-bin)";
+  ASSERT_TRUE(fs::exists(kValidator)) << "python3-gdal's samples are not installed";
+  const TemporaryFolder folder;
+  std::vector<std::string> tiles;
+  for (const char* tile : {"E006N45.AVG", "E007N45.AVG", "E006N45.MAX"}) {
+    tiles.push_back(WriteGeneratedTile(folder.Path(), tile, Holed).string());
+  }
+  const struct {
+    const char* name;
+    std::vector<std::string> options;
+    std::vector<std::string> stems;  // of the pairs and tables
+    std::vector<std::string> files;  // beside the pairs
+  } cases[] = {
+      {"PerSquare",
+       {},
+       {"E006N45a", "E007N45a", "E006N45h"},
+       {"E006N45a.gpkg", "E006N45a.pgw", "E006N45a.png", "E006N45a.png.aux.xml", "E006N45h.gpkg",
+        "E006N45h.pgw", "E006N45h.png", "E006N45h.png.aux.xml", "E007N45a.gpkg", "E007N45a.pgw",
+        "E007N45a.png", "E007N45a.png.aux.xml"}},
+      {"Merged",
+       {"--merge", "region"},
+       {"regiona", "regionh"},
+       {"region.gpkg", "regiona.pgw", "regiona.png", "regiona.png.aux.xml", "regionh.pgw",
+        "regionh.png", "regionh.png.aux.xml"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path pairs = folder.Path() / c.name / "mif";
+    const fs::path geoPackages = folder.Path() / c.name / "gpkg";
+    for (const auto& [format, out] : {std::pair{"mif", pairs}, std::pair{"gpkg", geoPackages}}) {
+      std::vector<std::string> arguments = c.options;
+      arguments.insert(arguments.end(), {"-q", "-j4", "--bands", "--contours", "--index", "3",
+                                         "--preview", "--format", format, "-o", out.string()});
+      arguments.insert(arguments.end(), tiles.begin(), tiles.end());
+      const ProgramRun run = RunProgram(GLOBETILE_CONVERT_PATH, arguments, folder.Path());
+      ASSERT_EQ(run.exitStatus, 0) << format << ": " << run.standardError;
+    }
+    EXPECT_EQ(FileNamesIn(geoPackages), c.files);
+    for (const std::string& stem : c.stems) {
+      SCOPED_TRACE(stem);
+      const bool merged = !c.options.empty();
+      const fs::path geoPackage = geoPackages / (merged ? "region.gpkg" : stem + ".gpkg");
+      EXPECT_EQ(ValidatorSays(geoPackage), "exit 0");
+      const ProgramRun tables =
+          RunProgram("ogrinfo", {"-ro", "-q", geoPackage.string()}, folder.Path());
+      EXPECT_NE(tables.standardOutput.find(stem + "_bands (Polygon)\n" +
+                                           std::to_string(merged && stem == "regionh" ? 4 : 2) +
+                                           ": " + stem + "_contours (Line String)\n"),
+                std::string::npos)
+          << tables.standardOutput;
+      ExpectSameShapes(ReadShapes(pairs / (stem + "-bands.mif"), stem + "-bands"), geoPackage,
+                       stem + "_bands");
+      const LinesSeen seen =
+          ExpectSameLines(pairs / (stem + "-contours.mif"), geoPackage, stem + "_contours");
+      EXPECT_TRUE(seen.indexed);
+      ExpectLinesOverBands(geoPackages / (stem + ".png"), pairs / (stem + "-bands.png"),
+                           pairs / (stem + "-contours.png"));
+    }
+  }
+}
+
 // The style QGIS applies as the file opens: its row names the table with an
 // empty schema (NULL lists the style without applying it) and is the
-// default; it fills each object, cell or band, from the Colour column.
+// default; it fills each object, cell or band, from the Colour column, or
+// draws each line in it, index contours wider.
 TEST(GeoPackageStyle, IsTheDefaultOfItsTableAndDrawsTheColourColumn) {
   if (!IsOnPath("ogrinfo")) GTEST_SKIP() << "GDAL's ogrinfo is not on PATH (gdal-bin)";
   const TemporaryFolder folder;
   const fs::path tile = WriteGeneratedTile(folder.Path(), "E010N85.AVG", Value);
+  const std::vector<std::string> filled = {"<symbol type=\"fill\"",
+                                           "<Option name=\"fillColor\" type=\"Map\">"};
+  const std::vector<std::string> lines = {"<symbol type=\"line\"",
+                                          "<Option name=\"outlineColor\" type=\"Map\">"};
+  std::vector<std::string> indexLines = lines;
+  indexLines.emplace_back("<Option name=\"outlineWidth\" type=\"Map\">");
+  indexLines.emplace_back("if(&quot;Index&quot; = 1, 2, 1)");
   const struct {
     std::vector<std::string> options;
     std::string table;
-  } cases[] = {{{}, "E010N85a"}, {{"--bands"}, "E010N85a_bands"}};
+    std::vector<std::string> symbol;
+  } cases[] = {{{}, "E010N85a", filled},
+               {{"--bands"}, "E010N85a_bands", filled},
+               {{"--contours"}, "E010N85a_contours", lines},
+               {{"--contours", "--index", "5"}, "E010N85a_contours", indexLines}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.table);
+    SCOPED_TRACE(c.options.empty() ? c.table : c.options.back());
     std::vector<std::string> arguments = c.options;
     arguments.insert(arguments.end(), {"-q", "--format", "gpkg", tile.string()});
     ASSERT_EQ(RunProgram(GLOBETILE_CONVERT_PATH, arguments, folder.Path()).exitStatus, 0);
@@ -434,11 +684,13 @@ TEST(GeoPackageStyle, IsTheDefaultOfItsTableAndDrawsTheColourColumn) {
           std::string("f_table_schema (String) = \n"),
           std::string("f_geometry_column (String) = geom\n"),
           std::string("useAsDefault (Integer(Boolean)) = 1\n"),
-          std::string("<symbol type=\"fill\""),
-          std::string("<Option name=\"fillColor\" type=\"Map\">"),
           std::string("&quot;Colour&quot; % 256")}) {
       EXPECT_NE(out.find(field), std::string::npos) << field << " not in\n" << out;
     }
+    for (const std::string& part : c.symbol) {
+      EXPECT_NE(out.find(part), std::string::npos) << part << " not in\n" << out;
+    }
+    EXPECT_EQ(out.find("outlineWidth") != std::string::npos, c.symbol == indexLines) << out;
   }
 }
 
@@ -468,13 +720,24 @@ TEST(GeoPackageFiles, PreviewBesideIsThePairsAndGdalNamesChooseTheFormats) {
   EXPECT_EQ(FileBytes(mapInfo / "E010N85a.mif"), FileBytes(pair / "E010N85a.mif"));
 }
 
+// Hills and hollows, and a column missing: lines far enough apart for
+// each to show.
+std::int16_t Smooth(int row, int column) {
+  if (column == 40) return kMissingValue;
+  return static_cast<std::int16_t>(300 + 250 * std::sin(row / 9.0) * std::cos(column / 11.0));
+}
+
 // The file opens in QGIS looking like the preview: rendered headless with
-// the style QGIS finds in it, over the preview's area at its size, every
-// pixel of cells is the preview's; points, drawn larger than a pixel, in
-// the preview's colours. Needs python3-qgis, which the set-up leaves to
-// whoever wants this check (it is large).
+// the styles QGIS finds in it, over the preview's area at its size, every
+// pixel of cells and bands is the preview's; points, drawn larger than a
+// pixel, and lines, which QGIS draws a pixel wide by its own steps (index
+// contours two), in the preview's colours, most of the lines' pixels
+// alike, and lines over bands as the one picture beside them shows them.
+// Needs python3-qgis, which the test set-up installs: where it was there
+// as the build was configured, the check must run.
 TEST(GeoPackageInQgis, OpensLookingLikeThePreview) {
   if (RunProgram(kPython, {"-c", "import qgis.core"}, ".").exitStatus != 0) {
+    if (GLOBETILE_QGIS_EXPECTED) FAIL() << "python3-qgis was there as the build was configured";
     GTEST_SKIP() << "python3-qgis is not installed";
   }
   const TemporaryFolder folder;
@@ -482,36 +745,58 @@ TEST(GeoPackageInQgis, OpensLookingLikeThePreview) {
     const char* tile;
     std::vector<std::string> options;
     const char* says;
+    std::vector<std::string> tables;  // the layers' suffixes, the first drawn at the bottom
+    double alike = 0;                 // the least share of the picture's pixels alike
   } cases[] = {
-      {"E010N45.AVG", {"--fuse"}, "1.0000 "},
-      {"E010N45.AVG", {"--bands"}, "1.0000 "},
-      {"E010N85.AVG", {"--bands", "--palette", "grey"}, "1.0000 "},
-      {"E010N85.AVG", {"--fuse", "--palette", "grey"}, "1.0000 "},
-      {"E010N85.AVG", {"--all-values", "--palette", "hypsometric"}, "1.0000 "},
-      {"E010N85.SW", {"--all-values"}, ""},
+      {"E010N45.AVG", {"--fuse"}, "1.0000 ", {""}},
+      {"E010N45.AVG", {"--bands"}, "1.0000 ", {"_bands"}},
+      {"E010N85.AVG", {"--bands", "--palette", "grey"}, "1.0000 ", {"_bands"}},
+      {"E010N85.AVG", {"--fuse", "--palette", "grey"}, "1.0000 ", {""}},
+      {"E010N85.AVG", {"--all-values", "--palette", "hypsometric"}, "1.0000 ", {""}},
+      {"E010N85.SW", {"--all-values"}, "", {""}},
+      {"E010N45.AVG", {"--contours", "--interval", "100"}, "", {"_contours"}, 0.8},
+      {"E010N45.AVG",
+       {"--contours", "--interval", "50", "--index", "4", "--palette", "hypsometric"},
+       "",
+       {"_contours"},
+       0.8},
+      {"E010N45.AVG",
+       {"--bands", "--contours", "--interval", "100", "--index", "5"},
+       "",
+       {"_bands", "_contours"},
+       0.9},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.options.back());
     const std::string stem =
         std::string(c.tile).substr(0, 7) + (std::string(c.tile).ends_with(".SW") ? "d" : "a");
-    const fs::path tile = WriteGeneratedTile(folder.Path(), c.tile, Value);
+    const bool lines = c.alike > 0;
+    std::string tables;
+    for (const std::string& suffix : c.tables)
+      tables += (tables.empty() ? "" : ",") + stem + suffix;
+    const fs::path tile = WriteGeneratedTile(folder.Path(), c.tile, lines ? Smooth : Value);
     std::vector<std::string> arguments = c.options;
     arguments.insert(arguments.end(), {"-q", "--preview", "--format", "gpkg", tile.string()});
     ASSERT_EQ(RunProgram(GLOBETILE_CONVERT_PATH, arguments, folder.Path()).exitStatus, 0);
-    const bool bands = c.options.front() == std::string("--bands");
-    const ProgramRun render = RunProgram(kPython,
-                                         {GLOBETILE_QGIS_RENDER_SCRIPT, stem + ".gpkg",
-                                          bands ? stem + "_bands" : stem, stem + ".png"},
-                                         folder.Path());
+    const ProgramRun render =
+        RunProgram(kPython, {GLOBETILE_QGIS_RENDER_SCRIPT, stem + ".gpkg", tables, stem + ".png"},
+                   folder.Path());
     ASSERT_EQ(render.exitStatus, 0) << render.standardOutput << render.standardError;
-    EXPECT_TRUE(render.standardOutput.starts_with(c.says))
-        << c.tile << ": " << render.standardOutput;
-    EXPECT_NE(render.standardOutput.find(", all of them the picture's"), std::string::npos)
-        << c.tile << ": " << render.standardOutput;
+    const std::string& says = render.standardOutput;
+    EXPECT_TRUE(says.starts_with(c.says)) << c.tile << ": " << says;
+    EXPECT_NE(says.find(", all of them the picture's"), std::string::npos)
+        << c.tile << ": " << says;
+    if (lines) {
+      std::smatch alike;
+      ASSERT_TRUE(std::regex_search(says, alike, std::regex("; ([0-9.]+) of its painted pixels")))
+          << says;
+      EXPECT_GE(std::stod(alike[1]), c.alike) << says;
+    }
   }
 }
 
 // Usage errors, exit status 2, before anything is written.
-TEST(GeoPackageUsage, UnknownFormatsGeoPackagesNamesAndContoursAreRefused) {
+TEST(GeoPackageUsage, UnknownFormatsAndGeoPackagesNamesAreRefused) {
   const TemporaryFolder folder;
   const fs::path tile = WriteGeneratedTile(folder.Path(), "E010N85.AVG", Value);
   const struct {
@@ -523,9 +808,6 @@ TEST(GeoPackageUsage, UnknownFormatsGeoPackagesNamesAndContoursAreRefused) {
       {{"--format="}, "--format needs a value"},
       {{"--format", "gpkg", "--merge", "GPKG_region"},
        "--merge wants a name whose tables do not begin with \"gpkg_\""},
-      {{"--format", "gpkg", "--contours"}, "--contours with --format gpkg is not written yet"},
-      {{"--format", "gpkg", "--bands", "--contours"},
-       "--contours with --format gpkg is not written yet"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> arguments = c.options;

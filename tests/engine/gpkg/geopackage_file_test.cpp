@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <csignal>
@@ -178,7 +179,7 @@ TEST(GeoPackageRtree, EmptyTableHasAnEmptyIndexAndNoExtent) {
 TEST(GeoPackageShapes, TakeTheLayersColumnsAndTheirOuterRingsEnvelopes) {
   const TemporaryFolder folder;
   const fs::path path = folder.Path() / "shapes.gpkg";
-  const ObjectLayer layer{"-bands", {{"Lower", "Float"}, {"Upper", "Float"}}};
+  const ObjectLayer layer{"-bands", {{"Lower", "Float"}, {"Upper", "Float"}}, false, std::nullopt};
   // A square of 12 steps round a hole, south-west of 0 degrees.
   const ShapeObject holed{{{{-120, -60}, {-108, -60}, {-108, -48}, {-120, -48}},
                            {{-118, -58}, {-118, -50}, {-110, -50}, {-110, -58}}},
@@ -217,6 +218,61 @@ TEST(GeoPackageShapes, TakeTheLayersColumnsAndTheirOuterRingsEnvelopes) {
   // The first point, -1 and -0.5 degrees, as little-endian doubles.
   EXPECT_EQ(reader.One("SELECT hex(substr(geom, 54, 16)) FROM shapes_bands WHERE fid = 1"),
             "000000000000F0BF000000000000E0BF");
+}
+
+// Contour lines: the layer's columns (the index an integer), each line a
+// LINESTRING of its points as they come, a closed one ending on its first,
+// its envelope its points', its colour its pen's; the style draws lines
+// from the colour column, wider where the index column says.
+TEST(GeoPackageLines, AreLineStringsOfTheLayersColumnsAndTheirPointsEnvelopes) {
+  const TemporaryFolder folder;
+  const fs::path path = folder.Path() / "lines.gpkg";
+  const ObjectLayer layer{
+      "-contours", {{"Level", "Float"}, {"Index", "Integer"}}, true, WiderLines{"Index", 3}};
+  const LineObject open{{{1.5, -2.25}, {1.75, -2.0}, {1.0, -1.5}}, {100, 1}, {0x123456, 3}};
+  const LineObject closed{
+      {{0.25, 0.5}, {0.5, 0.25}, {0.25, 0.0}, {0.0, 0.25}, {0.25, 0.5}}, {-50, 0}, {0x000001, 1}};
+  {
+    GeoPackageFile file(path.string(), path.string());
+    LayerTable& table = file.AddTable("lines_contours", TileKind::kAverage, kGrey, &layer);
+    table.UseLines(RandomCells(0).lines);
+    table.WriteLineObject(open);
+    table.WriteLineObject(closed);
+    ASSERT_EQ(file.Finish(), "");
+  }
+  Reader reader(path);
+  EXPECT_EQ(reader.Column("SELECT name || ' ' || type FROM pragma_table_info('lines_contours')"),
+            (std::vector<std::string>{"fid INTEGER", "geom LINESTRING", "Level REAL",
+                                      "Index MEDIUMINT", "Colour MEDIUMINT"}));
+  EXPECT_EQ(reader.Column("SELECT Level || ' ' || \"Index\" || ' ' || typeof(\"Index\") || ' ' || "
+                          "Colour FROM lines_contours ORDER BY fid"),
+            (std::vector<std::string>{"100.0 1 integer 1193046", "-50.0 0 integer 1"}));
+  EXPECT_EQ(reader.One("SELECT geometry_type_name FROM gpkg_geometry_columns"), "LINESTRING");
+  EXPECT_EQ(reader.One("SELECT rtreecheck('rtree_lines_contours_geom')"), "ok");
+  EXPECT_EQ(reader.One("SELECT minx || ' ' || maxx || ' ' || miny || ' ' || maxy FROM "
+                       "rtree_lines_contours_geom WHERE id = 1"),
+            "1.0 1.75 -2.25 -1.5");
+  EXPECT_EQ(reader.One("SELECT min_x || ' ' || min_y || ' ' || max_x || ' ' || max_y FROM "
+                       "gpkg_contents WHERE table_name = 'lines_contours'"),
+            "0.0 -2.25 1.75 0.5");
+  // The header (8 bytes), the envelope (32: west, east, south, north), the
+  // line's byte order and type (5), its count (4), then its points.
+  EXPECT_EQ(reader.One("SELECT length(geom) FROM lines_contours WHERE fid = 2"),
+            std::to_string(49 + 5 * 16));
+  EXPECT_EQ(reader.One("SELECT hex(substr(geom, 9, 32)) FROM lines_contours WHERE fid = 1"),
+            "000000000000F03F000000000000FC3F00000000000002C0000000000000F8BF");
+  EXPECT_EQ(reader.One("SELECT hex(substr(geom, 41, 9)) FROM lines_contours WHERE fid = 2"),
+            "010200000005000000");
+  EXPECT_EQ(reader.One("SELECT substr(geom, 50, 16) = substr(geom, 50 + 4 * 16, 16) FROM "
+                       "lines_contours WHERE fid = 2"),
+            "1");
+  const std::string style = reader.One("SELECT styleQML FROM layer_styles");
+  for (const char* part :
+       {"<symbol type=\"line\"", "name=\"line_width_unit\" type=\"QString\" value=\"Pixel\"",
+        "<Option name=\"outlineColor\" type=\"Map\">", "if(&quot;Index&quot; = 1, 3, 1)",
+        "<layerGeometryType>1<"}) {
+    EXPECT_NE(style.find(part), std::string::npos) << part << " not in " << style;
+  }
 }
 
 // A write the limit on file size stops fails with the system's reason and
@@ -283,7 +339,7 @@ TEST(MergedGeoPackageFile, HoldsATablePerKindWithTheJobsRowsInTheRunsOrderThenTh
     sink.WriteCellObject(0, 1, 0, 7);
     return 1;
   };
-  MergedGeoPackage merged(request, std::make_shared<ValueColours>(kGrey), nullptr);
+  MergedGeoPackage merged(request, std::make_shared<ValueColours>(kGrey), {});
   const std::vector<const RandomCells*> jobs{&first, &maximum, &second};
   {
     std::vector<std::jthread> workers;
@@ -330,7 +386,7 @@ TEST(MergedGeoPackageFile, AGroupThatFailsKeepsTheWholeFileOut) {
   globetile::testing::WriteBytes(folder.Path() / "region.gpkg", "earlier");
   const RandomCells cells(50);
   MergedGeoPackage merged(RequestFor("region", folder, {"E006N45.AVG", "E006N45.MAX"}),
-                          std::make_shared<ValueColours>(kGrey), nullptr);
+                          std::make_shared<ValueColours>(kGrey), {});
   EXPECT_EQ(merged.Add(0, FormingOf(cells)).failure, "");
   EXPECT_EQ(merged.Add(1, FormingOf(cells, "Cannot read E006N45.MAX")).failure,
             "Cannot read E006N45.MAX");
@@ -340,6 +396,65 @@ TEST(MergedGeoPackageFile, AGroupThatFailsKeepsTheWholeFileOut) {
     EXPECT_EQ(outcome.failure, "Cannot read E006N45.MAX") << outcome.names;
   }
   EXPECT_EQ(globetile::testing::FileBytes(folder.Path() / "region.gpkg"), "earlier");
+}
+
+// A kind whose squares held no object leaves no table and nothing that
+// names one, unless empty groups are kept; a file of no table at all is not
+// written, and an earlier one stands.
+TEST(MergedGeoPackageFile, AKindOfNoObjectLeavesNoTableUnlessEmptyOnesAreKept) {
+  const RandomCells cells(40);
+  const RandomCells none(0);
+  const struct {
+    const char* name;
+    bool keepEmpty;
+    std::vector<const RandomCells*> jobs;
+    std::vector<std::string> tables;
+  } cases[] = {
+      {"OneEmpty", false, {&cells, &none}, {"regiona"}},
+      {"OneEmptyKept", true, {&cells, &none}, {"regiona", "regionh"}},
+      {"FirstEmpty", false, {&none, &cells}, {"regionh"}},
+      {"AllEmpty", false, {&none, &none}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TemporaryFolder folder;
+    globetile::testing::WriteBytes(folder.Path() / "region.gpkg", "earlier");
+    MergeRequest request = RequestFor("region", folder, {"E006N45.AVG", "E006N45.MAX"});
+    request.keepEmpty = c.keepEmpty;
+    MergedGeoPackage merged(request, std::make_shared<ValueColours>(kGrey), {});
+    for (std::size_t job = 0; job < c.jobs.size(); ++job) {
+      EXPECT_EQ(merged.Add(job, FormingOf(*c.jobs[job])).failure, "");
+    }
+    const std::vector<MergedOutcome> outcomes = merged.Commit("", {});
+    ASSERT_EQ(outcomes.size(), 2u);
+    for (const MergedOutcome& outcome : outcomes) EXPECT_EQ(outcome.failure, "") << outcome.names;
+    if (c.tables.empty()) {
+      EXPECT_EQ(globetile::testing::FileBytes(folder.Path() / "region.gpkg"), "earlier");
+      continue;
+    }
+    Reader reader(folder.Path() / "region.gpkg");
+    const std::string features = " WHERE table_name != 'layer_styles' ORDER BY rowid";
+    EXPECT_EQ(reader.Column("SELECT table_name FROM gpkg_contents" + features), c.tables);
+    EXPECT_EQ(reader.Column("SELECT table_name FROM gpkg_geometry_columns" + features), c.tables);
+    EXPECT_EQ(reader.Column("SELECT table_name FROM gpkg_extensions" + features), c.tables);
+    EXPECT_EQ(reader.Column("SELECT f_table_name FROM layer_styles ORDER BY id"), c.tables);
+    const std::vector<std::string> tables = reader.Column(
+        "SELECT name FROM sqlite_master WHERE type IN ('table', 'trigger') AND name NOT LIKE "
+        "'gpkg_%' AND name NOT LIKE 'sqlite_%' AND name NOT LIKE 'layer_styles' AND name NOT "
+        "LIKE 'rtree_%_geom_%' ORDER BY name");
+    std::vector<std::string> expected;
+    for (const std::string& table : c.tables) {
+      expected.push_back(table);
+      expected.push_back("rtree_" + table + "_geom");
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(tables, expected);
+    EXPECT_EQ(reader.One("SELECT count(*) FROM sqlite_master WHERE type = 'trigger'"),
+              std::to_string(6 * c.tables.size()));
+    for (std::size_t group = 0; group < outcomes.size(); ++group) {
+      EXPECT_EQ(outcomes[group].empty, !c.keepEmpty && c.jobs[group] == &none);
+    }
+  }
 }
 
 TEST(MergedGeoPackageFile, NamesOfGeoPackagesOwnTablesAreRefusedInAnyCase) {
@@ -355,7 +470,7 @@ TEST(MergedGeoPackageFile, AFolderThatCannotBeWrittenIsSaid) {
   const TemporaryFolder folder;
   MergeRequest request = RequestFor("region", folder, {"E006N45.AVG"});
   request.folder = (folder.Path() / "missing").string();
-  MergedGeoPackage merged(request, std::make_shared<ValueColours>(kGrey), nullptr);
+  MergedGeoPackage merged(request, std::make_shared<ValueColours>(kGrey), {});
   const RandomCells cells(5);
   const std::string failure = merged.Add(0, FormingOf(cells)).failure;
   EXPECT_EQ(failure.rfind("Cannot create a file in " + request.folder, 0), 0u) << failure;

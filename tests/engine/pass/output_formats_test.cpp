@@ -32,7 +32,7 @@ TEST(OutputFormats, TheDefaultWritesTheDesignsPair) {
   const OutputFormatEntry& entry = DefaultOutputFormat();
   EXPECT_EQ(entry.name, "mif");
   const TileName tile = *ReadTileName("E006N45.AVG");
-  EXPECT_EQ(entry.make(nullptr, nullptr)->FileNames(tile),
+  EXPECT_EQ(entry.make(nullptr, {})->FileNames(tile),
             (std::vector<std::string>{"E006N45a.mif", "E006N45a.mid"}));
   EXPECT_EQ(OutputFormatNames(), "mif (\"MapInfo File\"), gpkg (\"GPKG\")");
 }
