@@ -151,9 +151,10 @@ int PrintAnswer(Tool tool, const std::string& text) {
 
 // The lines a merged map of contours joined across its squares' edges, as
 // the tail of its merged output; how many.
-std::uint64_t WriteJoinedLines(ContourMerge& contourMerge, TileKind kind, ObjectSink& sink) {
+std::uint64_t WriteJoinedLines(ContourMerge& contourMerge, TileKind kind, unsigned workers,
+                               ObjectSink& sink) {
   std::uint64_t objects = 0;
-  contourMerge.Join(kind, [&](const LineObject& line) {
+  contourMerge.Join(kind, workers, [&](const LineObject& line) {
     sink.WriteLineObject(line);
     ++objects;
   });
@@ -353,8 +354,9 @@ class RunMerge {
     }
     if (commandLine.plan.options.contours) {
       contours_.emplace(*commandLine.plan.options.contours);
-      request.tail = [this](TileKind kind, ObjectSink& sink) {
-        return WriteJoinedLines(*contours_, kind, sink);
+      const unsigned workers = WorkerCount(commandLine);
+      request.tail = [this, workers](TileKind kind, ObjectSink& sink) {
+        return WriteJoinedLines(*contours_, kind, workers, sink);
       };
     }
     output_ = commandLine.plan.Format().Merged(request);

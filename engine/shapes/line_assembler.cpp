@@ -114,11 +114,27 @@ void LineAssembler::AddSegment(int level, CrossingKey start, ContourPoint from, 
   const int second = tail->second;
   heads_.erase(head);
   tails_.erase(tail);
+  Meet(first, second);
+}
+
+// The head of `first` meets the tail of `second`.
+void LineAssembler::Meet(int first, int second) {
   if (first == second) {
     CloseRing(first);
     return;
   }
   HandOnIfDone(Concatenate(first, second));
+}
+
+void LineAssembler::MeetAt(CrossingKey key) {
+  const auto head = heads_.find(key);
+  const auto tail = tails_.find(key);
+  if (head == heads_.end() || tail == tails_.end()) return;
+  const int first = head->second;
+  const int second = tail->second;
+  heads_.erase(head);
+  tails_.erase(tail);
+  Meet(first, second);
 }
 
 // The shorter line's points move into the longer one, so that a line that
@@ -187,9 +203,15 @@ void LineAssembler::AddFragment(ContourFragment&& fragment) {
   line.head = fragment.head;
   line.tailWaits = fragment.tailOpen;
   line.headWaits = fragment.headOpen;
-  if (line.tailWaits) tails_.emplace(line.tail, index);
-  if (line.headWaits) heads_.emplace(line.head, index);
-  HandOnIfDone(index);
+  const CrossingKey tail = line.tail;
+  const CrossingKey head = line.head;
+  const bool tailWaits = line.tailWaits;
+  const bool headWaits = line.headWaits;
+  if (tailWaits) tails_.emplace(tail, index);
+  if (headWaits) heads_.emplace(head, index);
+  if (!tailWaits && !headWaits) HandOnIfDone(index);
+  if (tailWaits) MeetAt(tail);
+  if (headWaits) MeetAt(head);
 }
 
 void LineAssembler::CloseEnd(CrossingKey key, bool atGridEdge) {

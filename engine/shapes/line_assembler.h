@@ -45,7 +45,8 @@ class LineAssembler {
   void AddSegment(int level, CrossingKey start, ContourPoint from, CrossingKey end,
                   ContourPoint to);
 
-  // A fragment traced before, its open ends waiting again.
+  // A fragment traced before, its open ends waiting again, and joined to
+  // another's end that waits at the same crossing.
   void AddFragment(ContourFragment&& fragment);
 
   // No segment will start or end at `key`: the end waiting there, if any, is
@@ -104,6 +105,8 @@ class LineAssembler {
   void Append(OpenLine& line, ContourPoint point);
   void Prepend(OpenLine& line, ContourPoint point);
   int Concatenate(int first, int second);
+  void Meet(int first, int second);
+  void MeetAt(CrossingKey key);
   void CloseRing(int index);
   void Release(int index);
   void HandOnIfDone(int index);
