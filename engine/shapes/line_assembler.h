@@ -3,11 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "engine/shapes/contour_line.h"
+#include "engine/shapes/crossing_map.h"
 
 namespace globetile {
 
@@ -115,8 +115,8 @@ class LineAssembler {
   FragmentReceiver fragments_;
   std::vector<OpenLine> open_;
   std::vector<int> free_;
-  std::unordered_map<CrossingKey, int> heads_;
-  std::unordered_map<CrossingKey, int> tails_;
+  CrossingMap heads_;
+  CrossingMap tails_;
 };
 
 }  // namespace globetile
