@@ -1,9 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -40,6 +42,7 @@ void MakeInOrder(unsigned workers, std::size_t count, std::size_t ahead, const M
   std::size_t taken = 0;  // the pieces taken so far
   bool stopped = false;
   std::exception_ptr failure;
+  ahead = std::max<std::size_t>(ahead, 1);
   const auto stop = [&](std::exception_ptr thrown) {
     const std::lock_guard guard(mutex);
     if (!failure) failure = thrown;
@@ -65,10 +68,14 @@ void MakeInOrder(unsigned workers, std::size_t count, std::size_t ahead, const M
       changed.notify_all();
     }
   };
+  // Threads that cannot be started, for want of threads or of memory,
+  // leave their share to the others.
   std::vector<std::jthread> threads;
   try {
+    threads.reserve(workers);
     for (unsigned worker = 0; worker < workers; ++worker) threads.emplace_back(maker);
   } catch (const std::system_error&) {
+  } catch (const std::bad_alloc&) {
   }
   if (threads.empty()) {
     for (std::size_t index = 0; index < count; ++index) take(index, make(index));
