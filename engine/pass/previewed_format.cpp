@@ -91,7 +91,8 @@ std::string BesideFile(const std::string& name, const char* extension) {
 std::string PictureLeftBeside(const std::string& firstFilePath) {
   const std::string picture = BesideFile(firstFilePath, ".png");
   if (!FinalNameTaken(picture)) return {};
-  return picture + " was left as it stood and no longer shows the map beside it (--preview draws it anew)";
+  return picture +
+         " was left as it stood and no longer shows the map beside it (--preview draws it anew)";
 }
 
 const ValueColours& CycleColours() {
