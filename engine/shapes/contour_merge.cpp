@@ -71,12 +71,15 @@ bool ContourMerge::Join(TileKind kind, unsigned workers,
     }
   }
   workers = std::max(workers, 1U);
-  for (auto& [grid, squares] : byGrid) {
+  for (auto& group : byGrid) {
+    const auto& [columns, rows, nodes] = group.first;
+    // Named apart: the lambdas below cannot take a structured binding.
+    std::vector<TracedSquare>& squares = group.second;
     const ContourRegion region{.westLongitude = -180,
                                .northLatitude = 90,
-                               .columnsPerSquare = std::get<0>(grid),
-                               .rowsPerSquare = std::get<1>(grid),
-                               .nodes = std::get<2>(grid)};
+                               .columnsPerSquare = columns,
+                               .rowsPerSquare = rows,
+                               .nodes = nodes};
     const std::vector<LevelSpan> spans = SpansOf(squares, layer_.levels.Levels().size(), workers);
     MakeInOrder<JoinedLevels>(
         workers, spans.size(), std::size_t{2} * workers,
