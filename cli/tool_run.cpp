@@ -151,9 +151,10 @@ int PrintAnswer(Tool tool, const std::string& text) {
 
 // The lines a merged map of contours joined across its squares' edges, as
 // the tail of its merged output; how many.
-std::uint64_t WriteJoinedLines(ContourMerge& contourMerge, TileKind kind, ObjectSink& sink) {
+std::uint64_t WriteJoinedLines(ContourMerge& contourMerge, TileKind kind, unsigned workers,
+                               ObjectSink& sink) {
   std::uint64_t objects = 0;
-  contourMerge.Join(kind, [&](const LineObject& line) {
+  contourMerge.Join(kind, workers, [&](const LineObject& line) {
     sink.WriteLineObject(line);
     ++objects;
   });
@@ -352,7 +353,7 @@ class RunMerge {
       const unsigned workers = WorkerCount(commandLine);
       request.tail = [this, workers, bands](TileKind kind, ObjectSink& sink) {
         std::uint64_t objects = bands ? shapes_.WriteJoined(kind, workers, sink) : 0;
-        if (contours_) objects += WriteJoinedLines(*contours_, kind, sink);
+        if (contours_) objects += WriteJoinedLines(*contours_, kind, workers, sink);
         return objects;
       };
     }

@@ -2,6 +2,7 @@
 
 #include <new>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 #include "engine/files/directory_text.h"
@@ -76,26 +77,25 @@ void MergedMifPairs::Begin(Pair& pair, TileKind kind) {
   }
 }
 
+// Shapes are formed once, before the turn, and their text held until it
+// comes; cells are counted before it and formed again into the room.
 MergedOutput::Added MergedMifPairs::Add(std::size_t job, const ObjectForming& form) {
   Pair& pair = *pairs_[groups_.groupOf[job]];
-  ByteCount mifBytes;
-  ByteCount midBytes;
-  {
-    OutputBuffer mif(mifBytes);
-    OutputBuffer mid(midBytes);
-    MifMidWriter writer(mif, mid, palette_.get());
-    AnyGridTarget target(writer);
-    const FormedObjects counted = form(target, false);
-    if (!counted.failure.empty()) return {counted.failure};
-    mif.Flush();
-    mid.Flush();
+  FormedText* const text = layer_ ? &texts_.OfThisWorker() : nullptr;
+  std::uint64_t mifBytes = 0;
+  std::uint64_t midBytes = 0;
+  const FormedObjects formed = text ? FormText(form, *text) : CountBytes(form, mifBytes, midBytes);
+  if (!formed.failure.empty()) return {formed.failure};
+  if (text) {
+    mifBytes = text->mif.Text().size();
+    midBytes = text->mid.Text().size();
   }
   Room room;
   {
     std::optional<RunOrderTurns::Turn> turn = pair.group.Turns().Take(groups_.positionOf[job]);
     if (!turn) return {.failure = {}, .stopped = true};
     try {
-      room = RoomOf(pair, mifBytes.count, midBytes.count);
+      room = RoomOf(pair, mifBytes, midBytes);
     } catch (const std::bad_alloc&) {
       room = Room();
       room.failure = kOutOfMemory;
@@ -105,13 +105,44 @@ MergedOutput::Added MergedMifPairs::Add(std::size_t job, const ObjectForming& fo
   int objectCount = 0;
   if (failure.empty()) {
     try {
-      failure = WriteIntoRoom(room, pair, form, objectCount);
+      failure =
+          text ? CopyIntoRoom(room, pair, *text) : WriteIntoRoom(room, pair, form, objectCount);
     } catch (const std::bad_alloc&) {
       failure = kOutOfMemory;
     }
   }
+  if (text) objectCount = failure.empty() ? text->objectCount : 0;
   pair.group.JobWritten(failure, objectCount);
   return {failure};
+}
+
+FormedObjects MergedMifPairs::CountBytes(const ObjectForming& form, std::uint64_t& mifBytes,
+                                         std::uint64_t& midBytes) {
+  ByteCount mifCount;
+  ByteCount midCount;
+  OutputBuffer mif(mifCount);
+  OutputBuffer mid(midCount);
+  MifMidWriter writer(mif, mid, palette_.get());
+  AnyGridTarget target(writer);
+  const FormedObjects counted = form(target, false);
+  mif.Flush();
+  mid.Flush();
+  mifBytes = mifCount.count;
+  midBytes = midCount.count;
+  return counted;
+}
+
+// The worker's text of its last job gives way to this one's, in the memory
+// it took.
+FormedObjects MergedMifPairs::FormText(const ObjectForming& form, FormedText& text) {
+  text.mif.Clear();
+  text.mid.Clear();
+  MifMidWriter writer(text.mif.Buffer(), text.mid.Buffer(), palette_.get());
+  AnyGridTarget target(writer);
+  const FormedObjects formed = form(target, true);
+  text.needsVersion450 = writer.NeedsVersion450();
+  text.objectCount = formed.objectCount;
+  return formed;
 }
 
 // Called in the job's turn: the claim's offsets follow the claims before it.
@@ -150,6 +181,17 @@ std::string MergedMifPairs::WriteIntoRoom(Room& room, Pair& pair, const ObjectFo
     return "The tile changed while it was converted; " + mifPath + " would not hold it";
   }
   objectCount = written.objectCount;
+  return {};
+}
+
+std::string MergedMifPairs::CopyIntoRoom(Room& room, Pair& pair, FormedText& text) {
+  if (text.needsVersion450) pair.needsVersion450 = true;
+  for (const auto& [part, formed, file] :
+       {std::tuple{room.mif.get(), &text.mif, &pair.mif}, {room.mid.get(), &text.mid, &pair.mid}}) {
+    if (const int errorNumber = part->Write(formed->Text()); errorNumber != 0) {
+      return FileErrorText("Cannot write", file->File().FinalPath(), errorNumber);
+    }
+  }
   return {};
 }
 

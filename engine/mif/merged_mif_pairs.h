@@ -10,6 +10,7 @@
 
 #include "engine/colour/value_colours.h"
 #include "engine/files/direct_blocks.h"
+#include "engine/files/text_output.h"
 #include "engine/merge/kind_groups.h"
 #include "engine/merge/merged_group.h"
 #include "engine/merge/parted_file.h"
@@ -22,11 +23,13 @@ namespace globetile {
 
 // The pairs of a merge as MIF writes them: one a kind (NAMEa.mif and
 // NAMEa.mid for the average ...), each with one header and then the
-// objects of its jobs in the run's order. A job forms its objects twice:
-// first only to count their bytes, which claims their room in its turn,
-// then straight into that room with positioned writes, so that the workers
-// fill one pair at once as they would fill many, and memory holds no
-// square's text.
+// objects of its jobs in the run's order. A job of cells forms its objects
+// twice: first only to count their bytes, which claims their room in its
+// turn, then straight into that room with positioned writes, so that the
+// workers fill one pair at once as they would fill many, and memory holds
+// no square's text. A job of a layer's shapes, whose tracing costs far more
+// than its text, forms them once into its worker's memory and copies that
+// text into its room.
 class MergedMifPairs : public MergedOutput {
  public:
   // Objects take the colours of `palette` where given, else the five-colour
@@ -72,11 +75,23 @@ class MergedMifPairs : public MergedOutput {
     DirectBlocks mid{128 * 1024};
   };
 
+  // A job's text, formed once, until its room is claimed.
+  struct FormedText {
+    TextOutput mif;
+    TextOutput mid;
+    int objectCount = 0;
+    bool needsVersion450 = false;
+  };
+
   void Begin(Pair& pair, TileKind kind);
+  FormedObjects CountBytes(const ObjectForming& form, std::uint64_t& mifBytes,
+                           std::uint64_t& midBytes);
+  FormedObjects FormText(const ObjectForming& form, FormedText& text);
   std::string WriteTail(Pair& pair, TileKind kind, std::uint64_t& objects);
   std::string MendVersion(Pair& pair);
   Room RoomOf(Pair& pair, std::uint64_t mifBytes, std::uint64_t midBytes);
   std::string WriteIntoRoom(Room& room, Pair& pair, const ObjectForming& form, int& objectCount);
+  std::string CopyIntoRoom(Room& room, Pair& pair, FormedText& text);
 
   const KindGroups groups_;
   const bool keepEmpty_;
@@ -85,6 +100,7 @@ class MergedMifPairs : public MergedOutput {
   const std::function<std::uint64_t(TileKind, ObjectSink&)> tail_;
   std::vector<std::unique_ptr<Pair>> pairs_;  // by group
   PerWorker<StagedBlocks> blocks_;
+  PerWorker<FormedText> texts_;
 };
 
 }  // namespace globetile

@@ -63,9 +63,10 @@ class AnyGridTarget : public ObjectTarget {
 };
 
 // Forms a job's objects into the sink `target` gives, anew at each call: a
-// merged output may form them more than once (a MIF pair counts their bytes
-// first, to claim their room). `kept` says that this forming's objects are
-// the ones the output keeps, as a picture painted from them must know.
+// merged output may form them more than once (a MIF pair of cells counts
+// their bytes first, to claim their room). `kept` says that this forming's
+// objects are the ones the output keeps, as a picture painted from them
+// must know.
 using ObjectForming = std::function<FormedObjects(ObjectTarget& target, bool kept)>;
 
 // What became of one group at the end of the run.

@@ -119,15 +119,14 @@ int ConvertBands(GridValueSource& source, const GridWindow& window, const BandLa
 
 // The contour lines of the square, placed in degrees by the square's own
 // grid; with `held`, where it lies among all squares, those that reach its
-// edges held for the join. Lines through nodes end at the square's edge,
-// which its neighbour's nodes repeat.
+// edges held for the join.
 int ConvertContours(GridValueSource& source, const GridWindow& window, const ContourLayer& layer,
                     ObjectSink& sink, HeldContours* held) {
   const GridDescription& grid = source.Grid();
   const Square square = SquareOfTileGrid(grid);
   const bool nodes = grid.HoldsNodes();
   sink.UseLines(nodes ? NodePositions(grid) : CellEdges(grid));
-  const bool joins = held && !nodes;
+  const bool joins = held != nullptr;
   // As bands do, the cells wholly inside a box: their centres are what the
   // lines run through.
   SquareContours traced =

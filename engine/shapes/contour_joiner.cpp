@@ -29,7 +29,7 @@ const TracedSquare* Neighbour(const SquareAt& squares, const TracedSquare& squar
 // south and south-east.
 template <typename SegmentSink>
 void TraceBetween(const LevelCrossings& levels, const SquareAt& squares, const TracedSquare& square,
-                  SegmentSink& segment) {
+                  SegmentSink& segment, LevelSpan span) {
   const int width = square.place.width;
   const int height = square.height;
   const int lastColumn = square.place.firstColumn + width - 1;
@@ -42,7 +42,7 @@ void TraceBetween(const LevelCrossings& levels, const SquareAt& squares, const T
       const auto at = static_cast<std::size_t>(row);
       const SquareCorners corners{square.east[at], east->west[at], east->west[at + 1],
                                   square.east[at + 1]};
-      TraceMarchingSquare(levels, corners, lastColumn, square.place.firstRow + row, segment);
+      TraceMarchingSquare(levels, corners, lastColumn, square.place.firstRow + row, segment, span);
     }
   }
   if (south) {
@@ -50,13 +50,14 @@ void TraceBetween(const LevelCrossings& levels, const SquareAt& squares, const T
       const auto at = static_cast<std::size_t>(column);
       const SquareCorners corners{square.south[at], square.south[at + 1], south->north[at + 1],
                                   south->north[at]};
-      TraceMarchingSquare(levels, corners, square.place.firstColumn + column, lastRow, segment);
+      TraceMarchingSquare(levels, corners, square.place.firstColumn + column, lastRow, segment,
+                          span);
     }
   }
   if (southEast) {
     const SquareCorners corners{square.south.back(), east->south.front(), southEast->north.front(),
                                 south->north.back()};
-    TraceMarchingSquare(levels, corners, lastColumn, lastRow, segment);
+    TraceMarchingSquare(levels, corners, lastColumn, lastRow, segment, span);
   }
 }
 
@@ -69,6 +70,11 @@ bool LineOrder(const ContourLine& a, const ContourLine& b) {
 
 std::vector<ContourLine> JoinSquares(const LevelCrossings& levels,
                                      std::vector<TracedSquare> squares) {
+  return JoinSquareLevels(levels, squares, {});
+}
+
+std::vector<ContourLine> JoinSquareLevels(const LevelCrossings& levels,
+                                          std::span<TracedSquare> squares, LevelSpan span) {
   std::vector<ContourLine> lines;
   LineAssembler assembler([&lines](ContourLine&& line) { lines.push_back(std::move(line)); },
                           LineAssembler::FragmentReceiver());
@@ -82,10 +88,13 @@ std::vector<ContourLine> JoinSquares(const LevelCrossings& levels,
   };
   for (const auto& [place, square] : byPlace) {
     for (ContourFragment& fragment : square->fragments) {
-      assembler.AddFragment(std::move(fragment));
+      const int level = fragment.line.level;
+      if (level >= span.first && level < span.end) assembler.AddFragment(std::move(fragment));
     }
   }
-  for (const auto& [place, square] : byPlace) TraceBetween(levels, byPlace, *square, segment);
+  for (const auto& [place, square] : byPlace) {
+    if (!square->place.nodes) TraceBetween(levels, byPlace, *square, segment, span);
+  }
   assembler.CloseAll();
   std::sort(lines.begin(), lines.end(), LineOrder);
   return lines;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "engine/shapes/contour_tracer.h"
@@ -16,5 +17,13 @@ namespace globetile {
 // in LineOrder, the same whatever order the squares come in.
 std::vector<ContourLine> JoinSquares(const LevelCrossings& levels,
                                      std::vector<TracedSquare> squares);
+
+// The lines of JoinSquares at the levels of `span` alone, in LineOrder,
+// the squares' fragments at those levels taken from them: lines of
+// different levels never meet, so joins of spans apart may run at once on
+// the same squares. Squares of nodes share their edge lines, so their
+// fragments meet there, with no square between them.
+std::vector<ContourLine> JoinSquareLevels(const LevelCrossings& levels,
+                                          std::span<TracedSquare> squares, LevelSpan span);
 
 }  // namespace globetile

@@ -27,10 +27,11 @@ class ContourMerge {
   // Hands `write` the lines of the squares of `kind` that reach their
   // edges, joined as if the squares were one grid (where neighbours are as
   // wide, across their edges; where cells change width, at the edge), each
-  // band of grids in LineOrder, one line at a time. Takes the squares: once
-  // for each kind. Returns whether a line of the map, joined or not, is
-  // longer than MIF 3 reads.
-  bool Join(TileKind kind, const std::function<void(const LineObject&)>& write);
+  // band of grids in LineOrder, one line at a time on the calling thread,
+  // while up to `workers` threads join the levels that come next. Takes the
+  // squares: once for each kind. Returns whether a line of the map, joined
+  // or not, is longer than MIF 3 reads.
+  bool Join(TileKind kind, unsigned workers, const std::function<void(const LineObject&)>& write);
 
  private:
   const ContourLayer& layer_;

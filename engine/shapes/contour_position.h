@@ -24,17 +24,21 @@ struct Position {
 // Where `point` lies, in decimal degrees, worked out from the square it lies
 // in, so that a point gets the same numbers traced with its square alone or
 // with the whole region.
+// Squares of nodes share their edge lines, which lie as well in either: a
+// point there comes out as the same whole degree.
 inline Position PositionOf(const ContourPoint& point, const ContourRegion& region) {
-  const int squareColumn = point.column / region.columnsPerSquare;
-  const int squareRow = point.row / region.rowsPerSquare;
+  const int steps = region.nodes ? 1 : 0;  // a node grid has one line more than steps
+  const int columnStride = region.columnsPerSquare - steps;
+  const int rowStride = region.rowsPerSquare - steps;
+  const int squareColumn = point.column / columnStride;
+  const int squareRow = point.row / rowStride;
   const double east = point.Southward() ? 0.0 : point.Fraction();
   const double south = point.Southward() ? point.Fraction() : 0.0;
   const double centre = region.nodes ? 0.0 : 0.5;
-  const int steps = region.nodes ? 1 : 0;  // a node grid has one line more than steps
-  const double column = (point.column - squareColumn * region.columnsPerSquare) + centre + east;
-  const double row = (point.row - squareRow * region.rowsPerSquare) + centre + south;
-  return {region.westLongitude + squareColumn + column / (region.columnsPerSquare - steps),
-          region.northLatitude - squareRow - row / (region.rowsPerSquare - steps)};
+  const double column = (point.column - squareColumn * columnStride) + centre + east;
+  const double row = (point.row - squareRow * rowStride) + centre + south;
+  return {region.westLongitude + squareColumn + column / columnStride,
+          region.northLatitude - squareRow - row / rowStride};
 }
 
 }  // namespace globetile

@@ -10,11 +10,14 @@
 namespace globetile {
 
 // Where a grid lies among the cell centres of the region converted: its
-// first centre's column and row, and its centres per row.
+// first centre's column and row, and its centres per row. A grid of nodes
+// shares its edge lines with its neighbours, whose first column or row is
+// its last.
 struct GridPlace {
   int firstColumn = 0;
   int firstRow = 0;
   int width = 0;
+  bool nodes = false;
 };
 
 // A square traced alone, as the join needs it: where it lies, the values on

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/tile/tile_grid.h"
@@ -25,6 +26,13 @@ class LevelCrossings {
  private:
   std::vector<double> levels_;
   std::vector<int> firstAbove_;  // for every 16-bit value, from -32768 up
+};
+
+// Levels [first, end) by their index: a part of the levels that lines of
+// other levels never meet.
+struct LevelSpan {
+  int first = 0;
+  int end = std::numeric_limits<int>::max();
 };
 
 inline constexpr std::int16_t kOceanFlag = -500;

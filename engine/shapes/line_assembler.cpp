@@ -77,10 +77,10 @@ void LineAssembler::Prepend(OpenLine& line, ContourPoint point) {
 
 void LineAssembler::AddSegment(int level, CrossingKey start, ContourPoint from, CrossingKey end,
                                ContourPoint to) {
-  const auto head = heads_.find(start);
-  const auto tail = tails_.find(end);
-  const bool continuesHead = head != heads_.end();
-  const bool continuesTail = tail != tails_.end();
+  const int headLine = heads_.Find(start);
+  const int tailLine = tails_.Find(end);
+  const bool continuesHead = headLine != CrossingMap::kAbsent;
+  const bool continuesTail = tailLine != CrossingMap::kAbsent;
   if (!continuesHead && !continuesTail) {
     const int index = NewLine(level);
     OpenLine& line = open_[static_cast<std::size_t>(index)];
@@ -88,37 +88,47 @@ void LineAssembler::AddSegment(int level, CrossingKey start, ContourPoint from, 
     Append(line, to);
     line.tail = start;
     line.head = end;
-    tails_.emplace(start, index);
-    heads_.emplace(end, index);
+    tails_.Insert(start, index);
+    heads_.Insert(end, index);
     return;
   }
   if (continuesHead && !continuesTail) {
-    const int index = head->second;
-    heads_.erase(head);
-    OpenLine& line = open_[static_cast<std::size_t>(index)];
+    heads_.Take(start);
+    OpenLine& line = open_[static_cast<std::size_t>(headLine)];
     Append(line, to);
     line.head = end;
-    heads_.emplace(end, index);
+    heads_.Insert(end, headLine);
     return;
   }
   if (!continuesHead) {
-    const int index = tail->second;
-    tails_.erase(tail);
-    OpenLine& line = open_[static_cast<std::size_t>(index)];
+    tails_.Take(end);
+    OpenLine& line = open_[static_cast<std::size_t>(tailLine)];
     Prepend(line, from);
     line.tail = start;
-    tails_.emplace(start, index);
+    tails_.Insert(start, tailLine);
     return;
   }
-  const int first = head->second;
-  const int second = tail->second;
-  heads_.erase(head);
-  tails_.erase(tail);
+  heads_.Take(start);
+  tails_.Take(end);
+  Meet(headLine, tailLine);
+}
+
+// The head of `first` meets the tail of `second`.
+void LineAssembler::Meet(int first, int second) {
   if (first == second) {
     CloseRing(first);
     return;
   }
   HandOnIfDone(Concatenate(first, second));
+}
+
+void LineAssembler::MeetAt(CrossingKey key) {
+  const int first = heads_.Find(key);
+  const int second = tails_.Find(key);
+  if (first == CrossingMap::kAbsent || second == CrossingMap::kAbsent) return;
+  heads_.Take(key);
+  tails_.Take(key);
+  Meet(first, second);
 }
 
 // The shorter line's points move into the longer one, so that a line that
@@ -131,7 +141,7 @@ int LineAssembler::Concatenate(int first, int second) {
     a.head = b.head;
     a.headWaits = b.headWaits;
     a.headAtEdge = b.headAtEdge;
-    if (a.headWaits) heads_[a.head] = first;
+    if (a.headWaits) heads_.Assign(a.head, first);
     b.points.Take();
     free_.push_back(second);
     return first;
@@ -140,7 +150,7 @@ int LineAssembler::Concatenate(int first, int second) {
   b.tail = a.tail;
   b.tailWaits = a.tailWaits;
   b.tailAtEdge = a.tailAtEdge;
-  if (b.tailWaits) tails_[b.tail] = second;
+  if (b.tailWaits) tails_.Assign(b.tail, second);
   a.points.Take();
   free_.push_back(first);
   return second;
@@ -187,24 +197,26 @@ void LineAssembler::AddFragment(ContourFragment&& fragment) {
   line.head = fragment.head;
   line.tailWaits = fragment.tailOpen;
   line.headWaits = fragment.headOpen;
-  if (line.tailWaits) tails_.emplace(line.tail, index);
-  if (line.headWaits) heads_.emplace(line.head, index);
-  HandOnIfDone(index);
+  const CrossingKey tail = line.tail;
+  const CrossingKey head = line.head;
+  const bool tailWaits = line.tailWaits;
+  const bool headWaits = line.headWaits;
+  if (tailWaits) tails_.Insert(tail, index);
+  if (headWaits) heads_.Insert(head, index);
+  if (!tailWaits && !headWaits) HandOnIfDone(index);
+  if (tailWaits) MeetAt(tail);
+  if (headWaits) MeetAt(head);
 }
 
 void LineAssembler::CloseEnd(CrossingKey key, bool atGridEdge) {
-  if (const auto head = heads_.find(key); head != heads_.end()) {
-    const int index = head->second;
-    heads_.erase(head);
+  if (const int index = heads_.Take(key); index != CrossingMap::kAbsent) {
     OpenLine& line = open_[static_cast<std::size_t>(index)];
     line.headWaits = false;
     line.headAtEdge = atGridEdge;
     HandOnIfDone(index);
     return;
   }
-  if (const auto tail = tails_.find(key); tail != tails_.end()) {
-    const int index = tail->second;
-    tails_.erase(tail);
+  if (const int index = tails_.Take(key); index != CrossingMap::kAbsent) {
     OpenLine& line = open_[static_cast<std::size_t>(index)];
     line.tailWaits = false;
     line.tailAtEdge = atGridEdge;
@@ -215,9 +227,10 @@ void LineAssembler::CloseEnd(CrossingKey key, bool atGridEdge) {
 void LineAssembler::CloseAll() {
   std::vector<CrossingKey> waiting;
   waiting.reserve(heads_.size() + tails_.size());
-  for (const auto& [key, index] : heads_) waiting.push_back(key);
-  for (const auto& [key, index] : tails_) waiting.push_back(key);
-  // In key order, so that what is handed on does not follow the hash.
+  const auto gather = [&waiting](CrossingKey key) { waiting.push_back(key); };
+  heads_.ForEachKey(gather);
+  tails_.ForEachKey(gather);
+  // In key order, so that what is handed on does not follow the table.
   std::sort(waiting.begin(), waiting.end());
   for (const CrossingKey key : waiting) CloseEnd(key, true);
 }

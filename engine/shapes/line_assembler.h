@@ -3,11 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "engine/shapes/contour_line.h"
+#include "engine/shapes/crossing_map.h"
 
 namespace globetile {
 
@@ -45,7 +45,8 @@ class LineAssembler {
   void AddSegment(int level, CrossingKey start, ContourPoint from, CrossingKey end,
                   ContourPoint to);
 
-  // A fragment traced before, its open ends waiting again.
+  // A fragment traced before, its open ends waiting again, and joined to
+  // another's end that waits at the same crossing.
   void AddFragment(ContourFragment&& fragment);
 
   // No segment will start or end at `key`: the end waiting there, if any, is
@@ -104,6 +105,8 @@ class LineAssembler {
   void Append(OpenLine& line, ContourPoint point);
   void Prepend(OpenLine& line, ContourPoint point);
   int Concatenate(int first, int second);
+  void Meet(int first, int second);
+  void MeetAt(CrossingKey key);
   void CloseRing(int index);
   void Release(int index);
   void HandOnIfDone(int index);
@@ -112,8 +115,8 @@ class LineAssembler {
   FragmentReceiver fragments_;
   std::vector<OpenLine> open_;
   std::vector<int> free_;
-  std::unordered_map<CrossingKey, int> heads_;
-  std::unordered_map<CrossingKey, int> tails_;
+  CrossingMap heads_;
+  CrossingMap tails_;
 };
 
 }  // namespace globetile

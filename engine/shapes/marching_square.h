@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -53,9 +54,10 @@ inline Crossing CrossingOnEdge(int levelIndex, double level, int column, int row
 // is high. In one square every saddle level has the same two corners high,
 // so lines of different levels never cross. A square with a missing corner
 // draws nothing.
+// With `span`, the levels in it alone.
 template <typename SegmentSink>
 void TraceMarchingSquare(const LevelCrossings& levels, SquareCorners corners, int column, int row,
-                         SegmentSink& segment) {
+                         SegmentSink& segment, LevelSpan span = {}) {
   using namespace marching;
   const std::array<std::int16_t, 4> values{corners.northWest, corners.northEast, corners.southEast,
                                            corners.southWest};
@@ -66,8 +68,8 @@ void TraceMarchingSquare(const LevelCrossings& levels, SquareCorners corners, in
     low = value < low ? value : low;
     high = value > high ? value : high;
   }
-  const int first = levels.FirstAbove(low);
-  const int end = levels.FirstAbove(high);
+  const int first = std::max(levels.FirstAbove(low), span.first);
+  const int end = std::min(levels.FirstAbove(high), span.end);
   for (int index = first; index < end; ++index) {
     const double level = levels.Levels()[static_cast<std::size_t>(index)];
     const auto crossing = [&](Edge edge) {

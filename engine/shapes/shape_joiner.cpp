@@ -4,9 +4,8 @@
 #include <atomic>
 #include <numeric>
 #include <span>
-#include <system_error>
-#include <thread>
 
+#include "engine/shapes/on_threads.h"
 #include "engine/shapes/ring_area.h"
 
 namespace globetile {
@@ -223,18 +222,6 @@ void PutOuterRingFirst(std::vector<ShapeRing>& rings) {
   const auto outer = std::find_if(rings.begin(), rings.end(),
                                   [](const ShapeRing& ring) { return TwiceSignedArea(ring) > 0; });
   if (outer != rings.end()) std::rotate(rings.begin(), outer, outer + 1);
-}
-
-// Runs `work` on up to `workers` threads, the calling one among them;
-// threads that cannot be started leave their share to the others.
-template <typename Work>
-void OnThreads(unsigned workers, const Work& work) {
-  std::vector<std::jthread> threads;
-  try {
-    for (unsigned worker = 1; worker < workers; ++worker) threads.emplace_back(work);
-  } catch (const std::system_error&) {
-  }
-  work();
 }
 
 // The edges a batch of polygons may hold before its rings are followed.

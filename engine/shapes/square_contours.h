@@ -31,13 +31,15 @@ struct HeldContours {
   bool longLines = false;
 };
 
-// Where `square`'s grid lies among the cell centres of the earth, counted
-// from 180 degrees west and 90 north: squares of one grid anywhere continue
-// each other.
+// Where `square`'s grid lies among the cell centres (or nodes) of the
+// earth, counted from 180 degrees west and 90 north: squares of one grid
+// anywhere continue each other, those of nodes sharing their edge lines.
 inline GridPlace GlobalPlace(Square square, const GridDescription& grid) {
-  return {.firstColumn = (square.longitude + 180) * grid.columns,
-          .firstRow = (89 - square.latitude) * grid.rows,
-          .width = grid.columns};
+  const int steps = grid.HoldsNodes() ? 1 : 0;
+  return {.firstColumn = (square.longitude + 180) * (grid.columns - steps),
+          .firstRow = (89 - square.latitude) * (grid.rows - steps),
+          .width = grid.columns,
+          .nodes = grid.HoldsNodes()};
 }
 
 // The region GlobalPlace counts in, for squares of `grid`.
@@ -45,7 +47,8 @@ inline ContourRegion GlobalRegion(const GridDescription& grid) {
   return {.westLongitude = -180,
           .northLatitude = 90,
           .columnsPerSquare = grid.columns,
-          .rowsPerSquare = grid.rows};
+          .rowsPerSquare = grid.rows,
+          .nodes = grid.HoldsNodes()};
 }
 
 // The contour lines of a square's `grid`, its values read from `source` row

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -121,6 +122,17 @@ TEST(Contours, AMapWithALineOverMapInfo3sNodesSaysVersion450) {
   EXPECT_GT(longest, 32767);
 }
 
+// The text of every vertex of a map's lines.
+std::set<std::string> PointsOf(const std::string& mif) {
+  std::set<std::string> points;
+  const std::regex point(R"(\n +(-?[0-9.]+) +(-?[0-9.]+)\r)");
+  for (auto match = std::sregex_iterator(mif.begin(), mif.end(), point);
+       match != std::sregex_iterator(); ++match) {
+    points.insert((*match)[1].str() + " " + (*match)[2].str());
+  }
+  return points;
+}
+
 // Hills across six tiles, continuous over their edges.
 TileValues HillsOfTile(int west, int south) {
   return [west, south](int row, int column) {
@@ -131,44 +143,66 @@ TileValues HillsOfTile(int west, int south) {
   };
 }
 
-TEST(Contours, AMergedMapDoesNotDependOnTheWorkers) {
-  TemporaryFolder folder;
-  std::vector<std::string> tiles;
-  for (const int south : {45, 46}) {
-    for (const int west : {6, 7, 8}) {
-      const std::string tile = "E00" + std::to_string(west) + "N" + std::to_string(south) + ".AVG";
-      WriteGeneratedTile(folder.Path(), tile, HillsOfTile(west, south));
-      tiles.push_back(tile);
-    }
-  }
-  const auto lines = [](const std::string& mif) {
-    std::size_t count = 0;
-    for (std::size_t at = mif.find("Pline "); at != std::string::npos;
-         at = mif.find("Pline ", at + 1))
-      ++count;
-    return count;
+// Average cells and discrete nodes alike: the nodes of neighbouring tiles
+// repeat their shared edge, which lines cross from one to the other.
+TEST(Contours, AMergedMapJoinsItsLinesAndDoesNotDependOnTheWorkers) {
+  struct Kind {
+    const char* extension;
+    const char* merged;
+    // The join only strings the squares' own points together: nodes need
+    // no marching square between two tiles.
+    bool squaresPoints;
   };
-  std::vector<std::string> apart{"-q", "--contours", "--interval", "50", "-o", "apart"};
-  apart.insert(apart.end(), tiles.begin(), tiles.end());
-  Convert(apart, folder.Path());
-  std::size_t linesApart = 0;
-  for (const std::string& tile : tiles) {
-    linesApart +=
-        lines(FileBytes(folder.Path() / "apart" / (tile.substr(0, 7) + "a-contours.mif")));
-  }
-  std::string first;
-  for (const char* workers : {"1", "4"}) {
-    std::vector<std::string> arguments{"-q",    "--contours", "--interval", "50", "-j",
-                                       workers, "--merge",    "hills",      "-o", workers};
-    arguments.insert(arguments.end(), tiles.begin(), tiles.end());
-    Convert(arguments, folder.Path());
-    const std::string merged = FileBytes(folder.Path() / workers / "hillsa-contours.mif");
-    if (first.empty()) {
-      first = merged;
-      // The lines over the tiles' edges are joined.
-      EXPECT_LT(lines(first), linesApart);
-    } else {
-      EXPECT_EQ(merged, first);
+  for (const Kind& kind :
+       {Kind{".AVG", "hillsa-contours.mif", false}, Kind{".SW", "hillsd-contours.mif", true}}) {
+    SCOPED_TRACE(kind.extension);
+    TemporaryFolder folder;
+    std::vector<std::string> tiles;
+    for (const int south : {45, 46}) {
+      for (const int west : {6, 7, 8}) {
+        const std::string tile =
+            "E00" + std::to_string(west) + "N" + std::to_string(south) + kind.extension;
+        WriteGeneratedTile(folder.Path(), tile, HillsOfTile(west, south));
+        tiles.push_back(tile);
+      }
+    }
+    const auto lines = [](const std::string& mif) {
+      std::size_t count = 0;
+      for (std::size_t at = mif.find("Pline "); at != std::string::npos;
+           at = mif.find("Pline ", at + 1))
+        ++count;
+      return count;
+    };
+    std::vector<std::string> apart{"-q", "--contours", "--interval", "50", "-o", "apart"};
+    apart.insert(apart.end(), tiles.begin(), tiles.end());
+    Convert(apart, folder.Path());
+    std::size_t linesApart = 0;
+    std::set<std::string> pointsApart;
+    for (const fs::path& pair : fs::directory_iterator(folder.Path() / "apart")) {
+      if (pair.extension() != ".mif") continue;
+      linesApart += lines(FileBytes(pair));
+      const std::set<std::string> points = PointsOf(FileBytes(pair));
+      pointsApart.insert(points.begin(), points.end());
+    }
+    ASSERT_GT(linesApart, 0U);
+    std::string first;
+    for (const char* workers : {"1", "4"}) {
+      std::vector<std::string> arguments{"-q",    "--contours", "--interval", "50", "-j",
+                                         workers, "--merge",    "hills",      "-o", workers};
+      arguments.insert(arguments.end(), tiles.begin(), tiles.end());
+      Convert(arguments, folder.Path());
+      const std::string merged = FileBytes(folder.Path() / workers / kind.merged);
+      if (first.empty()) {
+        first = merged;
+        // The lines over the tiles' edges are joined.
+        EXPECT_LT(lines(first), linesApart);
+        if (kind.squaresPoints) {
+          ASSERT_FALSE(pointsApart.empty());
+          EXPECT_EQ(PointsOf(first), pointsApart);
+        }
+      } else {
+        EXPECT_EQ(merged, first);
+      }
     }
   }
 }

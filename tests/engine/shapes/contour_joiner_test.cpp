@@ -45,15 +45,20 @@ struct Traced {
   std::vector<TracedSquare> squares;
 };
 
+// Squares of nodes share their edge lines: each begins on its neighbour's
+// last column or row.
 Traced TraceBySquares(const LevelCrossings& levels,
-                      const std::vector<std::vector<std::int16_t>>& grid, int width, int height) {
+                      const std::vector<std::vector<std::int16_t>>& grid, int width, int height,
+                      bool nodes = false) {
   Traced traced;
+  const int shared = nodes ? 1 : 0;
   const int rows = static_cast<int>(grid.size());
   const int columns = static_cast<int>(grid.front().size());
-  for (int firstRow = 0; firstRow < rows; firstRow += height) {
-    for (int firstColumn = 0; firstColumn < columns; firstColumn += width) {
+  for (int firstRow = 0; firstRow + shared < rows; firstRow += height - shared) {
+    for (int firstColumn = 0; firstColumn + shared < columns; firstColumn += width - shared) {
       ContourTracer tracer(
-          levels, {.firstColumn = firstColumn, .firstRow = firstRow, .width = width},
+          levels,
+          {.firstColumn = firstColumn, .firstRow = firstRow, .width = width, .nodes = nodes},
           [&traced](ContourLine&& line) { traced.lines.push_back(std::move(line)); }, true);
       for (int row = firstRow; row < firstRow + height; ++row) {
         const auto& values = grid[static_cast<std::size_t>(row)];
@@ -71,28 +76,54 @@ std::vector<ContourLine> Sorted(std::vector<ContourLine> lines) {
   return lines;
 }
 
+// Squares of cells, and squares of nodes repeating their neighbours' edges.
+struct Layout {
+  const char* name;
+  int columns;
+  int rows;
+  bool nodes;
+};
+constexpr Layout kLayouts[] = {{"cells", 24, 15, false}, {"nodes", 22, 13, true}};
+
 TEST(ContourJoin, SquaresJoinedGiveTheRegionTracedAsOneGrid) {
   const LevelCrossings levels(kLevels);
-  const auto grid = Terrain(24, 15);
-  const std::vector<ContourLine> whole = TraceAsOneGrid(levels, grid);
-  Traced traced = TraceBySquares(levels, grid, 8, 5);
-  std::vector<ContourLine> joined = JoinSquares(levels, std::move(traced.squares));
-  // The join has work to do: lines cross square edges and rings close
-  // across them.
-  ASSERT_GT(joined.size(), 10U);
-  ASSERT_TRUE(std::any_of(joined.begin(), joined.end(), [](const auto& l) { return l.closed; }));
-  joined.insert(joined.end(), traced.lines.begin(), traced.lines.end());
-  EXPECT_EQ(Sorted(std::move(joined)), whole);
+  for (const Layout& layout : kLayouts) {
+    SCOPED_TRACE(layout.name);
+    const auto grid = Terrain(layout.columns, layout.rows);
+    const std::vector<ContourLine> whole = TraceAsOneGrid(levels, grid);
+    Traced traced = TraceBySquares(levels, grid, 8, 5, layout.nodes);
+    ASSERT_EQ(traced.squares.size(), 9U);
+    std::vector<ContourLine> joined = JoinSquares(levels, std::move(traced.squares));
+    // The join has work to do: lines cross square edges and rings close
+    // across them.
+    ASSERT_GT(joined.size(), 10U);
+    ASSERT_TRUE(std::any_of(joined.begin(), joined.end(), [](const auto& l) { return l.closed; }));
+    joined.insert(joined.end(), traced.lines.begin(), traced.lines.end());
+    EXPECT_EQ(Sorted(std::move(joined)), whole);
+  }
 }
 
-TEST(ContourJoin, DoesNotDependOnTheOrderOfTheSquares) {
+// Levels joined apart, as the workers of a merge join them, give the lines
+// of all of them joined at once, whatever order the squares come in.
+TEST(ContourJoin, DoesNotDependOnTheOrderOfTheSquaresOrTheSpansOfLevels) {
   const LevelCrossings levels(kLevels);
-  const auto grid = Terrain(24, 15);
-  Traced inOrder = TraceBySquares(levels, grid, 8, 5);
-  Traced shuffled = TraceBySquares(levels, grid, 8, 5);
-  std::shuffle(shuffled.squares.begin(), shuffled.squares.end(), std::mt19937(4));
-  EXPECT_EQ(JoinSquares(levels, std::move(shuffled.squares)),
-            JoinSquares(levels, std::move(inOrder.squares)));
+  for (const Layout& layout : kLayouts) {
+    SCOPED_TRACE(layout.name);
+    const auto grid = Terrain(layout.columns, layout.rows);
+    Traced inOrder = TraceBySquares(levels, grid, 8, 5, layout.nodes);
+    Traced shuffled = TraceBySquares(levels, grid, 8, 5, layout.nodes);
+    std::shuffle(shuffled.squares.begin(), shuffled.squares.end(), std::mt19937(4));
+    std::vector<ContourLine> bySpans;
+    for (const LevelSpan span : {LevelSpan{0, 2}, LevelSpan{2, 3}, LevelSpan{3, 6}}) {
+      const std::vector<ContourLine> part = JoinSquareLevels(levels, shuffled.squares, span);
+      ASSERT_FALSE(part.empty());
+      for (const ContourLine& line : part) {
+        EXPECT_TRUE(line.level >= span.first && line.level < span.end);
+      }
+      bySpans.insert(bySpans.end(), part.begin(), part.end());
+    }
+    EXPECT_EQ(bySpans, JoinSquares(levels, std::move(inOrder.squares)));
+  }
 }
 
 // Where cells change width (a latitude band's edge) the centres make no one
