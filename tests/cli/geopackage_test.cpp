@@ -291,6 +291,16 @@ std::int16_t Holed(int row, int column) {
 constexpr const char* kTransparentBandPalette =
     "-500 0 0 255\n0 10 20 30\n100 0 0 0 0\n200 0 0 0 0\n300 200 100 50\n1000 250 250 250\n";
 
+// The holed tile `tileName` in `folder` drawn as the shapes of `layerSwitch`
+// with `options` into the folder `out`.
+void ConvertHoled(const fs::path& folder, const char* tileName, const char* layerSwitch,
+                  std::vector<std::string> options, const std::string& out) {
+  const fs::path tile = WriteGeneratedTile(folder, tileName, Holed);
+  options.insert(options.end(), {"-q", layerSwitch, "-o", out, tile.string()});
+  const ProgramRun run = RunProgram(GLOBETILE_CONVERT_PATH, options, folder);
+  ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+}
+
 struct BandCase {
   const char* name;
   const char* tile;
@@ -307,11 +317,8 @@ class GeoPackageBands : public ::testing::TestWithParam<BandCase> {
     WriteBytes(folder_.Path() / "transparent.txt", kTransparentBandPalette);
   }
 
-  void Convert(std::vector<std::string> options, const std::string& out) const {
-    const fs::path tile = WriteGeneratedTile(folder_.Path(), GetParam().tile, Holed);
-    options.insert(options.end(), {"-q", "--bands", "-o", out, tile.string()});
-    const ProgramRun run = RunProgram(GLOBETILE_CONVERT_PATH, options, folder_.Path());
-    ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+  void Convert(const std::vector<std::string>& options, const std::string& out) const {
+    ConvertHoled(folder_.Path(), GetParam().tile, "--bands", options, out);
   }
 
   TemporaryFolder folder_;
@@ -446,11 +453,8 @@ class GeoPackageContours : public ::testing::TestWithParam<LineCase> {
     if (!IsOnPath("ogrinfo")) GTEST_SKIP() << "GDAL's ogrinfo is not on PATH (gdal-bin)";
   }
 
-  void Convert(std::vector<std::string> options, const std::string& out) const {
-    const fs::path tile = WriteGeneratedTile(folder_.Path(), GetParam().tile, Holed);
-    options.insert(options.end(), {"-q", "--contours", "-o", out, tile.string()});
-    const ProgramRun run = RunProgram(GLOBETILE_CONVERT_PATH, options, folder_.Path());
-    ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+  void Convert(const std::vector<std::string>& options, const std::string& out) const {
+    ConvertHoled(folder_.Path(), GetParam().tile, "--contours", options, out);
   }
 
   TemporaryFolder folder_;
