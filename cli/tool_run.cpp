@@ -279,16 +279,17 @@ std::string MergedText(const MergedOutcome& outcome) {
 bool ReportMergedPairs(const CommandLine& commandLine, const std::vector<MergedOutcome>& outcomes) {
   bool allWritten = true;
   for (const MergedOutcome& outcome : outcomes) {
+    const std::string were = outcome.plural ? " were" : " was";
     if (outcome.empty) {
-      SayOnce(commandLine, outcome.names +
-                               " would hold no object and were not written; --keep-empty "
-                               "writes them");
+      SayOnce(commandLine, outcome.names + " would hold no object and" + were +
+                               " not written; --keep-empty writes " +
+                               (outcome.plural ? "them" : "it"));
     } else if (!outcome.failure.empty()) {
-      SayOnce(commandLine, outcome.names + " were not written: " + outcome.failure);
+      SayOnce(commandLine, outcome.names + were + " not written: " + outcome.failure);
       allWritten = false;
     } else if (InterruptingSignal() != 0) {
-      SayOnce(commandLine,
-              outcome.names + " were written: the stop came once their commit had begun");
+      SayOnce(commandLine, outcome.names + were + " written: the stop came once " +
+                               (outcome.plural ? "their" : "its") + " commit had begun");
     }
     if (outcome.Written() && !commandLine.plan.preview) {
       if (const std::string note = PictureLeftBeside(outcome.firstPath); !note.empty()) {

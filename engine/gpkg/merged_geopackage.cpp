@@ -45,7 +45,9 @@ MergedGeoPackage::MergedGeoPackage(const MergeRequest& request,
   for (std::size_t group = 0; group < groups_.kinds.size(); ++group) {
     const TileKind kind = groups_.kinds[group];
     const std::string stem = TableName(request.name, kind, nullptr);
-    tableNames_.push_back(TableNamesText(LayerTableNames(stem, layers)));
+    const std::vector<std::string> names = LayerTableNames(stem, layers);
+    tableNames_.push_back(TableNamesText(names));
+    severalTables_ = names.size() > 1;
     merged_.push_back(
         std::make_unique<MergedGroup>(groups_.jobsOf[group].size(), request.stopRequested));
     if (geoPackage_) {
@@ -115,9 +117,9 @@ std::vector<MergedOutcome> MergedGeoPackage::Commit(const std::string& runFailur
       return beside ? beside(kind, besideFiles) : std::string();
     };
     outcomes.push_back(merged_[group]->Commit(
-        {file_.FinalPath() + ", " + tableNames_[group], file_.FinalPath()}, fileFailure, keepEmpty_,
-        tail_ ? std::function<std::string(std::uint64_t&)>(tail) : nullptr, finish,
-        [] { return std::string(); }));
+        {file_.FinalPath() + ", " + tableNames_[group], file_.FinalPath(), severalTables_},
+        fileFailure, keepEmpty_, tail_ ? std::function<std::string(std::uint64_t&)>(tail) : nullptr,
+        finish, [] { return std::string(); }));
   }
   bool anyWritten = false;
   std::string failure;

@@ -68,6 +68,7 @@ class MergedGeoPackage : public MergedOutput {
   const std::shared_ptr<const ValueColours> colours_;
   const std::function<std::uint64_t(TileKind, ObjectSink&)> tail_;
   std::vector<std::string> tableNames_;  // by group, as reports say them
+  bool severalTables_ = false;           // a group's layers: a table each
   PendingOutputFile file_;
   std::optional<GeoPackageFile> geoPackage_;
   std::vector<LayerTables> tables_;                   // by group

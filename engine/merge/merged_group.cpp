@@ -45,6 +45,7 @@ MergedOutcome MergedGroup::Commit(Names names, const std::string& runFailure, bo
   MergedOutcome outcome;
   outcome.names = std::move(names.names);
   outcome.firstPath = std::move(names.firstPath);
+  outcome.plural = names.plural;
   outcome.squares = squaresWritten_;
   outcome.objects = objectsWritten_;
   outcome.failure = failure_;

@@ -40,6 +40,7 @@ class MergedGroup {
   struct Names {
     std::string names;
     std::string firstPath;
+    bool plural = true;  // `names` names more than one thing
   };
 
   // What the group comes to once the run is over: not written where it

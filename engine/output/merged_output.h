@@ -77,6 +77,7 @@ struct MergedOutcome {
   std::uint64_t objects = 0;
   std::string failure;  // why it was not written
   bool empty = false;   // not written, and no failure: it would hold no object
+  bool plural = true;   // `names` names more than one thing: "were", not "was"
   bool Written() const { return failure.empty() && !empty; }
 };
 

@@ -299,6 +299,18 @@ TEST_F(MergeTest, PairOfNoObjectIsNotWrittenUnlessAskedFor) {
   EXPECT_EQ(kept.exitStatus, 0) << kept.standardError;
   EXPECT_EQ(Objects(FileBytes(folder / "levela.mif")), "");
   EXPECT_EQ(FileBytes(folder / "levela.mid"), "");
+
+  // A GeoPackage's kind of cells is one table.
+  std::vector<std::string> inGeoPackage = arguments;
+  inGeoPackage.insert(inGeoPackage.begin(), {"--format", "gpkg"});
+  const ProgramRun written = RunProgram(kConvertTool, inGeoPackage, source_.Path());
+  EXPECT_EQ(written.exitStatus, 0) << written.standardError;
+  EXPECT_NE(written.standardError.find(
+                (folder / "level.gpkg").string() +
+                ", table levela would hold no object and was not written; --keep-empty writes it"),
+            std::string::npos)
+      << written.standardError;
+  EXPECT_FALSE(fs::exists(folder / "level.gpkg"));
 }
 
 // A picture is a file of the commit: a folder at its name keeps the pair it
