@@ -56,21 +56,34 @@ MergedGeoPackage::MergedGeoPackage(const MergeRequest& request,
   }
 }
 
+// A job forms its objects on its own worker before its turn, and gives them
+// to its tables in its turn, through the one connection.
 MergedOutput::Added MergedGeoPackage::Add(std::size_t job, const ObjectForming& form) {
   const std::size_t group = groups_.groupOf[job];
   MergedGroup& merged = *merged_[group];
+  RecordedObjects* recorded = nullptr;
+  FormedObjects formed;
+  if (geoPackage_) {
+    try {
+      recorded = &recorded_.OfThisWorker();
+      recorded->Begin(tables_[group]);
+      AnyGridTarget target(*recorded);
+      formed = form(target, true);
+    } catch (const std::bad_alloc&) {
+      formed.failure = kOutOfMemory;
+    }
+  }
   const std::optional<RunOrderTurns::Turn> turn = merged.Turns().Take(groups_.positionOf[job]);
   if (!turn) return {.failure = {}, .stopped = true};
-  std::string failure;
+  std::string failure = formed.failure;
   int objectCount = 0;
-  {
+  if (failure.empty()) {
     const std::lock_guard guard(writing_);
     try {
       failure = FileFailure({});
-      if (failure.empty()) {
-        AnyGridTarget target(tables_[group]);
-        const FormedObjects formed = form(target, true);
-        failure = formed.failure.empty() ? geoPackage_->Failure() : formed.failure;
+      if (failure.empty() && recorded) {
+        recorded->GiveTo(tables_[group]);
+        failure = geoPackage_->Failure();
         objectCount = formed.objectCount;
       }
     } catch (const std::bad_alloc&) {

@@ -15,7 +15,9 @@
 #include "engine/gpkg/geopackage_file.h"
 #include "engine/merge/kind_groups.h"
 #include "engine/merge/merged_group.h"
+#include "engine/merge/per_worker.h"
 #include "engine/output/merged_output.h"
+#include "engine/output/recorded_objects.h"
 #include "engine/seams/object_layer.h"
 #include "engine/tile/tile_kind.h"
 
@@ -27,14 +29,15 @@ namespace globetile {
 // the kinds first come, each table's rows those of its jobs in the run's
 // order, then the request's tail (shapes joined across the squares'
 // edges), all in one transaction, each spatial index bulk-loaded at the end.
-// SQLite takes one writer a file: a job forms its objects straight into its
-// table in its turn, holding the file while it does, so that workers take
-// turns at the one connection. What the file costs in memory is SQLite's
-// page cache and 20 bytes a row for the index, whatever the number of
-// squares. The file is put in place whole, every table in it, or not at
-// all: a group that fails keeps the file out. A kind of no object leaves no
-// table (unless the request keeps empty groups), and a file none of whose
-// kinds holds one is not written, as a merged pair of no object is not.
+// SQLite takes one writer a file: a job forms its objects on its worker
+// before its turn, held in memory, and gives them to its tables in its
+// turn, holding the file while it does, so that workers take turns at the
+// one connection while the others form. What the file costs in memory is
+// SQLite's page cache and 20 bytes a row for the index, whatever the number
+// of squares, and a square's objects a worker. The file is put in place whole, every table in it,
+// or not at all: a group that fails keeps the file out. A kind of no object leaves no table (unless
+// the request keeps empty groups), and a file none of whose kinds holds one is not written, as a
+// merged pair of no object is not.
 class MergedGeoPackage : public MergedOutput {
  public:
   // Objects take `colours` (a palette's, or the five-colour cycle's); with
@@ -73,6 +76,7 @@ class MergedGeoPackage : public MergedOutput {
   std::optional<GeoPackageFile> geoPackage_;
   std::vector<LayerTables> tables_;                   // by group
   std::vector<std::unique_ptr<MergedGroup>> merged_;  // by group
+  PerWorker<RecordedObjects> recorded_;               // a job's objects, formed before its turn
   std::mutex writing_;  // the connection, which one job at a time writes through
 };
 
