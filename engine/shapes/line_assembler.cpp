@@ -86,8 +86,8 @@ void LineAssembler::AddSegment(int level, CrossingKey start, ContourPoint from, 
     OpenLine& line = open_[static_cast<std::size_t>(index)];
     Append(line, from);
     Append(line, to);
-    line.tail = start;
-    line.head = end;
+    line.tail.key = start;
+    line.head.key = end;
     tails_.Insert(start, index);
     heads_.Insert(end, index);
     return;
@@ -96,7 +96,7 @@ void LineAssembler::AddSegment(int level, CrossingKey start, ContourPoint from, 
     heads_.Take(start);
     OpenLine& line = open_[static_cast<std::size_t>(headLine)];
     Append(line, to);
-    line.head = end;
+    line.head.key = end;
     heads_.Insert(end, headLine);
     return;
   }
@@ -104,7 +104,7 @@ void LineAssembler::AddSegment(int level, CrossingKey start, ContourPoint from, 
     tails_.Take(end);
     OpenLine& line = open_[static_cast<std::size_t>(tailLine)];
     Prepend(line, from);
-    line.tail = start;
+    line.tail.key = start;
     tails_.Insert(start, tailLine);
     return;
   }
@@ -139,18 +139,14 @@ int LineAssembler::Concatenate(int first, int second) {
   if (a.points.size() >= b.points.size()) {
     b.points.InOrder([&](const ContourPoint& point) { Append(a, point); });
     a.head = b.head;
-    a.headWaits = b.headWaits;
-    a.headAtEdge = b.headAtEdge;
-    if (a.headWaits) heads_.Assign(a.head, first);
+    if (a.head.waits) heads_.Assign(a.head.key, first);
     b.points.Take();
     free_.push_back(second);
     return first;
   }
   a.points.Reversed([&](const ContourPoint& point) { Prepend(b, point); });
   b.tail = a.tail;
-  b.tailWaits = a.tailWaits;
-  b.tailAtEdge = a.tailAtEdge;
-  if (b.tailWaits) tails_.Assign(b.tail, second);
+  if (b.tail.waits) tails_.Assign(b.tail.key, second);
   a.points.Take();
   free_.push_back(first);
   return second;
@@ -172,10 +168,10 @@ void LineAssembler::Release(int index) {
   OpenLine& open = open_[static_cast<std::size_t>(index)];
   ContourFragment fragment{
       .line = {.level = open.level, .closed = false, .points = open.points.Take()},
-      .tail = open.tail,
-      .head = open.head,
-      .tailOpen = open.tailAtEdge,
-      .headOpen = open.headAtEdge};
+      .tail = open.tail.key,
+      .head = open.head.key,
+      .tailOpen = open.tail.atEdge,
+      .headOpen = open.head.atEdge};
   free_.push_back(index);
   if (fragments_ && (fragment.tailOpen || fragment.headOpen)) {
     fragments_(std::move(fragment));
@@ -186,40 +182,37 @@ void LineAssembler::Release(int index) {
 
 void LineAssembler::HandOnIfDone(int index) {
   const OpenLine& line = open_[static_cast<std::size_t>(index)];
-  if (!line.tailWaits && !line.headWaits) Release(index);
+  if (!line.tail.waits && !line.head.waits) Release(index);
 }
 
 void LineAssembler::AddFragment(ContourFragment&& fragment) {
   const int index = NewLine(fragment.line.level);
   OpenLine& line = open_[static_cast<std::size_t>(index)];
   line.points.Assign(std::move(fragment.line.points));
-  line.tail = fragment.tail;
-  line.head = fragment.head;
-  line.tailWaits = fragment.tailOpen;
-  line.headWaits = fragment.headOpen;
-  const CrossingKey tail = line.tail;
-  const CrossingKey head = line.head;
-  const bool tailWaits = line.tailWaits;
-  const bool headWaits = line.headWaits;
-  if (tailWaits) tails_.Insert(tail, index);
-  if (headWaits) heads_.Insert(head, index);
-  if (!tailWaits && !headWaits) HandOnIfDone(index);
-  if (tailWaits) MeetAt(tail);
-  if (headWaits) MeetAt(head);
+  line.tail = {.key = fragment.tail, .waits = fragment.tailOpen};
+  line.head = {.key = fragment.head, .waits = fragment.headOpen};
+  // Copies: meeting at the tail may join the line into another.
+  const LineEnd tail = line.tail;
+  const LineEnd head = line.head;
+  if (tail.waits) tails_.Insert(tail.key, index);
+  if (head.waits) heads_.Insert(head.key, index);
+  HandOnIfDone(index);
+  if (tail.waits) MeetAt(tail.key);
+  if (head.waits) MeetAt(head.key);
 }
 
 void LineAssembler::CloseEnd(CrossingKey key, bool atGridEdge) {
   if (const int index = heads_.Take(key); index != CrossingMap::kAbsent) {
-    OpenLine& line = open_[static_cast<std::size_t>(index)];
-    line.headWaits = false;
-    line.headAtEdge = atGridEdge;
+    LineEnd& head = open_[static_cast<std::size_t>(index)].head;
+    head.waits = false;
+    head.atEdge = atGridEdge;
     HandOnIfDone(index);
     return;
   }
   if (const int index = tails_.Take(key); index != CrossingMap::kAbsent) {
-    OpenLine& line = open_[static_cast<std::size_t>(index)];
-    line.tailWaits = false;
-    line.tailAtEdge = atGridEdge;
+    LineEnd& tail = open_[static_cast<std::size_t>(index)].tail;
+    tail.waits = false;
+    tail.atEdge = atGridEdge;
     HandOnIfDone(index);
   }
 }

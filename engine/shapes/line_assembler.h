@@ -90,15 +90,19 @@ class LineAssembler {
     std::vector<ContourPoint> back_;
   };
 
+  // The crossing an end of a line lies at, whether it waits there for the
+  // piece that continues it, and, once it no longer does, whether it ended
+  // on the grid's edge.
+  struct LineEnd {
+    CrossingKey key = 0;
+    bool waits = true;
+    bool atEdge = false;
+  };
   struct OpenLine {
     int level = 0;
     TwoEndedPoints points;
-    CrossingKey tail = 0;
-    CrossingKey head = 0;
-    bool tailWaits = true;
-    bool headWaits = true;
-    bool tailAtEdge = false;
-    bool headAtEdge = false;
+    LineEnd tail;
+    LineEnd head;
   };
 
   int NewLine(int level);
