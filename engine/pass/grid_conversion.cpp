@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <vector>
 
+#include "engine/globe10/square_grid_source.h"
 #include "engine/pass/horizontal_fusion.h"
 #include "engine/shapes/square_contours.h"
 #include "engine/tile/grid_geometry.h"
@@ -155,45 +157,23 @@ int ConvertContours(GridValueSource& source, const GridWindow& window, const Con
   return static_cast<int>(traced.lines.size());
 }
 
-// The values of a square read once and given again, for a second
-// producer: a square's grid is small, its source a stream.
-class ReplayedValues : public GridValueSource {
- public:
-  explicit ReplayedValues(GridValueSource& source)
-      : grid_(source.Grid()), values_(static_cast<std::size_t>(grid_.ValueCount())) {
-    const auto columns = static_cast<std::size_t>(grid_.columns);
-    for (std::size_t start = 0; start < values_.size(); start += columns) {
-      source.ReadValues(std::span(values_).subspan(start, columns));
-    }
-    failure_ = source.Failure();
-  }
-
-  const GridDescription& Grid() const override { return grid_; }
-  void ReadValues(std::span<std::int16_t> values) override {
-    std::copy_n(values_.begin() + static_cast<std::ptrdiff_t>(next_), values.size(),
-                values.begin());
-    next_ += values.size();
-  }
-  std::string Failure() const override { return failure_; }
-
-  void Rewind() { next_ = 0; }
-
- private:
-  GridDescription grid_;
-  std::vector<std::int16_t> values_;
-  std::string failure_;
-  std::size_t next_ = 0;
-};
-
 // The bands' polygons, then the contours' lines over them, into the one
-// sink, which tells them apart.
+// sink, which tells them apart: the square's values are read once, a row at
+// a time as each producer reads them, and given to each from the start
+// (its grid is small, its source a stream). A failed read is the source's.
 int ConvertBandsAndContours(GridValueSource& source, const GridWindow& window,
                             const ConversionOptions& options, ObjectSink& sink, HeldPolygons* held,
                             HeldContours* heldContours) {
-  ReplayedValues values(source);
-  const int polygons = ConvertBands(values, window, *options.bands, sink, held);
-  values.Rewind();
-  return polygons + ConvertContours(values, window, *options.contours, sink, heldContours);
+  const GridDescription& grid = source.Grid();
+  CutTile values{grid, std::vector<std::int16_t>(static_cast<std::size_t>(grid.ValueCount()))};
+  const auto columns = static_cast<std::size_t>(grid.columns);
+  for (std::size_t start = 0; start < values.values.size(); start += columns) {
+    source.ReadValues(std::span(values.values).subspan(start, columns));
+  }
+  SquareGridSource forBands(values);
+  const int polygons = ConvertBands(forBands, window, *options.bands, sink, held);
+  SquareGridSource forLines(values);
+  return polygons + ConvertContours(forLines, window, *options.contours, sink, heldContours);
 }
 
 }  // namespace
